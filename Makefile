@@ -1,0 +1,46 @@
+# Velmora Strike: the two commands a developer needs are `make run` and `make test`.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test test-main test-asan bench clean screenshots
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Opens the game in a window; without a display, says so and plays the headless demo instead.
+run: build
+	@bash scripts/run.sh $(BUILD)/velmora
+
+# Configures, builds and runs every test, then again with AddressSanitizer and UBSan.
+test: test-main test-asan
+
+test-main: build
+	@bash scripts/ctest.sh $(BUILD) $(JOBS)
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON \
+	  -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  bash scripts/ctest.sh $(ASAN_BUILD) $(JOBS)
+
+bench: configure
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@bash scripts/bench.sh $(BUILD)
+
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD)/velmora
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

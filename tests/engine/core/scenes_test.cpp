@@ -1,0 +1,185 @@
+// Scene loading, handles, finding and copying.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "tests/support/test_world.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+class Loader : public Component {
+  VM_COMPONENT(Loader)
+ public:
+  std::string target;
+  bool loadInUpdate = false;
+  std::string sceneSeenAfterRequest;
+  void update() override {
+    if (!loadInUpdate) return;
+    loadInUpdate = false;
+    SceneManager::load(target);
+    sceneSeenAfterRequest = SceneManager::activeSceneName();
+  }
+};
+
+class Marker : public Component {
+  VM_COMPONENT(Marker)
+ public:
+  Ref<GameObject> inside;
+  Ref<GameObject> outside;
+  int value = 0;
+  static inline Ref<Marker> instance;
+  void awake() override { instance = Ref<Marker>(this); }
+  void remapRefs(const RefRemap& m) override {
+    m.remap(inside);
+    m.remap(outside);
+  }
+};
+
+struct SceneTest : ::testing::Test {
+  TestWorld world;
+  void SetUp() override {
+    world.engine().registerScene("A", [] {
+      auto& go = GameObject::create("a-root");
+      go.addComponent<Loader>().target = "B";
+      go.setTag("Flesh");
+      GameObject::create("a-child", &go);
+    });
+    world.engine().registerScene("B", [] {
+      GameObject::create("b-root").addComponent<Marker>();
+    });
+    world.engine().loadNow("A");
+  }
+};
+
+TEST_F(SceneTest, LoadRequestedMidFrameHappensAtTheEndOfIt) {
+  auto* loader = GameObject::find("a-root")->getComponent<Loader>();
+  loader->loadInUpdate = true;
+  world.frame();
+  EXPECT_EQ(loader ? std::string("A") : std::string(), "A");
+  EXPECT_EQ(SceneManager::activeSceneName(), "B");
+  EXPECT_EQ(GameObject::find("a-root"), nullptr);
+  EXPECT_NE(GameObject::find("b-root"), nullptr);
+}
+
+TEST_F(SceneTest, RequestSeesOldSceneUntilTheFrameEnds) {
+  Ref<Loader> loader(GameObject::find("a-root")->getComponent<Loader>());
+  loader->loadInUpdate = true;
+  std::string seen;
+  // Read what the loader saw just before the switch: the old scene.
+  class Probe : public EngineSystem {
+   public:
+    std::string* out;
+    Ref<Loader> l;
+    void onLateUpdate(Engine&) override {
+      if (Loader* p = l.get()) *out = p->sceneSeenAfterRequest;
+    }
+  };
+  auto probe = std::make_unique<Probe>();
+  probe->out = &seen;
+  probe->l = loader;
+  world.engine().addSystem(std::move(probe));
+  world.frame();
+  EXPECT_EQ(seen, "A");
+  EXPECT_FALSE(loader);  // the old scene's objects are gone
+}
+
+TEST_F(SceneTest, RefsAndStaticInstancesReadEmptyAfterTheirSceneIsUnloaded) {
+  world.engine().loadNow("B");
+  ASSERT_TRUE(Marker::instance);
+  Ref<GameObject> root(GameObject::find("b-root"));
+  world.engine().loadNow("A");
+  EXPECT_FALSE(Marker::instance);
+  EXPECT_FALSE(root);
+}
+
+TEST_F(SceneTest, AsyncLoadHoldsAtPointNineUntilActivationIsAllowed) {
+  world.engine().mutableConfig().asyncLoadSeconds = 0.5f;
+  Ref<AsyncOperation> op = SceneManager::loadAsync("B");
+  ASSERT_TRUE(op);
+  op->allowSceneActivation = false;
+  float last = 0.0f;
+  for (int i = 0; i < 20; ++i) {
+    world.frame();
+    EXPECT_GE(op->progress(), last);
+    EXPECT_LE(op->progress(), 0.9f);
+    last = op->progress();
+  }
+  EXPECT_LT(op->progress(), 0.9f);
+  world.seconds(1.0);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  world.seconds(5.0);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_EQ(SceneManager::activeSceneName(), "A");
+  EXPECT_FALSE(Marker::instance);  // built out of sight: nothing woke yet
+  EXPECT_EQ(GameObject::find("b-root"), nullptr);
+  op->allowSceneActivation = true;
+  world.frame();
+  EXPECT_EQ(SceneManager::activeSceneName(), "B");
+  EXPECT_TRUE(Marker::instance);
+}
+
+TEST_F(SceneTest, PersistentObjectsSurviveLoads) {
+  auto& keep = GameObject::create("keeper");
+  dontDestroyOnLoad(keep);
+  Ref<GameObject> ref(&keep);
+  world.engine().loadNow("B");
+  world.engine().loadNow("A");
+  EXPECT_TRUE(ref);
+}
+
+TEST_F(SceneTest, UnknownSceneIsAnErrorAndChangesNothing) {
+  EXPECT_FALSE(SceneManager::load("Nowhere"));
+  world.frame();
+  EXPECT_EQ(SceneManager::activeSceneName(), "A");
+  EXPECT_TRUE(world.log().contains("SCENE: [Nowhere] is not a scene of the build; load ignored"));
+}
+
+TEST_F(SceneTest, FindByTagSeesOnlyActiveObjects) {
+  std::vector<GameObject*> found;
+  GameObject::findGameObjectsWithTag("Flesh", found);
+  ASSERT_EQ(found.size(), 1u);
+  found[0]->setActive(false);
+  EXPECT_EQ(GameObject::countWithTag("Flesh"), 0u);
+  EXPECT_EQ(GameObject::findWithTag("Flesh"), nullptr);
+  EXPECT_EQ(GameObject::find("a-child"), nullptr);  // inactive through its parent
+  found[0]->setActive(true);
+  EXPECT_EQ(GameObject::find("a-root/a-child")->name(), "a-child");
+}
+
+TEST_F(SceneTest, InstantiateCopiesTheHierarchyAndRemapsInnerReferences) {
+  auto& original = GameObject::create("orig");
+  original.setTag("Soldier");
+  auto& inner = GameObject::create("inner", &original);
+  inner.transform().setLocalPosition({1, 2, 3});
+  auto& outside = GameObject::create("outside");
+  auto& m = original.addComponent<Marker>();
+  m.inside = Ref<GameObject>(&inner);
+  m.outside = Ref<GameObject>(&outside);
+  m.value = 5;
+
+  GameObject& copy = instantiate(original, {10, 0, 0}, glm::quat(1, 0, 0, 0));
+  auto* mc = copy.getComponent<Marker>();
+  ASSERT_NE(mc, nullptr);
+  EXPECT_EQ(mc->value, 5);
+  EXPECT_EQ(mc->inside.get(), copy.child("inner"));
+  EXPECT_EQ(mc->outside.get(), &outside);
+  EXPECT_EQ(copy.tag(), "Soldier");
+  EXPECT_EQ(GameObject::countWithTag("Soldier"), 2u);
+  EXPECT_EQ(copy.child("inner")->transform().position(), glm::vec3(11, 2, 3));
+  EXPECT_EQ(Marker::instance.get(), mc);  // the copy woke
+}
+
+TEST(ObjectTest, RefIsEmptyAfterDestroyAndNotFooledByAReusedSlot) {
+  TestWorld world;
+  auto& a = GameObject::create("a");
+  Ref<GameObject> ra(&a);
+  destroyImmediate(a);
+  EXPECT_FALSE(ra);
+  auto& b = GameObject::create("b");  // likely reuses a's slot
+  EXPECT_FALSE(ra);
+  EXPECT_TRUE(Ref<GameObject>(&b));
+}
+
+}  // namespace

@@ -149,3 +149,24 @@ TEST(RandomTest, RangeIsInclusiveAtBothEndsAndRepeatsWithTheSeed) {
 }
 
 }  // namespace
+
+#include "engine/core/event.h"
+
+namespace {
+
+TEST_F(TimeTest, EventBindingsAreCheckedWhenBoundAndSkipDeadTargets) {
+  Event ev;
+  EXPECT_THROW(ev.bind(*counter, "btn_missing"), BindingError);
+  EXPECT_THROW(ev.bind(*counter, "Select"), BindingError);  // needs an int
+  ev.bind(*counter, "Select", MethodArg{12});
+  int plain = 0;
+  ev.add([&] { ++plain; });
+  ev.invoke();
+  EXPECT_EQ(counter->ticks, 12);
+  EXPECT_EQ(plain, 1);
+  destroyImmediate(counter->gameObject());
+  ev.invoke();
+  EXPECT_EQ(plain, 2);
+}
+
+}  // namespace

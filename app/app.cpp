@@ -1,12 +1,58 @@
 #include "app/app.h"
 
-#include <cstdio>
+#include <cmath>
+#include <iostream>
+
+#include "app/options.h"
+#include "content/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
 
 namespace app {
+namespace {
 
-int run(int, char**) {
-  std::puts("velmora");
+int runHeadless(const Options& o, engine::Runtime& rt) {
+  engine::Engine& e = rt.engine();
+  long frameLimit = -1;
+  if (o.frames) frameLimit = *o.frames;
+  if (o.seconds) {
+    const long fromSeconds = std::lround(*o.seconds / o.frameDelta);
+    frameLimit = frameLimit < 0 ? fromSeconds : std::min(frameLimit, fromSeconds);
+  }
+  for (long i = 0; (frameLimit < 0 || i < frameLimit) && !e.quitRequested(); ++i) e.frame();
   return 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  Options o;
+  if (auto status = parseOptions(argc, argv, o)) return *status;
+  engine::Log::setEchoLevel(o.logLevel);
+
+  if (!o.headless) {
+    std::cerr << "velmora: this build has no window yet; run with --headless\n";
+    return 2;
+  }
+
+  engine::RuntimeOptions ro;
+  ro.engine.frameDelta = o.frameDelta;
+  ro.engine.seed = o.seed;
+  ro.engine.headless = true;
+  ro.dataDir = o.dataDir;
+  ro.logToFile = true;
+  engine::Runtime rt(ro);
+  content::registerScenes(rt.engine());
+
+  const std::string first =
+      o.startScene.empty() ? rt.engine().buildList().front() : o.startScene;
+  if (!rt.engine().hasScene(first)) {
+    std::cerr << "velmora: --start-scene: no scene named \"" << first << "\"\n";
+    return 2;
+  }
+  rt.engine().loadNow(first);
+  return runHeadless(o, rt);
 }
 
 }  // namespace app

@@ -1,0 +1,45 @@
+#include "app/options.h"
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli{"Velmora Strike: a first-person shooter for touch screens, desktop and headless"};
+  cli.add_flag("--headless", o.headless, "Run without a window (fixed frame delta, deterministic)");
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", o.seconds, "Stop after S seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", o.dataDir,
+                 "Folder for saves and the log (default: $VELMORA_DATA_DIR, else "
+                 "$XDG_DATA_HOME/velmora, else ~/.local/share/velmora)");
+  cli.add_flag("--fresh-data", o.freshData, "Start from an empty store (deletes every saved key)");
+  cli.add_option("--seed", o.seed, "Seed of the random source, so a run repeats");
+  std::string level;
+  cli.add_option("--log-level", level, "debug, info, warning, error or off (default info)");
+  cli.add_option("--frame-delta", o.frameDelta, "Seconds per headless frame (default 1/60)")
+      ->check(CLI::Range(0.001f, 0.25f));
+  cli.add_flag("--check-content", o.checkContent, "Validate every level file and exit (3 on errors)");
+  cli.add_option("--content-dir", o.contentDir, "Folder of the level files (default: the shipped ones)");
+  cli.add_option("--start-scene", o.startScene, "Start at this scene instead of the first one");
+  cli.add_option("--script", o.script, "Run an automation script (one command a line)");
+  cli.add_flag("--demo", o.demo, "Headless demo: splash, main menu, level 1 and back");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "velmora: " << e.what() << "\n" << "Run with --help for the options.\n";
+    return 2;
+  }
+  if (!level.empty() && !engine::parseLogLevel(level, o.logLevel)) {
+    std::cerr << "velmora: --log-level: expected debug, info, warning, error or off, found \""
+              << level << "\"\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// The velmora command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;     // stop after this many frames
+  std::optional<double> seconds;  // stop after this much unscaled time
+  std::filesystem::path dataDir;
+  bool freshData = false;  // empty the data folder's store before starting (scenario tests)
+  std::uint64_t seed = 1;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  float frameDelta = 1.0f / 60.0f;
+  bool checkContent = false;
+  std::filesystem::path contentDir;
+  std::string startScene;
+  std::filesystem::path script;
+  bool demo = false;
+};
+
+// Parses argv. Returns an exit status when the program should stop at once (--help: 0, bad
+// usage: 2), after printing what it has to say.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

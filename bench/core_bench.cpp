@@ -1,0 +1,67 @@
+// Engine core costs: one component update among 1,000, and the peer workload (300 objects that
+// each frame flip a child's active flag and read a float and a string from the store).
+#include <benchmark/benchmark.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/preference_store.h"
+#include "engine/store/prefs.h"
+
+using namespace engine;
+
+namespace {
+
+class Spinner : public Component {
+  VM_COMPONENT(Spinner)
+ public:
+  float angle = 0.0f;
+  void update() override { angle += Time::deltaTime() * 90.0f; }
+};
+
+void BM_ComponentUpdate(benchmark::State& state) {
+  Log::setEchoLevel(LogLevel::Warning);
+  Engine e;
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) GameObject::create("o").addComponent<Spinner>();
+  e.frame();
+  for (auto _ : state) e.frame();
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ComponentUpdate)->Arg(1000);
+
+class Flipper : public Component {
+  VM_COMPONENT(Flipper)
+ public:
+  Ref<GameObject> child;
+  float x = 0.0f;
+  std::size_t len = 0;
+  void update() override {
+    if (GameObject* c = child.get()) c->setActive(!c->activeSelf());
+    x += Prefs::getFloat("FireX");
+    len += Prefs::getString("Customized1").size();
+  }
+};
+
+// 300 objects, each with a child it flips every frame, reading "FireX" and "Customized1".
+void BM_PeerWorkload(benchmark::State& state) {
+  Log::setEchoLevel(LogLevel::Warning);
+  Engine e;
+  auto store = PreferenceStore::inMemory();
+  store->setFloat("FireX", 120.0f);
+  store->setString("Customized1", "true");
+  for (int i = 0; i < 300; ++i) {
+    auto& parent = GameObject::create("p");
+    auto& child = GameObject::create("c", &parent);
+    child.addComponent<Spinner>();
+    parent.addComponent<Flipper>().child = Ref<GameObject>(&child);
+  }
+  e.frame();
+  for (auto _ : state) e.frame();
+  state.SetLabel("per frame");
+}
+BENCHMARK(BM_PeerWorkload)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

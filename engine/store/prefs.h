@@ -1,0 +1,28 @@
+// Prefs: the game's static access to the preference store that is current (the one the app
+// opened). Without a store, reads give the defaults and writes are dropped with a warning.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+class Prefs {
+ public:
+  // Reads allocate nothing. A key that is absent or holds another type reads as the default.
+  static int getInt(std::string_view key, int def = 0);
+  static float getFloat(std::string_view key, float def = 0.0f);
+  // Points into the store (or is `def`): valid until the key is next written, deleteAll() or the
+  // store goes away. Copy it to keep it past the current step.
+  static std::string_view getString(std::string_view key, std::string_view def = {});
+
+  // Writes go to memory; they reach the disk at the next save() or the store's own flush.
+  static void setInt(std::string_view key, int value);
+  static void setFloat(std::string_view key, float value);
+  static void setString(std::string_view key, std::string_view value);
+
+  // Flushes to disk; true when the disk holds every change (false with no store).
+  static bool save();
+  static void deleteAll();
+};
+
+}  // namespace engine

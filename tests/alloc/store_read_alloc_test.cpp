@@ -15,7 +15,7 @@ TEST(StoreReadAllocations, ReadsOfEveryTypePresentOrAbsentAllocateNothing) {
   const std::string longKey(64, 'k');
   const std::string longValue(200, 'v');
   store->setInt("coins", 42);
-  store->setFloat("FireX", 12.5f);
+  store->setFloat("posX", 12.5f);
   store->setString(longKey, longValue);
   for (int i = 0; i < 60; ++i) store->setInt("filler" + std::to_string(i), i);
 
@@ -26,11 +26,11 @@ TEST(StoreReadAllocations, ReadsOfEveryTypePresentOrAbsentAllocateNothing) {
   for (int round = 0; round < 100; ++round) {
     ints += store->getInt("coins") + store->getInt("absent-key-of-some-length", 7) +
             store->getInt(longKey, 3);  // a string read as an int: the default
-    floats += store->getFloat("FireX") + store->getFloat("absent-float", 1.0f);
+    floats += store->getFloat("posX") + store->getFloat("absent-float", 1.0f);
     chars += store->getString(longKey).size() + store->getString("absent-string", "d").size() +
              store->getString("coins").size();
     ints += engine::Prefs::getInt("coins") + (store->hasKey(longKey) ? 1 : 0);
-    floats += engine::Prefs::getFloat("FireX");
+    floats += engine::Prefs::getFloat("posX");
     chars += engine::Prefs::getString(longKey).size();
   }
   EXPECT_EQ(scope.count(), 0u);

@@ -235,7 +235,7 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsTheDataLogsOnceAndRetriesAtMostOnce
   RawDb other(file());
   ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);  // another writer holds the file
   store->setInt("coins", 2);
-  store->setString("FireX", "moved");
+  store->setString("posX", "moved");
   EXPECT_FALSE(store->flush());
   EXPECT_FALSE(store->flush());
   EXPECT_EQ(store->dirtyCount(), 2u);
@@ -262,18 +262,18 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsTheDataLogsOnceAndRetriesAtMostOnce
 
 TEST_F(PreferenceStoreTest, AFolderRemovedWhileOpenIsWrittenAnewWithEverything) {
   auto store = open();
-  store->setInt("level", 4);
-  store->setString("Customized1", "true");
+  store->setInt("stage", 4);
+  store->setString("flag1", "true");
   ASSERT_TRUE(store->flush());
   fs::remove_all(dir());
 
-  store->setInt("score", 300);
+  store->setInt("coins", 300);
   ASSERT_TRUE(store->flush());  // a flush into the unlinked file would report success and lose all
   store.reset();
   auto reopened = open();
-  EXPECT_EQ(reopened->getInt("level"), 4);
-  EXPECT_EQ(reopened->getString("Customized1"), "true");
-  EXPECT_EQ(reopened->getInt("score"), 300);
+  EXPECT_EQ(reopened->getInt("stage"), 4);
+  EXPECT_EQ(reopened->getString("flag1"), "true");
+  EXPECT_EQ(reopened->getInt("coins"), 300);
 }
 
 // ---- bad files ---------------------------------------------------------------------------------
@@ -348,11 +348,11 @@ TEST_P(BadFileTest, IsMovedAsideAndKeptWithOneLineAndTheStoreStartsEmpty) {
   EXPECT_NE(problems[0].find(aside[0].filename().string()), std::string::npos);
 
   // The new file works, and the next start finds it sound.
-  store->setInt("level", 2);
+  store->setInt("stage", 2);
   ASSERT_TRUE(store->flush());
   store.reset();
   log.clear();
-  EXPECT_EQ(open()->getInt("level"), 2);
+  EXPECT_EQ(open()->getInt("stage"), 2);
   EXPECT_TRUE(storeProblems(log).empty());
   EXPECT_EQ(asideFiles().size(), aside.size());
 }
@@ -385,12 +385,12 @@ TEST_F(PreferenceStoreTest, AnUnwritableFolderRunsInMemoryAndTheDataReachesDiskL
   LogCapture log;
   auto store = PreferenceStore::open(data);
   EXPECT_FALSE(store->onDisk());
-  store->setInt("level", 5);
-  store->setString("Customized2", "true");
+  store->setInt("stage", 5);
+  store->setString("flag2", "true");
   EXPECT_FALSE(store->flush());
   EXPECT_FALSE(store->flush());
   store->flushIfDue(PreferenceStore::Clock::now() + 5s);
-  EXPECT_EQ(store->getInt("level"), 5);
+  EXPECT_EQ(store->getInt("stage"), 5);
   EXPECT_EQ(store->dirtyCount(), 2u);
   const auto problems = storeProblems(log);
   ASSERT_EQ(problems.size(), 1u);
@@ -403,24 +403,24 @@ TEST_F(PreferenceStoreTest, AnUnwritableFolderRunsInMemoryAndTheDataReachesDiskL
   EXPECT_TRUE(store->onDisk());
   store.reset();
   auto reopened = PreferenceStore::open(data);
-  EXPECT_EQ(reopened->getInt("level"), 5);
-  EXPECT_EQ(reopened->getString("Customized2"), "true");
+  EXPECT_EQ(reopened->getInt("stage"), 5);
+  EXPECT_EQ(reopened->getString("flag2"), "true");
 }
 
 TEST_F(PreferenceStoreTest, ALateFileKeepsItsOtherKeysButMemoryWins) {
   const fs::path blocker = tmp_ / "file";
   writeFile(blocker, "x");
   auto store = PreferenceStore::open(blocker / "sub");
-  store->setInt("level", 9);
+  store->setInt("stage", 9);
   fs::remove(blocker);
   {
     auto earlier = PreferenceStore::open(blocker / "sub");  // e.g. the folder came back
-    earlier->setInt("level", 1);
-    earlier->setInt("Mp5", 1);
+    earlier->setInt("stage", 1);
+    earlier->setInt("owned", 1);
   }
   ASSERT_TRUE(store->flush());
-  EXPECT_EQ(store->getInt("level"), 9);
-  EXPECT_EQ(store->getInt("Mp5"), 1);
+  EXPECT_EQ(store->getInt("stage"), 9);
+  EXPECT_EQ(store->getInt("owned"), 1);
 }
 
 TEST_F(PreferenceStoreTest, CurrentIsTheLatestLiveStore) {

@@ -12,8 +12,10 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "tests/support/temp_dir.h"
 
@@ -430,6 +432,32 @@ TEST_F(PreferenceStoreTest, CurrentIsTheLatestLiveStore) {
   EXPECT_EQ(PreferenceStore::current(), second.get());
   second.reset();
   EXPECT_EQ(PreferenceStore::current(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The store as the engine runs it: its own flushes at the end of a frame, on focus loss and at
+// shutdown.
+TEST(PreferenceStoreInEngine, FlushesAtFrameEndAfterASecondOnFocusLossAndAtShutdown) {
+  support::TempDir tmp("store-engine");
+  {
+    engine::Engine eng;
+    auto& store = eng.addSystem(PreferenceStore::open(tmp.path()));
+    store.setInt("coins", 1);
+    eng.frame();
+    EXPECT_EQ(store.dirtyCount(), 1u);  // younger than a second: left for later
+    std::this_thread::sleep_for(PreferenceStore::kAutoFlushDelay + 50ms);
+    eng.frame();
+    EXPECT_EQ(store.dirtyCount(), 0u);
+
+    store.setInt("coins", 2);
+    eng.notifyFocusLost();
+    EXPECT_EQ(store.dirtyCount(), 0u);
+    store.setInt("coins", 3);
+  }
+  EXPECT_EQ(PreferenceStore::open(tmp.path())->getInt("coins"), 3);
 }
 
 }  // namespace

@@ -37,7 +37,15 @@ constexpr const char* kCreateSchema =
     "COMMIT;";
 static_assert(kApplicationId == 1447841874 && kSchemaVersion == 1, "keep kCreateSchema in step");
 
-const std::string kLogPrefix = "STORE: [prefs.sqlite3] ";
+// Every line of the store opens the same way (a view, so a store destroyed during static
+// destruction can still log).
+constexpr std::string_view kLogPrefix = "STORE: [prefs.sqlite3] ";
+
+std::string storeLine(std::string_view what) {
+  std::string line(kLogPrefix);
+  line += what;
+  return line;
+}
 
 PreferenceStore* gCurrent = nullptr;
 
@@ -239,7 +247,7 @@ bool PreferenceStore::flush() {
   if (db_ && !fileStillOurs()) {
     // Someone removed the folder or replaced the file: the open connection would write into a
     // file nobody can see. Start a new file at the path and write everything memory holds.
-    Log::warning(kLogPrefix + "file was removed or replaced while open; writing a new one");
+    Log::warning(storeLine("file was removed or replaced while open; writing a new one"));
     closeDatabase();
   }
   if (!db_ && !attachDatabase()) return false;
@@ -256,7 +264,7 @@ bool PreferenceStore::flush() {
   dirty_.clear();
   clearPending_ = false;
   if (failureLogged_) {
-    Log::info(kLogPrefix + "flush succeeded; the disk holds every change again");
+    Log::info(storeLine("flush succeeded; the disk holds every change again"));
     failureLogged_ = false;
   }
   return true;
@@ -328,7 +336,7 @@ void PreferenceStore::onShutdown(Engine&) {
 
 void PreferenceStore::reportFailure(const std::string& what) {
   if (failureLogged_) return;
-  Log::warning(kLogPrefix + what + "; kept in memory, will retry");
+  Log::warning(storeLine(what + "; kept in memory, will retry"));
   failureLogged_ = true;
 }
 
@@ -543,8 +551,8 @@ bool PreferenceStore::loadRows(std::string& reason) {
   if (rc != SQLITE_DONE) reason = errorText(db_, rc);
   sqlite3_finalize(st);
   if (skipped > 0)
-    Log::warning(kLogPrefix + "ignored " + std::to_string(skipped) +
-                 " rows holding values of no known type");
+    Log::warning(
+        storeLine("ignored " + std::to_string(skipped) + " rows holding values of no known type"));
   return rc == SQLITE_DONE;
 }
 
@@ -568,8 +576,8 @@ bool PreferenceStore::moveAside(std::string_view reason) {
                   " but cannot be moved aside: " + ec.message());
     return false;
   }
-  Log::warning(kLogPrefix + "moved aside to " + fs::path(aside).filename().string() + ": " +
-               std::string(reason));
+  Log::warning(storeLine("moved aside to " + fs::path(aside).filename().string() + ": " +
+                         std::string(reason)));
   return true;
 }
 

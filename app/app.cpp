@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include "app/options.h"
+#include "app/script.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
+#include "engine/store/preference_store.h"
 
 namespace app {
 namespace {
@@ -36,6 +38,17 @@ int run(int argc, char** argv) {
     return 2;
   }
 
+  // A script that does not parse stops everything before the game starts.
+  std::optional<Script> script;
+  if (!o.script.empty()) {
+    ScriptError err;
+    script = loadScript(o.script, err);
+    if (!script) {
+      std::cerr << o.script.string() << ":" << err.line << ": " << err.message << "\n";
+      return 2;
+    }
+  }
+
   engine::RuntimeOptions ro;
   ro.engine.frameDelta = o.frameDelta;
   ro.engine.seed = o.seed;
@@ -43,6 +56,10 @@ int run(int argc, char** argv) {
   ro.dataDir = o.dataDir;
   ro.logToFile = true;
   engine::Runtime rt(ro);
+  if (o.freshData) {
+    rt.store().deleteAll();
+    rt.store().flush();
+  }
   content::registerScenes(rt.engine());
 
   const std::string first =
@@ -52,6 +69,10 @@ int run(int argc, char** argv) {
     return 2;
   }
   rt.engine().loadNow(first);
+  if (script) {
+    std::cerr << "velmora: the automation driver is not in this build yet\n";
+    return 2;
+  }
   return runHeadless(o, rt);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/store/preference_store.h"
 #include "engine/store/prefs.h"
+#include "game/progress/keys.h"
 
 using namespace engine;
 
@@ -38,8 +39,8 @@ class Flipper : public Component {
   std::size_t len = 0;
   void update() override {
     if (GameObject* c = child.get()) c->setActive(!c->activeSelf());
-    x += Prefs::getFloat("FireX");
-    len += Prefs::getString("Customized1").size();
+    x += Prefs::getFloat(game::kControlKeys[0].x);
+    len += Prefs::getString(game::kControlKeys[0].flag).size();
   }
 };
 
@@ -48,8 +49,8 @@ void BM_PeerWorkload(benchmark::State& state) {
   Log::setEchoLevel(LogLevel::Warning);
   Engine e;
   auto store = PreferenceStore::inMemory();
-  store->setFloat("FireX", 120.0f);
-  store->setString("Customized1", "true");
+  store->setFloat(game::kControlKeys[0].x, 120.0f);
+  store->setString(game::kControlKeys[0].flag, "true");
   for (int i = 0; i < 300; ++i) {
     auto& parent = GameObject::create("p");
     auto& child = GameObject::create("c", &parent);

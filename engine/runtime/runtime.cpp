@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/store/preference_store.h"
 
 // Each engine layer contributes one install call below, in phase order.
 
@@ -26,6 +27,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   }
   engine_ = std::make_unique<Engine>(options_.engine);
   // [install] systems, in this order: store, input, UI events, physics, tweens, audio, platform.
+  store_ = &engine_->addSystem(options_.memoryStore ? PreferenceStore::inMemory()
+                                                    : PreferenceStore::open(options_.dataDir));
 }
 
 Runtime::~Runtime() {

@@ -25,6 +25,8 @@ struct RuntimeOptions {
 // --data-dir, else $VELMORA_DATA_DIR, else $XDG_DATA_HOME/velmora, else ~/.local/share/velmora.
 std::filesystem::path dataDirectory(const std::filesystem::path& fromCommandLine);
 
+class PreferenceStore;
+
 class Runtime {
  public:
   explicit Runtime(RuntimeOptions options);
@@ -35,10 +37,12 @@ class Runtime {
   Engine& engine() { return *engine_; }
   const RuntimeOptions& options() const { return options_; }
   const std::filesystem::path& dataDir() const { return options_.dataDir; }
+  PreferenceStore& store() { return *store_; }
 
  private:
   RuntimeOptions options_;
   std::unique_ptr<Engine> engine_;
+  PreferenceStore* store_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
-// The allocation counter itself. This unit also compiles the counter into alloc_tests: the test
-// build picks up only *_test.cpp files, so other alloc tests include alloc_counter.h alone.
-#include "tests/alloc/alloc_counter.cpp"  // NOLINT(bugprone-suspicious-include)
+// The allocation counter itself (compiled into alloc_tests by the build).
 
 #include <gtest/gtest.h>
+
+#include "tests/alloc/alloc_counter.h"
 
 #include <memory>
 #include <string>

@@ -1,0 +1,11 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const {
+  return getComponent<RectTransform>();
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "game/play/mission_ai.h"
+
+#include <array>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/text.h"
+#include "game/play/game_manager.h"
+#include "game/play/tags.h"
+
+namespace game {
+
+namespace {
+
+// What MissionDone() does for a mission.
+enum class Done : std::uint8_t {
+  Complete,         // complete the level
+  CompleteThenLog,  // complete the level, then log "Mission DOne"
+  CountKill,        // one soldier fewer; complete and log once none is left
+  BeginBomb,        // begin the bomb sequence
+};
+
+// One row per mission: its set-up when the scene starts and what MissionDone() does.
+struct MissionRules {
+  Mission mission;
+  bool hideWeapon;
+  int countdownSeconds;  // 0: no countdown
+  bool countSoldiers;
+  bool hideJoystick;
+  bool assignCar;
+  Done done;
+};
+
+constexpr std::array<MissionRules, kMissions.size()> kRules{{
+    {Mission::Mission1, false, 0, false, false, false, Done::Complete},
+    {Mission::Mission2, true, 30, false, false, true, Done::CompleteThenLog},
+    {Mission::Mission3, false, 0, true, true, false, Done::CountKill},
+    {Mission::Mission4, false, 120, false, false, false, Done::Complete},
+    {Mission::Mission5, true, 0, false, false, false, Done::BeginBomb},
+    {Mission::Mission6, false, 0, true, false, false, Done::CountKill},
+}};
+
+constexpr bool rulesAreInOrder() {
+  for (std::size_t i = 0; i < kRules.size(); ++i)
+    if (static_cast<std::size_t>(kRules[i].mission) != i) return false;
+  return true;
+}
+static_assert(rulesAreInOrder(), "row i of kRules belongs to the Mission whose value is i");
+
+// Scene data may hold any int; an unknown value behaves as the plain mission.
+const MissionRules& rulesFor(Mission m) {
+  const auto i = static_cast<std::size_t>(m);
+  return i < kRules.size() ? kRules[i] : kRules[0];
+}
+
+constexpr float kCountdownFirstTick = 2.0f;  // seconds after the scene start
+constexpr float kCountdownPeriod = 1.0f;
+constexpr float kCarSpecialDelay = 0.5f;
+constexpr float kBombFuse = 15.0f;
+constexpr float kBlastSettle = 4.0f;
+constexpr float kPieceDrag = 1.0f;
+
+void show(const engine::Ref<engine::GameObject>& object, bool visible) {
+  if (engine::GameObject* o = object.get()) o->setActive(visible);
+}
+
+// Every object under `root` (root included) that is active in the hierarchy gets a rigid body
+// with drag 1, so the pieces fall under physics but not like stones.
+void looseActivePieces(engine::GameObject& root) {
+  if (!root.activeInHierarchy()) return;
+  engine::Rigidbody* body = root.getComponent<engine::Rigidbody>();
+  if (!body) body = &root.addComponent<engine::Rigidbody>();
+  body->drag = kPieceDrag;
+  for (engine::GameObject* child : root.children()) looseActivePieces(*child);
+}
+
+}  // namespace
+
+void MissionAI::methods(engine::MethodTable<MissionAI>& t) {
+  t.add("MissionDone", &MissionAI::MissionDone);
+  t.add("timeClock", &MissionAI::timeClock);
+  t.add("assignCarSpecial", &MissionAI::assignCarSpecial);
+  t.add("placingBomb", &MissionAI::placingBomb);
+}
+
+GameManager* MissionAI::levelController() {
+  return engine::findObjectOfType<GameManager>();
+}
+
+void MissionAI::start() {
+  const MissionRules& rules = rulesFor(mission);
+  if (rules.hideWeapon) show(btnWeapon, false);
+  if (rules.countSoldiers) {
+    // Counted once: soldiers that become active later are not counted.
+    enemiesToKill = static_cast<int>(engine::GameObject::countWithTag(kSoldierTag));
+  }
+  if (rules.hideJoystick) show(moveJoystick, false);
+  if (rules.countdownSeconds > 0) {
+    if (engine::Text* text = txtTimer.get())
+      if (engine::GameObject* display = text->gameObject().parent()) display->setActive(true);
+    timer = rules.countdownSeconds;
+    // Never cancelled: after the level has ended the ticks go on and the controller ignores them.
+    invokeRepeating("timeClock", kCountdownFirstTick, kCountdownPeriod);
+  }
+  if (rules.assignCar) startRoutine("assignCarSpecial");
+}
+
+void MissionAI::MissionDone() {
+  switch (rulesFor(mission).done) {
+    case Done::Complete:
+      if (GameManager* gm = levelController()) gm->LevelComplete();
+      break;
+    case Done::CompleteThenLog:
+      if (GameManager* gm = levelController()) gm->LevelComplete();
+      engine::Log::info("Mission DOne");
+      break;
+    case Done::CountKill:
+      --enemiesToKill;
+      if (enemiesToKill <= 0) {
+        if (GameManager* gm = levelController()) gm->LevelComplete();
+        engine::Log::info("Mission DOne");
+      }
+      break;
+    case Done::BeginBomb:
+      startRoutine("placingBomb");
+      break;
+  }
+}
+
+void MissionAI::timeClock() {
+  --timer;
+  if (engine::Text* text = txtTimer.get()) text->setText(std::to_string(timer));
+  if (timer <= 0)
+    if (GameManager* gm = levelController()) gm->GameOver();
+}
+
+engine::Routine MissionAI::assignCarSpecial() {
+  co_await engine::WaitForSeconds{kCarSpecialDelay};
+  engine::Log::info("car special assigning");
+  // "Action" has no receiver among the game's components; the vehicle may carry one.
+  if (engine::Collider* car = carSpecialCollider.get()) car->gameObject().sendMessage("Action");
+}
+
+engine::Routine MissionAI::placingBomb() {
+  if (once) co_return;
+  once = true;
+
+  if (engine::GameObject* carried = engine::GameObject::find(kTimeBombName))
+    carried->setActive(false);
+  engine::GameObject* found = engine::GameObject::find(kBombPlacingPositionName);
+  // Without a planting point the sequence cannot finish; the level can then only be lost.
+  if (!found) co_return;
+  const glm::vec3 at = found->transform().position();
+  const glm::quat facing = found->transform().rotation();
+  if (engine::GameObject* bomb = timeBomb.get())
+    engine::instantiate(*bomb, at, facing).transform().setLocalScale(glm::vec3(1.0f));
+
+  co_await engine::WaitForSeconds{kBombFuse};
+
+  // The template goes; the copy at the planting point stays.
+  if (engine::GameObject* bomb = timeBomb.get()) engine::destroyImmediate(*bomb);
+  if (engine::GameObject* blast = explosion.get()) engine::instantiate(*blast, at, facing);
+  if (engine::GameObject* pieces = explosionObjects.get()) looseActivePieces(*pieces);
+
+  co_await engine::WaitForSeconds{kBlastSettle};
+
+  engine::GameObject* player = engine::GameObject::findWithTag(kPlayerTag);
+  if (!player) co_return;
+  const float distance = glm::distance(player->transform().position(), at);
+  GameManager* gm = levelController();
+  if (distance < kBlastRadius) {
+    show(pnBlood, true);
+    if (gm) gm->GameOver();
+  } else if (gm) {
+    gm->LevelComplete();
+  }
+}
+
+}  // namespace game

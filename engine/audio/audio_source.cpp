@@ -1,0 +1,75 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+
+namespace engine {
+
+namespace {
+AudioBackend* backend() {
+  AudioSystem* a = AudioSystem::current();
+  return a ? &a->backend() : nullptr;
+}
+}  // namespace
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip_(other.clip_),
+      volume_(other.volume_),
+      loop_(other.loop_),
+      playOnAwake_(other.playOnAwake_) {}
+
+void AudioSource::setClip(AudioClipPtr clip) {
+  if (clip == clip_) return;
+  stop();
+  clip_ = std::move(clip);
+}
+
+void AudioSource::setVolume(float volume) {
+  if (std::isnan(volume)) return;
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (AudioBackend* b = backend(); b && voice_) b->setVolume(voice_, volume_);
+}
+
+void AudioSource::setLoop(bool loop) {
+  loop_ = loop;
+  if (AudioBackend* b = backend(); b && voice_) b->setLoop(voice_, loop_);
+}
+
+void AudioSource::play() {
+  AudioBackend* b = backend();
+  if (!b) return;
+  if (voice_) b->stop(voice_);
+  voice_ = clip_ ? b->play(clip_, volume_, loop_) : 0;
+}
+
+void AudioSource::stop() {
+  if (AudioBackend* b = backend(); b && voice_) b->stop(voice_);
+  voice_ = 0;
+}
+
+bool AudioSource::isPlaying() const {
+  AudioBackend* b = backend();
+  return b && voice_ && b->isPlaying(voice_);
+}
+
+float AudioSource::time() const {
+  AudioBackend* b = backend();
+  return b && voice_ ? b->position(voice_) : 0.0f;
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake_ && clip_) play();
+}
+
+void AudioSource::onDisable() {
+  stop();
+}
+
+void AudioSource::onDestroy() {
+  stop();
+}
+
+}  // namespace engine

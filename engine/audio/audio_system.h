@@ -1,0 +1,42 @@
+// The engine system that owns the audio back end and the listener state (pause, volume). It
+// advances the back end at the start of every frame, before the frame's game code, by the frame's
+// unscaled delta: a sound started during a frame begins to advance with the next one.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/engine_system.h"
+
+namespace engine {
+
+class AudioSystem final : public EngineSystem {
+ public:
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+
+  // The running engine's audio system, or nullptr when none is installed.
+  static AudioSystem* current();
+
+  AudioBackend& backend() { return *backend_; }
+  const AudioBackend& backend() const { return *backend_; }
+
+  bool paused() const { return paused_; }
+  void setPaused(bool paused);
+  float volume() const { return volume_; }
+  // Clamped to 0..1; not-a-number is refused.
+  void setVolume(float volume);
+
+  void onInput(Engine& engine) override;
+  void onShutdown(Engine& engine) override;
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  bool paused_ = false;
+  float volume_ = 1.0f;
+};
+
+// Installs the audio system once (later calls return the installed one). Without a back end the
+// silent one is used; the window layer passes its device back end.
+AudioSystem& installAudio(Engine& engine, std::unique_ptr<AudioBackend> backend = nullptr);
+
+}  // namespace engine

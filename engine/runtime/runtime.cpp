@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/runtime/kit_systems.h"
 #include "engine/store/preference_store.h"
 #include "engine/ui/event_system.h"
@@ -29,10 +30,11 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   }
   engine_ = std::make_unique<Engine>(options_.engine);
   // [install] systems, in this order: store, input, UI events, physics, tweens, audio, platform.
-  installKitSystemsAndAudio(*engine_);
   store_ = &engine_->addSystem(options_.memoryStore ? PreferenceStore::inMemory()
                                                     : PreferenceStore::open(options_.dataDir));
   installUi(*engine_);  // input, then UI events
+  installPhysics(*engine_);
+  installKitSystemsAndAudio(*engine_);  // tweens, then audio
 }
 
 Runtime::~Runtime() {

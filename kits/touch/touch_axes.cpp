@@ -1,0 +1,83 @@
+#include "kits/touch/touch_axes.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
+#include "kits/touch/joystick.h"
+#include "kits/touch/touch_button.h"
+
+namespace touch {
+namespace {
+
+using engine::Input;
+using engine::KeyCode;
+
+float keyAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) {
+  float v = 0.0f;
+  if (Input::getKey(negA) || Input::getKey(negB)) v -= 1.0f;
+  if (Input::getKey(posA) || Input::getKey(posB)) v += 1.0f;
+  return v;
+}
+
+void addClamped(std::string_view axis, float v) {
+  if (axis.empty()) return;
+  Input::setAxis(axis, std::clamp(Input::getAxis(axis) + v, -1.0f, 1.0f));
+}
+
+}  // namespace
+
+void TouchAxes::bindKey(std::string buttonName, KeyCode key) {
+  keyBindings_.push_back({std::move(buttonName), key});
+}
+
+void TouchAxes::onInput(engine::Engine&) {
+  // Look: fingers that went down on the free screen area, and the mouse with its right button.
+  const engine::EventSystem* events = engine::EventSystem::active();
+  glm::vec2 look{0.0f};
+  for (const engine::Touch& t : Input::touches())
+    if (!events || !events->pressBeganOnElement(t.fingerId)) look += t.delta * swipeSensitivity;
+  if (Input::getMouseButton(1)) look += Input::mouseDelta() * mouseSensitivity;
+  Input::setAxis(kMouseX, look.x);
+  Input::setAxis(kMouseY, look.y);
+
+  Input::setAxis(kHorizontal,
+                 keyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow));
+  Input::setAxis(kVertical, keyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow));
+  for (const engine::Ref<Joystick>& ref : Joystick::enabledSticks()) {
+    const Joystick* stick = ref.get();
+    if (!stick || !stick->isActiveAndEnabled()) continue;
+    addClamped(stick->horizontalAxis, stick->value().x);
+    addClamped(stick->verticalAxis, stick->value().y);
+  }
+
+  for (const engine::Ref<TouchButton>& ref : TouchButton::enabledButtons()) {
+    const TouchButton* b = ref.get();
+    if (!b || b->buttonName.empty()) continue;
+    Input::setButton(b->buttonName, b->pressed(), b->pressedThisFrame(), b->releasedThisFrame());
+  }
+  for (const KeyBinding& k : keyBindings_)
+    Input::setButton(k.name, Input::getKey(k.key), Input::getKeyDown(k.key),
+                     Input::getKeyUp(k.key));
+}
+
+TouchAxes& installTouch(engine::Engine& engine) {
+  engine::installUi(engine);
+  if (TouchAxes* s = engine.system<TouchAxes>()) return *s;
+  return engine.addSystem(std::make_unique<TouchAxes>());
+}
+
+void ensureInstalled() {
+  engine::Engine* e = engine::Engine::currentOrNull();
+  if (!e || e->system<TouchAxes>()) return;
+  if (!e->inFrame()) {
+    installTouch(*e);
+    return;
+  }
+  e->mainThreadQueue().post([] {
+    if (engine::Engine* now = engine::Engine::currentOrNull()) installTouch(*now);
+  });
+}
+
+}  // namespace touch

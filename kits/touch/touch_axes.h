@@ -1,0 +1,56 @@
+// The touch kit's input publisher: every frame, in the input phase right after the UI event
+// system, it turns the on-screen controls, the keyboard and the mouse into Input's named axes and
+// buttons, so game code reads one set of names on the phone and on the desktop:
+//   "Horizontal", "Vertical": the sticks (each stick names its own axes) plus WASD and the arrows,
+//     clamped to -1..1;
+//   "Mouse X", "Mouse Y": the movement of fingers on the free screen area (pressed where no UI
+//     element is) and of the mouse while its right button is held, in axis units per frame
+//     (pixels times a sensitivity);
+//   each TouchButton's bound name, and keys bound to button names (Space for "Jump"...).
+// Installed once per engine; the controls install it on their own when they wake.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/input/key_code.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace touch {
+
+inline constexpr std::string_view kHorizontal = "Horizontal";
+inline constexpr std::string_view kVertical = "Vertical";
+inline constexpr std::string_view kMouseX = "Mouse X";
+inline constexpr std::string_view kMouseY = "Mouse Y";
+
+class TouchAxes final : public engine::EngineSystem {
+ public:
+  // Axis units per pixel of movement.
+  float mouseSensitivity = 0.1f;
+  float swipeSensitivity = 0.1f;
+
+  // Holding `key` holds the named button (several keys may feed one name); none by default.
+  void bindKey(std::string buttonName, engine::KeyCode key);
+
+  void onInput(engine::Engine& engine) override;
+
+ private:
+  struct KeyBinding {
+    std::string name;
+    engine::KeyCode key;
+  };
+  std::vector<KeyBinding> keyBindings_;
+};
+
+// Installs the UI event system if missing, then the touch kit's publisher after it; once.
+TouchAxes& installTouch(engine::Engine& engine);
+// For the controls' awake(): installs now outside a frame, or at the next safe point of the frame
+// (the main-thread queue) when called during one, since systems cannot be added mid-pass.
+void ensureInstalled();
+
+}  // namespace touch

@@ -1,0 +1,149 @@
+// Loading and checking the folder of level files.
+#include "content/level_catalog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <string>
+#include <system_error>
+
+namespace content {
+
+namespace {
+
+struct LevelName {
+  int number = 0;
+  std::string name;  // "07.level"
+  std::filesystem::path path;
+};
+
+// The number of "07.level"; -1 when the stem is not 1 to 4 digits.
+int numberOfName(const std::string& stem) {
+  if (stem.empty() || stem.size() > 4) return -1;
+  int n = 0;
+  for (char c : stem) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+ContentError fileError(const std::string& file, std::string message) {
+  return ContentError{file, 0, 0, std::move(message)};
+}
+
+}  // namespace
+
+std::filesystem::path defaultLevelsDir() {
+  const char* dir = std::getenv("VELMORA_CONTENT_DIR");
+  if (dir && *dir) return dir;
+  return std::filesystem::path(VELMORA_SOURCE_DIR) / "content" / "levels";
+}
+
+std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
+                                  std::vector<ContentError>& errors) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    errors.push_back(fileError(dir.string(),
+                               "no such folder; expected the folder of the level "
+                               "files (01.level, 02.level, ...)"));
+    return {};
+  }
+  std::vector<LevelName> names;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (path.extension() != ".level") continue;
+    std::error_code typeEc;
+    if (!it->is_regular_file(typeEc)) continue;
+    const std::string name = path.filename().string();
+    const int number = numberOfName(path.stem().string());
+    if (number < 0) {
+      errors.push_back(fileError(name,
+                                 "file name: expected the level number and \".level\", "
+                                 "like 07.level"));
+    } else if (number == 0) {
+      errors.push_back(fileError(name, "file name: level numbers start at 1"));
+    } else {
+      names.push_back({number, name, path});
+    }
+  }
+  if (ec) {
+    errors.push_back(fileError(dir.string(), "cannot list the folder: " + ec.message()));
+    return {};
+  }
+  if (names.empty()) {
+    errors.push_back(fileError(dir.string(),
+                               "no level files (01.level, 02.level, ...) in this "
+                               "folder"));
+    return {};
+  }
+  std::sort(names.begin(), names.end(), [](const LevelName& a, const LevelName& b) {
+    return a.number != b.number ? a.number < b.number : a.name < b.name;
+  });
+
+  std::vector<LevelFile> levels;
+  int expected = 1;
+  const LevelName* previous = nullptr;
+  for (const LevelName& n : names) {
+    if (previous && previous->number == n.number) {
+      errors.push_back(fileError(n.name, "level " + std::to_string(n.number) + " is also " +
+                                             previous->name + "; each number belongs to one file"));
+      continue;
+    }
+    if (n.number > expected) {
+      const std::string missing =
+          n.number == expected + 1
+              ? "no level " + std::to_string(expected)
+              : "no levels " + std::to_string(expected) + " to " + std::to_string(n.number - 1);
+      errors.push_back(fileError(n.name, missing + " before this one; the numbers must run from "
+                                                   "1 without gaps"));
+    }
+    expected = n.number + 1;
+    previous = &n;
+
+    std::error_code sizeEc;
+    const auto size = fs::file_size(n.path, sizeEc);
+    if (!sizeEc && size > kMaxFileBytes) {
+      errors.push_back(ContentError{n.name, 1, 1,
+                                    "file is " + std::to_string(size) +
+                                        " bytes; a level file holds at most " +
+                                        std::to_string(kMaxFileBytes)});
+      continue;
+    }
+    std::ifstream in(n.path, std::ios::binary);
+    if (!in) {
+      errors.push_back(fileError(n.name, "cannot open the file for reading"));
+      continue;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      errors.push_back(fileError(n.name, "cannot read the file"));
+      continue;
+    }
+    if (auto level = parseLevel(text, n.name, errors)) levels.push_back(std::move(*level));
+  }
+  return levels;
+}
+
+int checkContent(const std::filesystem::path& dir, std::ostream& out) {
+  std::vector<ContentError> errors;
+  const std::vector<LevelFile> levels = loadLevels(dir, errors);
+  std::set<std::string> files;
+  for (const ContentError& e : errors) {
+    out << e.format() << '\n';
+    files.insert(e.file);
+  }
+  if (errors.empty()) {
+    out << levels.size() << (levels.size() == 1 ? " level OK" : " levels OK") << '\n';
+  } else {
+    out << errors.size() << (errors.size() == 1 ? " error in " : " errors in ") << files.size()
+        << (files.size() == 1 ? " file" : " files") << '\n';
+  }
+  return int(errors.size());
+}
+
+}  // namespace content

@@ -1,0 +1,28 @@
+// The level catalog: loads every content/levels/NN.level in number order, checks that the numbers
+// run 1..N, and the content check behind `velmora --check-content`.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+#include "content/content_error.h"
+#include "content/level_file.h"
+
+namespace content {
+
+// $VELMORA_CONTENT_DIR when set and not empty, else the shipped levels of the source tree.
+std::filesystem::path defaultLevelsDir();
+
+// Parses every "NN.level" file of `dir` (other files are ignored). Appends every problem to
+// `errors`: unreadable files, names that are not a number, numbers used twice or skipped, and
+// each file's own errors. Returns the levels that parsed cleanly, in number order.
+std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
+                                  std::vector<ContentError>& errors);
+
+// Checks every level of `dir`, prints each error on one line and then a summary ("12 levels
+// OK" or "3 errors in 2 files"). Returns the number of errors; the caller exits 3 when it is not
+// zero.
+int checkContent(const std::filesystem::path& dir, std::ostream& out);
+
+}  // namespace content

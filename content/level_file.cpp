@@ -1,0 +1,1035 @@
+// The level file format: tables, parser and checks. See content/levels/README.md for the format
+// as designers read it; the README's tables are rendered from the tables below.
+//
+// [SECTION] Tables
+// [SECTION] Text helpers
+// [SECTION] Header keys
+// [SECTION] LevelFile queries
+// [SECTION] Parser
+// [SECTION] Checks
+// [SECTION] Markdown
+#include "content/level_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <limits>
+
+namespace content {
+
+// [SECTION] Tables ---------------------------------------------------------------------------
+
+namespace {
+
+using game::Mission;
+constexpr MissionMask kMission1 = missionBit(Mission::Mission1);
+constexpr MissionMask kMission2 = missionBit(Mission::Mission2);
+constexpr MissionMask kMission4 = missionBit(Mission::Mission4);
+constexpr MissionMask kMission5 = missionBit(Mission::Mission5);
+constexpr MissionMask kKillMissions = missionBit(Mission::Mission3) | missionBit(Mission::Mission6);
+
+using L = LevelFile;
+
+// clang-format off
+constexpr std::array<TileInfo, std::size_t(TileKind::Count)> kTiles = {{
+  // glyph kind                      name               meaning
+  //   walkable blocksSight mustReach missions  list / single
+  {' ', TileKind::Void,            "outside",         "outside the level: nothing is built (pads short rows)",
+    false, false, false, kAllMissions, nullptr, nullptr},
+  {'#', TileKind::Wall,            "wall",            "a full-height wall block, part of the level's one static body",
+    false, true,  false, kAllMissions, &L::walls, nullptr},
+  {'.', TileKind::Floor,           "floor",           "open floor",
+    true,  false, false, kAllMissions, nullptr, nullptr},
+  {'O', TileKind::Pillar,          "pillar",          "a column of the static body: cover that blocks movement and sight",
+    false, true,  false, kAllMissions, &L::pillars, nullptr},
+  {'P', TileKind::Spawn,           "spawn point",     "where the player starts, looking along \"facing:\"; exactly one",
+    true,  false, false, kAllMissions, nullptr, &L::spawn},
+  {'E', TileKind::Enemy,           "enemy",           "an enemy tagged \"Flesh\"; the eliminate-all counter waits for every one",
+    true,  false, false, kAllMissions, &L::enemies, nullptr},
+  {'S', TileKind::Soldier,         "soldier",         "a soldier tagged \"Soldier\", counted by the kill missions",
+    true,  false, false, kKillMissions, &L::soldiers, nullptr},
+  {'C', TileKind::Coin,            "coin pickup",     "a coin pickup: the player's touch pays 100 to 199 coins",
+    true,  false, false, kAllMissions, &L::coins, nullptr},
+  {'V', TileKind::Vehicle,         "vehicle",         "the vehicle to reach before the countdown ends (wheels spin); at most one",
+    true,  false, true,  kMission2, nullptr, &L::vehicle},
+  {'B', TileKind::Bomb,            "bomb",            "the bomb \"_Time_Bomb\" to carry to the planting point; at most one",
+    true,  false, true,  kMission5, nullptr, &L::bomb},
+  {'X', TileKind::PlantingPoint,   "planting point",  "the planting point \"_bombPlacingPosition\"; at most one",
+    true,  false, true,  kMission5, nullptr, &L::plantingPoint},
+  {'G', TileKind::Goal,            "goal",            "a goal trigger: reaching it reports the mission done",
+    true,  false, true,  kMission1 | kMission4, &L::goals, nullptr},
+  {'K', TileKind::Crate,           "crate",           "a waist-high crate: cover that blocks movement but not sight",
+    false, false, false, kAllMissions, &L::crates, nullptr},
+  {'*', TileKind::ExplosionPiece,  "explosion piece", "a loose piece (barrel, plank) that the bomb's explosion sets falling",
+    false, false, false, kMission5, &L::explosionPieces, nullptr},
+  {'D', TileKind::Decoration,      "decoration",      "a prop (plant, lamp, sign): blocks movement, not sight",
+    false, false, false, kAllMissions, &L::decorations, nullptr},
+  {'F', TileKind::Follower,        "follower",        "a friendly character that walks up to the player and then stays",
+    true,  false, false, kAllMissions, &L::followers, nullptr},
+  {'R', TileKind::RotatingDisplay, "rotating display","a display on a plinth that turns slowly: blocks movement, not sight",
+    false, false, false, kAllMissions, &L::rotatingDisplays, nullptr},
+}};
+
+// "needs": objective tiles beyond the spawn point. "timed": the tile its countdown races to.
+constexpr std::array<MissionRules, kMissionCount> kRules = {{
+  {Mission::Mission1, "plain mission",
+   "won by the first mission-done report: from the eliminate-all counter (\"enemies:\"), a goal 'G' or the tutorial; never lost but by the player's death",
+   0,   {TileKind::Void, TileKind::Void},           true,  true,  true,  false, false, TileKind::Void, false},
+  {Mission::Mission2, "vehicle mission",
+   "reach the vehicle 'V' before the 30 s countdown runs out; no weapon",
+   30,  {TileKind::Vehicle, TileKind::Void},        false, false, false, false, false, TileKind::Vehicle, false},
+  {Mission::Mission3, "sniper mission",
+   "kill every soldier 'S' from the spawn point: the player cannot move, so each soldier must be in sight of 'P'",
+   0,   {TileKind::Soldier, TileKind::Void},        false, false, false, true,  false, TileKind::Void, false},
+  {Mission::Mission4, "timed mission",
+   "reach a goal 'G' (or clear the enemies counted by \"enemies:\") before the 120 s countdown runs out",
+   120, {TileKind::Void, TileKind::Void},           true,  false, true,  false, false, TileKind::Goal, false},
+  {Mission::Mission5, "bomb mission",
+   "carry the bomb 'B' to the planting point 'X', then get at least 8 units away before it goes off 19 s later; no weapon",
+   0,   {TileKind::Bomb, TileKind::PlantingPoint},  false, false, false, false, false, TileKind::Void, true},
+  {Mission::Mission6, "kill mission",
+   "hunt down and kill every soldier 'S'; each must be reachable from the spawn point",
+   0,   {TileKind::Soldier, TileKind::Void},        false, false, false, false, true,  TileKind::Void, false},
+}};
+
+const std::array<LevelLook, 6> kLooks = {{
+  {"day",      {0.53f, 0.74f, 0.92f}, {0.75f, 0.82f, 0.90f}, {0.62f, 0.60f, 0.56f}, {0.42f, 0.45f, 0.40f}, 1.00f},
+  {"dusk",     {0.93f, 0.55f, 0.38f}, {0.70f, 0.48f, 0.42f}, {0.55f, 0.47f, 0.44f}, {0.36f, 0.32f, 0.30f}, 0.70f},
+  {"night",    {0.04f, 0.06f, 0.14f}, {0.08f, 0.10f, 0.16f}, {0.30f, 0.32f, 0.38f}, {0.18f, 0.19f, 0.22f}, 0.35f},
+  {"overcast", {0.62f, 0.65f, 0.68f}, {0.66f, 0.68f, 0.70f}, {0.50f, 0.52f, 0.54f}, {0.34f, 0.36f, 0.35f}, 0.75f},
+  {"desert",   {0.80f, 0.86f, 0.95f}, {0.90f, 0.84f, 0.70f}, {0.80f, 0.68f, 0.50f}, {0.76f, 0.64f, 0.44f}, 1.00f},
+  {"snow",     {0.78f, 0.84f, 0.90f}, {0.88f, 0.90f, 0.93f}, {0.70f, 0.72f, 0.76f}, {0.92f, 0.93f, 0.95f}, 0.90f},
+}};
+// clang-format on
+
+static_assert(kTiles.size() == std::size_t(TileKind::Count), "one tile row per TileKind");
+
+constexpr bool rulesInMissionOrder() {
+  for (std::size_t i = 0; i < kRules.size(); ++i) {
+    if (kRules[i].mission != game::kMissions[i].mission) return false;
+  }
+  return true;
+}
+static_assert(rulesInMissionOrder(), "row i of kRules holds the Mission whose value is i");
+
+constexpr bool tilesInKindOrder() {
+  for (std::size_t i = 0; i < kTiles.size(); ++i) {
+    if (kTiles[i].kind != TileKind(i)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const TileInfo> tileTable() {
+  return kTiles;
+}
+
+const TileInfo* findTile(char glyph) {
+  for (const TileInfo& t : kTiles) {
+    if (t.glyph == glyph) return &t;
+  }
+  return nullptr;
+}
+
+const TileInfo& tileInfo(TileKind kind) {
+  // The table is in kind order (checked below), so the kind is the index.
+  return kTiles[std::min(std::size_t(kind), kTiles.size() - 1)];
+}
+
+std::span<const MissionRules> missionRulesTable() {
+  return kRules;
+}
+
+const MissionRules& missionRules(game::Mission mission) {
+  return kRules[std::min(std::size_t(mission), kRules.size() - 1)];
+}
+
+std::span<const LevelLook> lookTable() {
+  return kLooks;
+}
+
+const LevelLook* findLook(std::string_view name) {
+  for (const LevelLook& l : kLooks) {
+    if (l.name == name) return &l;
+  }
+  return nullptr;
+}
+
+// [SECTION] Text helpers ---------------------------------------------------------------------
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool blankLine(std::string_view s) {
+  return trim(s).empty();
+}
+
+std::string hexByte(unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02X", unsigned(c));
+  return buf;
+}
+
+// Number of UTF-8 code points in `s`, or -1 when it is not valid UTF-8 or holds a control
+// character (the UI's text would show garbage or nothing).
+int printableLength(std::string_view s) {
+  int count = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t extra = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7F) return -1;
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1Fu;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0Fu;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07u;
+    } else {
+      return -1;
+    }
+    if (extra > 0 && i + extra >= s.size()) return -1;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return -1;
+      cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    // Overlong forms, surrogates and values past Unicode are not text.
+    static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    i += extra + 1;
+    ++count;
+  }
+  return count;
+}
+
+// A value as messages show it: printable ASCII and valid UTF-8 kept, other bytes as \xNN,
+// quotes escaped, cut after 40 bytes.
+std::string quoted(std::string_view s) {
+  constexpr std::size_t kShown = 40;
+  const bool utf8 = printableLength(s) >= 0;
+  std::string out = "\"";
+  std::size_t i = 0;
+  for (; i < s.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if ((c >= 0x20 && c < 0x7F) || (c >= 0x80 && utf8)) {
+      out += char(c);
+    } else {
+      out += hexByte(c);
+    }
+  }
+  if (i < s.size()) {
+    // Do not leave half a UTF-8 sequence behind the cut.
+    while (utf8 && !out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) {
+      out.pop_back();
+    }
+    if (utf8 && !out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    out += "...";
+  }
+  out += '"';
+  return out;
+}
+
+std::string glyphText(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u > 0x20 && u < 0x7F) return std::string("'") + c + "'";
+  if (u == 0x20) return "' '";
+  return "'" + hexByte(u) + "'";
+}
+
+std::string tileText(const TileInfo& t) {
+  return std::string(t.name) + " " + glyphText(t.glyph);
+}
+
+// "12", "12.5": distances in messages.
+std::string number(float v) {
+  char buf[32];
+  if (std::fabs(v - std::round(v)) < 0.05f) {
+    std::snprintf(buf, sizeof buf, "%d", int(std::lround(v)));
+  } else {
+    std::snprintf(buf, sizeof buf, "%.1f", double(v));
+  }
+  return buf;
+}
+
+bool readWhole(std::string_view s, int lo, int hi, int& out) {
+  int v = 0;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || ec != std::errc() || ptr != end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool readDecimal(std::string_view s, float lo, float hi, float& out) {
+  float v = 0;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, v, std::chars_format::fixed);
+  // The negated range test also turns away NaN.
+  if (s.empty() || ec != std::errc() || ptr != end || !(v >= lo && v <= hi)) return false;
+  out = v;
+  return true;
+}
+
+std::string expectedFound(std::string_view key, std::string_view expected, std::string_view value) {
+  std::string found = value.empty() ? std::string("nothing") : quoted(value);
+  return std::string(key) + ": expected " + std::string(expected) + ", found " + found;
+}
+
+// [SECTION] Header keys ----------------------------------------------------------------------
+
+// Reads a key's value into the level; returns the error message when the value is not valid.
+using KeyReader = std::optional<std::string> (*)(std::string_view value, LevelFile& level);
+
+struct KeyInfo {
+  std::string_view name;
+  bool required;
+  bool repeatable;
+  std::string_view value;    // what the value must be, as messages and docs say it
+  std::string_view meaning;  // docs
+  KeyReader read;            // nullptr for "map:"
+};
+
+constexpr int kMaxTitle = 40;
+constexpr int kMaxBriefing = 300;
+constexpr int kMaxTutorialMessage = 120;
+
+std::optional<std::string> readText(std::string_view key, std::string_view expected,
+                                    std::string_view value, int maxLength, std::string& out) {
+  const int length = printableLength(value);
+  if (value.empty() || length < 0 || length > maxLength) {
+    return expectedFound(key, expected, value);
+  }
+  out = std::string(value);
+  return std::nullopt;
+}
+
+// clang-format off
+const std::array<KeyInfo, 10> kKeys = {{
+  {"mission", true, false, "Mission1 to Mission6",
+   "the mission type (see the mission table)",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     if (auto m = game::missionFromName(v)) { l.mission = *m; return std::nullopt; }
+     return "unknown mission " + (v.empty() ? std::string("(nothing)") : quoted(v)) +
+            "; expected one of Mission1, Mission2, Mission3, Mission4, Mission5, Mission6";
+   }},
+  {"title", true, false, "the level's name, 1 to 40 characters",
+   "shown on the level selection and the briefing panel",
+   [](std::string_view v, LevelFile& l) {
+     return readText("title", "the level's name, 1 to 40 characters", v, kMaxTitle, l.title);
+   }},
+  {"briefing", true, false, "the briefing text, 1 to 300 characters on one line",
+   "the mission briefing shown when the level starts",
+   [](std::string_view v, LevelFile& l) {
+     return readText("briefing", "the briefing text, 1 to 300 characters on one line", v,
+                     kMaxBriefing, l.briefing);
+   }},
+  {"enemies", false, false, "a whole number of enemies from 1 to 200",
+   "the level carries the eliminate-all counter, starting from this number; it must equal the enemies 'E' in the map",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     int n = 0;
+     if (!readWhole(v, 1, 200, n)) return expectedFound("enemies", "a whole number of enemies from 1 to 200", v);
+     l.enemyCount = n;
+     return std::nullopt;
+   }},
+  {"countdown", false, false, "a whole number of seconds from 1 to 3600",
+   "the level carries a countdown that loses the level when it falls below 0 and feeds the statistics board",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     int n = 0;
+     if (!readWhole(v, 1, 3600, n)) return expectedFound("countdown", "a whole number of seconds from 1 to 3600", v);
+     l.countdown = n;
+     return std::nullopt;
+   }},
+  {"cell", false, false, "a number of world units from 1 to 8 (default 2)",
+   "the size of one map cell",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     float f = 0;
+     if (!readDecimal(v, 1.0f, 8.0f, f)) return expectedFound("cell", "a number of world units from 1 to 8", v);
+     l.cell = f;
+     return std::nullopt;
+   }},
+  {"sky", false, false, "a look: day, dusk, night, overcast, desert or snow (default day)",
+   "the sky and palette the level is drawn with",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     if (!findLook(v)) return expectedFound("sky", "one of " + lookNames(), v);
+     l.sky = std::string(v);
+     return std::nullopt;
+   }},
+  {"facing", false, false, "whole degrees from 0 to 359 (default 0)",
+   "the spawn point's facing: 0 looks north (up the map), 90 east",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     int n = 0;
+     if (!readWhole(v, 0, 359, n)) return expectedFound("facing", "whole degrees from 0 to 359", v);
+     l.facing = n;
+     return std::nullopt;
+   }},
+  {"tutorial", false, true, "one tutorial message, 1 to 120 characters",
+   "nine lines, in step order: move, look, pick up, aim, fire, health, briefing, mission key, radar; level 1 only",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     std::string message;
+     if (auto e = readText("tutorial", "one tutorial message, 1 to 120 characters", v, kMaxTutorialMessage, message)) return e;
+     l.tutorial.push_back(std::move(message));
+     return std::nullopt;
+   }},
+  {"map", true, false, "nothing after the colon; the map's rows follow, to the end of the file",
+   "starts the map (the last key)", nullptr},
+}};
+// clang-format on
+
+std::string keyNames() {
+  std::string out;
+  for (const KeyInfo& k : kKeys) {
+    if (!out.empty()) out += ", ";
+    out += k.name;
+  }
+  return out;
+}
+
+const KeyInfo* findKey(std::string_view name) {
+  for (const KeyInfo& k : kKeys) {
+    if (k.name == name) return &k;
+  }
+  return nullptr;
+}
+
+std::size_t keyIndex(std::string_view name) {
+  return std::size_t(findKey(name) - kKeys.data());
+}
+
+std::string expectedTiles() {
+  std::string out;
+  for (const TileInfo& t : kTiles) {
+    if (t.kind == TileKind::Void) continue;
+    if (!out.empty()) out += ' ';
+    out += t.glyph;
+  }
+  return out + ", or a space outside the level";
+}
+
+std::string missionList(MissionMask mask) {
+  std::string out;
+  for (const game::MissionInfo& m : game::kMissions) {
+    if (!(mask & missionBit(m.mission))) continue;
+    if (!out.empty()) out += ", ";
+    out += m.name;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string lookNames() {
+  std::string out;
+  for (const LevelLook& l : kLooks) {
+    if (!out.empty()) out += ", ";
+    out += l.name;
+  }
+  return out;
+}
+
+// [SECTION] LevelFile queries ----------------------------------------------------------------
+
+const LevelLook& LevelFile::look() const {
+  const LevelLook* l = findLook(sky);
+  return l ? *l : kLooks[0];
+}
+
+TileKind LevelFile::tileAt(int column, int row) const {
+  if (row < 0 || row >= height || column < 0 || column >= width) return TileKind::Void;
+  if (std::size_t(row) >= rows.size() || std::size_t(column) >= rows[std::size_t(row)].size()) {
+    return TileKind::Void;
+  }
+  const TileInfo* t = findTile(rows[std::size_t(row)][std::size_t(column)]);
+  return t ? t->kind : TileKind::Void;
+}
+
+glm::vec3 LevelFile::worldPosition(int column, int row) const {
+  return {(float(column) + 0.5f) * cell, 0.0f, (float(height - row) - 0.5f) * cell};
+}
+
+bool LevelFile::inSight(int fromColumn, int fromRow, int toColumn, int toRow) const {
+  // Walks every cell the segment between the two centres touches, in integer steps: at each
+  // step the sign of `decision` says whether the segment leaves the cell through its side in x,
+  // in y, or exactly through a corner.
+  const int dx = toColumn - fromColumn;
+  const int dy = toRow - fromRow;
+  const int nx = std::abs(dx);
+  const int ny = std::abs(dy);
+  const int sx = dx > 0 ? 1 : -1;
+  const int sy = dy > 0 ? 1 : -1;
+  auto blocks = [&](int c, int r) {
+    if (c == toColumn && r == toRow) return false;
+    return tileInfo(tileAt(c, r)).blocksSight;
+  };
+  int c = fromColumn;
+  int r = fromRow;
+  for (int ix = 0, iy = 0; ix < nx || iy < ny;) {
+    const long long decision = (1LL + 2LL * ix) * ny - (1LL + 2LL * iy) * nx;
+    if (decision == 0) {
+      if (blocks(c + sx, r) || blocks(c, r + sy)) return false;
+      c += sx;
+      r += sy;
+      ++ix;
+      ++iy;
+    } else if (decision < 0) {
+      c += sx;
+      ++ix;
+    } else {
+      r += sy;
+      ++iy;
+    }
+    if (blocks(c, r)) return false;
+  }
+  return true;
+}
+
+std::vector<int> LevelFile::walkSteps(int column, int row) const {
+  std::vector<int> steps(std::size_t(width) * std::size_t(height), -1);
+  if (column < 0 || column >= width || row < 0 || row >= height) return steps;
+  std::deque<std::pair<int, int>> open;
+  steps[std::size_t(row * width + column)] = 0;
+  open.emplace_back(column, row);
+  constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  while (!open.empty()) {
+    const auto [c, r] = open.front();
+    open.pop_front();
+    const int here = steps[std::size_t(r * width + c)];
+    for (const auto& d : kStep) {
+      const int nc = c + d[0];
+      const int nr = r + d[1];
+      if (!tileInfo(tileAt(nc, nr)).walkable) continue;
+      int& s = steps[std::size_t(nr * width + nc)];
+      if (s >= 0) continue;
+      s = here + 1;
+      open.emplace_back(nc, nr);
+    }
+  }
+  return steps;
+}
+
+// [SECTION] Parser ---------------------------------------------------------------------------
+
+namespace {
+
+// Collects one file's errors and stops taking them after kMaxErrorsPerFile.
+class FileErrors {
+ public:
+  FileErrors(std::vector<ContentError>& out, std::string_view file) : out_(out), file_(file) {}
+
+  void add(int line, int column, std::string message) {
+    if (full_) return;
+    if (count_ == kMaxErrorsPerFile) {
+      out_.push_back({file_, line, column, "too many errors in this file; stopping here"});
+      full_ = true;
+      return;
+    }
+    out_.push_back({file_, line, column, std::move(message)});
+    ++count_;
+  }
+  int count() const { return count_; }
+  bool full() const { return full_; }
+
+ private:
+  std::vector<ContentError>& out_;
+  std::string file_;
+  int count_ = 0;
+  bool full_ = false;
+};
+
+struct SourcePos {
+  int line = 0;
+  int column = 0;
+};
+
+// Splits on '\n' and drops a '\r' before it; a final newline does not start another line.
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+int numberFromFileName(std::string_view fileName) {
+  const std::size_t slash = fileName.find_last_of("/\\");
+  if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+  const std::string_view stem = fileName.substr(0, fileName.find('.'));
+  int n = 0;
+  if (stem.size() > 4 || !readWhole(stem, 0, 9999, n)) return 0;
+  if (!std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  return n;
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, std::string_view fileName, std::vector<ContentError>& errors)
+      : text_(text), errors_(errors, fileName) {
+    level_.fileName = std::string(fileName);
+    level_.number = numberFromFileName(fileName);
+  }
+
+  std::optional<LevelFile> run() {
+    if (text_.size() > kMaxFileBytes) {
+      errors_.add(1, 1,
+                  "file is " + std::to_string(text_.size()) +
+                      " bytes; a level file holds at most " + std::to_string(kMaxFileBytes));
+      return std::nullopt;
+    }
+    lines_ = splitLines(text_);
+    if (!readHeader()) return std::nullopt;
+    if (readMap()) {
+      collectPlacements();
+      checkLevel();
+    }
+    if (errors_.count() > 0) return std::nullopt;
+    return std::move(level_);
+  }
+
+ private:
+  // [SECTION] Parser: header
+
+  // Returns false when there is nothing more worth reading (an empty file).
+  bool readHeader() {
+    bool anyContent = false;
+    for (std::size_t i = 0; i < lines_.size() && !errors_.full(); ++i) {
+      const std::string_view line = lines_[i];
+      const int ln = int(i) + 1;
+      std::size_t p = 0;
+      while (p < line.size() && isBlank(line[p])) ++p;
+      if (p == line.size() || line[p] == '#') continue;
+      anyContent = true;
+      const std::size_t colon = line.find(':', p);
+      if (colon == std::string_view::npos) {
+        errors_.add(ln, int(p) + 1,
+                    "expected \"key: value\" or \"map:\", found " + quoted(trim(line)));
+        continue;
+      }
+      const std::string_view key = trim(line.substr(p, colon - p));
+      std::size_t v = colon + 1;
+      while (v < line.size() && isBlank(line[v])) ++v;
+      const std::string_view value = trim(line.substr(v));
+      const SourcePos keyPos{ln, int(p) + 1};
+      const SourcePos valuePos{ln, int(v) + 1};
+      const KeyInfo* info = findKey(key);
+      if (!info) {
+        errors_.add(keyPos.line, keyPos.column,
+                    "unknown key " + quoted(key) + "; expected one of " + keyNames());
+        continue;
+      }
+      const std::size_t k = keyIndex(key);
+      if (!info->read) {  // "map:"
+        if (!value.empty()) {
+          errors_.add(valuePos.line, valuePos.column,
+                      "map: expected the map's rows on the lines below, found " + quoted(value) +
+                          " after \"map:\"");
+        }
+        seen_[k] = keyPos;
+        mapIndex_ = i;
+        break;
+      }
+      if (seen_[k].line > 0 && !info->repeatable) {
+        errors_.add(keyPos.line, keyPos.column,
+                    "duplicate key " + quoted(key) + "; it was set on line " +
+                        std::to_string(seen_[k].line));
+        continue;
+      }
+      if (seen_[k].line == 0) {
+        seen_[k] = keyPos;
+        valueAt_[k] = valuePos;
+        ok_[k] = true;
+      }
+      if (auto message = info->read(value, level_)) {
+        errors_.add(valuePos.line, valuePos.column, std::move(*message));
+        ok_[k] = false;
+      }
+    }
+    if (!anyContent) {
+      errors_.add(1, 1, "empty file: expected a header (\"mission: Mission1\") and a map");
+      return false;
+    }
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+      const KeyInfo& info = kKeys[k];
+      if (!info.required || !info.read || seen_[k].line > 0) continue;
+      errors_.add(1, 1,
+                  "no \"" + std::string(info.name) + ":\" line; expected \"" +
+                      std::string(info.name) + ": <" + std::string(info.value) +
+                      ">\" before the map");
+    }
+    if (mapIndex_ == std::string_view::npos) {
+      const int last = int(lines_.size());
+      const int column = last > 0 ? int(lines_.back().size()) + 1 : 1;
+      errors_.add(std::max(last, 1), column,
+                  "no map: expected a \"map:\" line followed by the map's rows");
+    }
+    return true;
+  }
+
+  // [SECTION] Parser: map
+
+  // Reads and pads the rows. Returns false when the map cannot be used for the checks.
+  bool readMap() {
+    if (mapIndex_ == std::string_view::npos || errors_.full()) return false;
+    const std::size_t begin = mapIndex_ + 1;
+    std::size_t end = lines_.size();
+    while (end > begin && blankLine(lines_[end - 1])) --end;
+    const int mapLn = int(mapIndex_) + 1;
+    if (end == begin) {
+      errors_.add(mapLn, 1, "map: expected the map's rows on the lines after \"map:\", found none");
+      return false;
+    }
+    bool usable = true;
+    std::size_t height = end - begin;
+    if (height > std::size_t(kMaxMapSide)) {
+      errors_.add(mapLn + kMaxMapSide + 1, 1,
+                  "map is " + std::to_string(height) + " rows tall; at most " +
+                      std::to_string(kMaxMapSide));
+      height = std::size_t(kMaxMapSide);
+      usable = false;
+    }
+    std::size_t width = 0;
+    for (std::size_t r = 0; r < height && !errors_.full(); ++r) {
+      const std::string_view row = lines_[begin + r];
+      const int ln = int(begin + r) + 1;
+      if (row.size() > std::size_t(kMaxMapSide)) {
+        errors_.add(ln, kMaxMapSide + 1,
+                    "map row is " + std::to_string(row.size()) + " columns wide; at most " +
+                        std::to_string(kMaxMapSide));
+        usable = false;
+      }
+      const std::size_t shown = std::min(row.size(), std::size_t(kMaxMapSide));
+      for (std::size_t c = 0; c < shown && !errors_.full(); ++c) {
+        if (!findTile(row[c])) {
+          errors_.add(ln, int(c) + 1,
+                      "unknown tile " + glyphText(row[c]) + "; expected one of " + expectedTiles());
+          usable = false;
+        }
+      }
+      width = std::max(width, shown);
+    }
+    if (!usable) return false;
+    level_.mapLine = int(begin) + 1;
+    level_.width = int(width);
+    level_.height = int(height);
+    level_.rows.reserve(height);
+    for (std::size_t r = 0; r < height; ++r) {
+      std::string row(lines_[begin + r]);
+      row.resize(width, ' ');
+      level_.rows.push_back(std::move(row));
+    }
+    return true;
+  }
+
+  SourcePos at(int column, int row) const { return {level_.mapLine + row, column + 1}; }
+  SourcePos at(const Placement& p) const { return at(p.column, p.row); }
+
+  void collectPlacements() {
+    for (int r = 0; r < level_.height; ++r) {
+      for (int c = 0; c < level_.width; ++c) {
+        const TileInfo& t = tileInfo(level_.tileAt(c, r));
+        if (t.kind == TileKind::Void) continue;
+        const Placement p{c, r, level_.worldPosition(c, r)};
+        if (t.kind != TileKind::Wall) level_.floors.push_back(p);
+        if (t.list) (level_.*t.list).push_back(p);
+        if (t.single) {
+          std::optional<Placement>& slot = level_.*t.single;
+          if (slot) {
+            const SourcePos first = at(*slot);
+            const SourcePos here = at(p);
+            errors_.add(here.line, here.column,
+                        "second " + tileText(t) + "; a level has " +
+                            (t.kind == TileKind::Spawn ? "exactly one" : "at most one") +
+                            " (the first is at " + std::to_string(first.line) + ":" +
+                            std::to_string(first.column) + ")");
+          } else {
+            slot = p;
+          }
+        }
+      }
+    }
+  }
+
+  // [SECTION] Checks
+
+  std::vector<Placement> cellsOf(TileKind kind) const {
+    std::vector<Placement> out;
+    for (int r = 0; r < level_.height; ++r) {
+      for (int c = 0; c < level_.width; ++c) {
+        if (level_.tileAt(c, r) == kind) out.push_back({c, r, level_.worldPosition(c, r)});
+      }
+    }
+    return out;
+  }
+
+  void errorAt(const Placement& p, std::string message) {
+    const SourcePos s = at(p);
+    errors_.add(s.line, s.column, std::move(message));
+  }
+
+  void errorAtKey(std::string_view key, std::string message) {
+    const std::size_t k = keyIndex(key);
+    const SourcePos s = valueAt_[k].line > 0 ? valueAt_[k] : SourcePos{1, 1};
+    errors_.add(s.line, s.column, std::move(message));
+  }
+
+  bool keyOk(std::string_view key) const { return ok_[keyIndex(key)]; }
+
+  void checkLevel() {
+    const int mapLn = level_.mapLine - 1;
+    if (!level_.spawn) errors_.add(mapLn, 1, "no spawn point: the map needs one 'P'");
+    checkEnclosed();
+    checkTutorial();
+    if (!keyOk("mission")) return;
+    const MissionRules& mission = level_.rules();
+    const std::string missionText =
+        std::string(mission.label) + " (" + std::string(game::missionName(mission.mission)) + ")";
+    checkTilesFit(missionText);
+
+    for (TileKind need : mission.needs) {
+      if (need == TileKind::Void || !cellsOf(need).empty()) continue;
+      const TileInfo& t = tileInfo(need);
+      errorAtKey("mission", missionText + " needs " + (t.single ? "a " : "at least one ") +
+                                tileText(t) + " in the map");
+    }
+    if (level_.enemyCount && keyOk("enemies")) checkEnemyCounter(mission, missionText);
+    if (mission.needsWayToWin && !level_.enemyCount && level_.goals.empty() &&
+        level_.tutorial.empty()) {
+      errorAtKey("mission", missionText +
+                                " needs a way to win: an \"enemies:\" counter with enemies 'E' "
+                                "to eliminate, or a goal 'G'" +
+                                (mission.allowsTutorial ? ", or the tutorial" : ""));
+    }
+    if (!level_.tutorial.empty() && !mission.allowsTutorial) {
+      errorAtKey("tutorial",
+                 "tutorial: the tutorial ends by reporting the mission done, which "
+                 "only wins a plain mission (Mission1); this is a " +
+                     missionText);
+    }
+    if (level_.spawn) checkFromSpawn(mission, missionText);
+  }
+
+  void checkEnclosed() {
+    static constexpr struct {
+      int dc, dr;
+      const char* side;
+    } kSides[] = {{0, -1, "north"}, {0, 1, "south"}, {1, 0, "east"}, {-1, 0, "west"}};
+    for (int r = 0; r < level_.height; ++r) {
+      for (int c = 0; c < level_.width; ++c) {
+        const TileKind kind = level_.tileAt(c, r);
+        if (kind == TileKind::Void || kind == TileKind::Wall) continue;
+        for (const auto& s : kSides) {
+          if (level_.tileAt(c + s.dc, r + s.dr) != TileKind::Void) continue;
+          const SourcePos p = at(c, r);
+          errors_.add(p.line, p.column,
+                      tileText(tileInfo(kind)) + " is open to the outside on its " + s.side +
+                          " side; enclose the level with walls '#'");
+          return;  // one hole is enough to report: the rest usually follow from it
+        }
+      }
+    }
+  }
+
+  void checkTutorial() {
+    if (level_.tutorial.empty()) return;
+    if (int(level_.tutorial.size()) != kTutorialSteps) {
+      errorAtKey("tutorial", "tutorial: expected " + std::to_string(kTutorialSteps) +
+                                 " messages, one per step, found " +
+                                 std::to_string(level_.tutorial.size()));
+    }
+    if (level_.number != 0 && level_.number != 1) {
+      errorAtKey("tutorial", "tutorial: the tutorial plays only in level 1; this is level " +
+                                 std::to_string(level_.number));
+    }
+  }
+
+  void checkTilesFit(const std::string& missionText) {
+    const MissionMask bit = missionBit(level_.mission);
+    for (const TileInfo& t : kTiles) {
+      if (t.missions & bit) continue;
+      const std::vector<Placement> cells = cellsOf(t.kind);
+      if (cells.empty()) continue;
+      errorAt(cells.front(), tileText(t) + " does not belong in a " + missionText +
+                                 "; it is used in " + missionList(t.missions));
+    }
+  }
+
+  void checkEnemyCounter(const MissionRules& mission, const std::string& missionText) {
+    const int count = *level_.enemyCount;
+    const int placed = int(level_.enemies.size());
+    if (!mission.allowsEnemyCounter) {
+      errorAtKey("enemies", "enemies: the eliminate-all counter does not fit a " + missionText +
+                                "; only " + missionList(kMission1 | kMission4) + " carry it");
+    } else if (placed == 0) {
+      errorAtKey("enemies", "enemies: the counter says " + std::to_string(count) +
+                                " but the map places no enemy 'E'; the level would be won in "
+                                "its first frame");
+    } else if (placed != count) {
+      errorAtKey("enemies", "enemies: the counter says " + std::to_string(count) +
+                                " but the map places " + std::to_string(placed) +
+                                (placed == 1 ? " enemy 'E'" : " enemies 'E'"));
+    }
+  }
+
+  void checkFromSpawn(const MissionRules& mission, const std::string& missionText) {
+    const Placement& spawn = *level_.spawn;
+    const std::vector<int> steps = level_.walkSteps(spawn.column, spawn.row);
+    auto stepsTo = [&](const Placement& p) {
+      return steps[std::size_t(p.row * level_.width + p.column)];
+    };
+    for (int r = 0; r < level_.height; ++r) {
+      for (int c = 0; c < level_.width; ++c) {
+        const TileInfo& t = tileInfo(level_.tileAt(c, r));
+        if (!t.mustReach || steps[std::size_t(r * level_.width + c)] >= 0) continue;
+        errorAt({c, r, {}}, tileText(t) + " cannot be reached on foot from the spawn point");
+      }
+    }
+    if (level_.enemyCount && mission.allowsEnemyCounter) {
+      for (const Placement& e : level_.enemies) {
+        if (stepsTo(e) >= 0) continue;
+        errorAt(e,
+                "enemy 'E' cannot be reached from the spawn point, and the eliminate-all "
+                "counter waits for every enemy");
+      }
+    }
+    for (const Placement& s : level_.soldiers) {
+      if (mission.soldiersReachable && stepsTo(s) < 0) {
+        errorAt(s, "soldier 'S' cannot be reached from the spawn point; the " + missionText +
+                       " needs every soldier killed");
+      }
+      if (mission.soldiersInSightOfSpawn &&
+          !level_.inSight(spawn.column, spawn.row, s.column, s.row)) {
+        errorAt(s, "soldier 'S' is not in sight of the spawn point; in a " + missionText +
+                       " the player cannot move");
+      }
+    }
+    if (mission.countdown > 0 && mission.timedTarget != TileKind::Void) {
+      checkTimedTarget(mission, missionText, stepsTo);
+    }
+    if (mission.needsBlastRoom && level_.plantingPoint && stepsTo(*level_.plantingPoint) >= 0) {
+      checkBlastRoom();
+    }
+  }
+
+  template <class StepsTo>
+  void checkTimedTarget(const MissionRules& mission, const std::string& missionText,
+                        StepsTo stepsTo) {
+    std::optional<Placement> nearest;
+    int best = std::numeric_limits<int>::max();
+    for (const Placement& p : cellsOf(mission.timedTarget)) {
+      const int s = stepsTo(p);
+      if (s >= 0 && s < best) {
+        best = s;
+        nearest = p;
+      }
+    }
+    if (!nearest) return;  // none present or none reachable: reported already
+    const float distance = float(best) * level_.cell;
+    const float limit = kPlanningWalkSpeed * float(mission.countdown) * 0.5f;
+    if (distance <= limit) return;
+    errorAt(*nearest, tileText(tileInfo(mission.timedTarget)) + " is " + number(distance) +
+                          " units' walk from the spawn point; the " + missionText + " gives " +
+                          std::to_string(mission.countdown) + " s, so keep it within " +
+                          number(limit) + " units");
+  }
+
+  void checkBlastRoom() {
+    const Placement& x = *level_.plantingPoint;
+    const std::vector<int> steps = level_.walkSteps(x.column, x.row);
+    const float reach = kPlanningWalkSpeed * kBlastDelay * 0.5f;
+    for (int r = 0; r < level_.height; ++r) {
+      for (int c = 0; c < level_.width; ++c) {
+        const int s = steps[std::size_t(r * level_.width + c)];
+        if (s < 0 || float(s) * level_.cell > reach) continue;
+        const glm::vec3 d = level_.worldPosition(c, r) - x.position;
+        if (std::sqrt(d.x * d.x + d.z * d.z) >= kBlastRadius) return;
+      }
+    }
+    errorAt(x, "planting point 'X' has no floor at least " + number(kBlastRadius) +
+                   " units away within " + number(reach) +
+                   " units' walk; the player must get clear before the bomb goes off");
+  }
+
+  std::string_view text_;
+  FileErrors errors_;
+  LevelFile level_;
+  std::vector<std::string_view> lines_;
+  std::size_t mapIndex_ = std::string_view::npos;
+  std::array<SourcePos, kKeys.size()> seen_{};     // key name position of each key's first line
+  std::array<SourcePos, kKeys.size()> valueAt_{};  // its value's position
+  std::array<bool, kKeys.size()> ok_{};            // set and valid
+};
+
+}  // namespace
+
+static_assert(tilesInKindOrder(), "the tile table must list the kinds in TileKind order");
+
+std::optional<LevelFile> parseLevel(std::string_view text, std::string_view fileName,
+                                    std::vector<ContentError>& errors) {
+  return Parser(text, fileName, errors).run();
+}
+
+// [SECTION] Markdown -------------------------------------------------------------------------
+
+std::string tileTableMarkdown() {
+  std::string out =
+      "| Tile | Name | Meaning | Walk through | Blocks sight | Missions |\n"
+      "|---|---|---|---|---|---|\n";
+  for (const TileInfo& t : kTiles) {
+    const std::string glyph =
+        t.glyph == ' ' ? std::string("(space)") : "`" + std::string(1, t.glyph) + "`";
+    out += "| " + glyph + " | " + std::string(t.name) + " | " + std::string(t.meaning) + " | " +
+           (t.walkable ? "yes" : "no") + " | " + (t.blocksSight ? "yes" : "no") + " | " +
+           (t.missions == kAllMissions ? std::string("all") : missionList(t.missions)) + " |\n";
+  }
+  return out;
+}
+
+std::string keyTableMarkdown() {
+  std::string out = "| Key | Needed | Value | Meaning |\n|---|---|---|---|\n";
+  for (const KeyInfo& k : kKeys) {
+    out += "| `" + std::string(k.name) + ":` | " +
+           (k.required ? "yes" : (k.repeatable ? "repeated" : "no")) + " | " +
+           std::string(k.value) + " | " + std::string(k.meaning) + " |\n";
+  }
+  return out;
+}
+
+std::string missionTableMarkdown() {
+  std::string out = "| Mission | Value | Kind | Countdown | Rules |\n|---|---|---|---|---|\n";
+  for (const MissionRules& m : kRules) {
+    out += "| `" + std::string(game::missionName(m.mission)) + "` | " +
+           std::to_string(int(m.mission)) + " | " + std::string(m.label) + " | " +
+           (m.countdown > 0 ? std::to_string(m.countdown) + " s" : std::string("none")) + " | " +
+           std::string(m.rules) + " |\n";
+  }
+  return out;
+}
+
+}  // namespace content

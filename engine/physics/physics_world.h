@@ -22,7 +22,6 @@ class Component;
 class Engine;
 class GameObject;
 class Rigidbody;
-enum class ForceMode;
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -56,8 +55,8 @@ class PhysicsWorld final : public EngineSystem {
   void componentDisabled(Component& c);
   void componentChanged(Component& c);
   CollisionFlags moveController(CharacterController& cc, glm::vec3 delta);
-  void rigidbodyVelocityChanged(Rigidbody& rb);
-  void addForce(Rigidbody& rb, glm::vec3 force, ForceMode mode);
+  // Builds the Bullet side of everything that entered since the last step.
+  void flushPending();
 
  private:
   struct Impl;

@@ -1,0 +1,1035 @@
+// The Bullet side of the physics system: building Bullet objects for components, the fixed step,
+// trigger pairs, queries and the character controller's sweeps.
+//
+// [SECTION] Allocation counting
+// [SECTION] Building and tearing down entries
+// [SECTION] The fixed step
+// [SECTION] Triggers
+// [SECTION] Queries
+// [SECTION] Character controller
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_entry.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/physics/static_geometry.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Allocation counting
+
+namespace {
+
+std::atomic<std::uint64_t> gBulletAllocations{0};
+
+void* countingAlloc(size_t size) {
+  gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void countingFree(void* p) {
+  std::free(p);
+}
+
+// Bullet allocates through its own hooks (malloc by default). Ours are malloc and free too, so
+// blocks taken before they were installed are still freed correctly.
+void installBulletAllocator() {
+  static const bool installed = [] {
+    btAlignedAllocSetCustom(countingAlloc, countingFree);
+    return true;
+  }();
+  (void)installed;
+}
+
+PhysicsWorld* gCurrent = nullptr;
+
+constexpr float kMinMass = 1e-4f;
+constexpr float kMaxRayDistance = 1e5f;
+constexpr float kDefaultBoxScale = 0.1f;  // a body without colliders: a box this fraction of scale
+constexpr int kSlideIterations = 4;
+constexpr int kRecoverIterations = 4;
+
+glm::vec3 absScale(const GameObject& go) {
+  return glm::abs(go.transform().lossyScale());
+}
+
+float maxComponent(glm::vec3 v) {
+  return std::max(v.x, std::max(v.y, v.z));
+}
+
+// Bullet boxes keep their collision margin inside the half extents: a small box needs a small
+// margin, or its inner core turns inside out.
+std::unique_ptr<btCollisionShape> makeBox(glm::vec3 halfExtents) {
+  halfExtents = glm::max(halfExtents, glm::vec3(1e-3f));
+  auto box = std::make_unique<btBoxShape>(toBt(halfExtents));
+  const float minHalf = std::min(halfExtents.x, std::min(halfExtents.y, halfExtents.z));
+  box->setMargin(std::min(0.04f, minHalf * 0.2f));
+  return box;
+}
+
+std::unique_ptr<btCollisionShape> makeCapsule(float radius, float height) {
+  radius = std::max(radius, 1e-3f);
+  return std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2.0f * radius));
+}
+
+// The shape of one box, sphere or capsule collider at its object's scale (centre not applied).
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c, glm::vec3 scale) {
+  switch (c.shape()) {
+    case ColliderShape::Box:
+      return makeBox(static_cast<const BoxCollider&>(c).size * 0.5f * scale);
+    case ColliderShape::Sphere:
+      return std::make_unique<btSphereShape>(
+          std::max(1e-3f, static_cast<const SphereCollider&>(c).radius * maxComponent(scale)));
+    case ColliderShape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return makeCapsule(cap.radius * std::max(scale.x, scale.z), cap.height * scale.y);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+bool isBodyPart(const Collider& c) {
+  const ColliderShape s = c.shape();
+  return !c.isTrigger &&
+         (s == ColliderShape::Box || s == ColliderShape::Sphere || s == ColliderShape::Capsule);
+}
+
+std::uint32_t layerBit(int layer) {
+  return 1u << static_cast<std::uint32_t>(std::clamp(layer, 0, 31));
+}
+
+int depthOf(const GameObject& go) {
+  int d = 0;
+  for (const GameObject* p = go.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+// Bullet's damping multiplies velocity by (1 - b)^dt each step; the linear drag d of our bodies
+// means 1 / (1 + d * dt) per step, so 1 - b = (1 + d * dt)^(-1 / dt).
+float keptFraction(float drag, float step) {
+  if (drag <= 0.0f || step <= 0.0f) return 1.0f;
+  return std::pow(1.0f + drag * step, -1.0f / step);
+}
+// Below this kept fraction b is too close to 1 for a float: such drags are applied by hand.
+constexpr float kMinKeptFraction = 1e-3f;
+
+void applyDamping(PhysicsEntry& e, const Rigidbody& rb, float step) {
+  const float linearKept = keptFraction(rb.drag, step);
+  const float angularKept = keptFraction(rb.angularDrag, step);
+  e.manualDrag = linearKept < kMinKeptFraction ? 1.0f / (1.0f + rb.drag * step) : 0.0f;
+  e.manualAngularDrag =
+      angularKept < kMinKeptFraction ? 1.0f / (1.0f + rb.angularDrag * step) : 0.0f;
+  e.rigid()->setDamping(e.manualDrag > 0.0f ? 0.0f : 1.0f - linearKept,
+                        e.manualAngularDrag > 0.0f ? 0.0f : 1.0f - angularKept);
+  e.appliedDrag = rb.drag;
+  e.appliedAngularDrag = rb.angularDrag;
+  e.appliedStep = step;
+}
+
+PhysicsEntry* entryOf(const btCollisionObject* o) {
+  return o ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr;
+}
+
+}  // namespace
+
+std::uint64_t PhysicsWorld::bulletAllocations() {
+  return gBulletAllocations.load(std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The world's state
+
+struct PhysicsWorld::Impl {
+  // Declared in construction order: each part points at the ones before it.
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<std::unique_ptr<PhysicsEntry>> entries;
+  std::vector<PhysicsEntry*> bodies;   // dynamic and kinematic, by hierarchy depth
+  std::vector<PhysicsEntry*> statics;  // standalone, level and controllers: pushed when moved
+  std::vector<Ref<GameObject>> dirty;  // objects whose physics components changed
+  std::vector<Ref<GameObject>> dirtyScratch;
+  std::vector<GameObject*> rebuildScratch;
+
+  struct Pair {
+    Ref<Collider> a;  // the lower object id of the two
+    Ref<Collider> b;
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+  };
+  struct TriggerEvent {
+    Ref<Collider> a;
+    Ref<Collider> b;
+    bool enter;
+  };
+  std::vector<Pair> pairs;    // overlapping after the last step, sorted
+  std::vector<Pair> current;  // being gathered
+  std::vector<TriggerEvent> events;
+
+  float step = 0.02f;  // the fixed delta of the last step (damping is computed for it)
+
+  Impl() {
+    // Only moved objects get new bounds; ours are pushed explicitly (updateSingleAabb).
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    entries.reserve(256);
+    bodies.reserve(256);
+    statics.reserve(256);
+    dirty.reserve(256);
+    dirtyScratch.reserve(256);
+    rebuildScratch.reserve(64);
+    pairs.reserve(64);
+    current.reserve(64);
+    events.reserve(64);
+  }
+
+  // -- building ---------------------------------------------------------------------------------
+  void markDirty(GameObject& go) { dirty.emplace_back(go); }
+  void teardown(GameObject& go);
+  void destroyEntry(PhysicsEntry* e);
+  void build(GameObject& go);
+  void buildBody(GameObject& go, Rigidbody& rb, const std::vector<Collider*>& parts);
+  void buildStandalone(GameObject& go, Collider& c);
+  void addToWorld(PhysicsEntry& e, int group, int mask);
+  void purgePairs(const Collider& c);
+
+  // -- stepping ---------------------------------------------------------------------------------
+  void syncBodies(float dt);
+  void pushStatics();
+  void writeBack();
+  void gatherTriggerPairs();
+  void dispatchTriggerEvents();
+
+  // The object's pose and the shape's world transform for it.
+  static btTransform shapeTransform(const PhysicsEntry& e, glm::vec3 pos, glm::quat rot);
+};
+
+PhysicsWorld::PhysicsWorld() {
+  installBulletAllocator();
+  impl_ = std::make_unique<Impl>();
+  gCurrent = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Normally empty by now (objects leave in onDisable before the systems shut down).
+  if (impl_) {
+    while (!impl_->entries.empty()) impl_->destroyEntry(impl_->entries.back().get());
+  }
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+  return gCurrent;
+}
+
+PhysicsWorld& installPhysics(Engine& engine) {
+  if (PhysicsWorld* existing = engine.system<PhysicsWorld>()) return *existing;
+  return engine.addSystem(std::make_unique<PhysicsWorld>());
+}
+
+void PhysicsWorld::onShutdown(Engine&) {
+  while (!impl_->entries.empty()) impl_->destroyEntry(impl_->entries.back().get());
+  impl_->dirty.clear();
+  impl_->pairs.clear();
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+  return toGlm(impl_->world.getGravity());
+}
+void PhysicsWorld::setGravity(glm::vec3 g) {
+  impl_->world.setGravity(toBt(g));
+  for (PhysicsEntry* e : impl_->bodies)
+    if (!e->kinematic) e->rigid()->activate(true);
+}
+
+std::size_t PhysicsWorld::objectCount() const {
+  return static_cast<std::size_t>(impl_->world.getNumCollisionObjects());
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Building and tearing down entries
+//
+// Any change to an object's physics components tears its Bullet side down at once (so a
+// collider that leaves is gone before the next ray cast) and marks the object; the next step or
+// query rebuilds it from the components that are then simulated. A body keeps its velocity
+// across a rebuild.
+
+void PhysicsWorld::componentEnabled(Component& c) {
+  impl_->teardown(c.gameObject());
+  impl_->markDirty(c.gameObject());
+}
+
+void PhysicsWorld::componentDisabled(Component& c) {
+  // A collider that leaves ends its trigger pairs without an exit call: its object is switched
+  // off or going away, and re-entering later is a new entry.
+  if (auto* col = dynamic_cast<Collider*>(&c)) impl_->purgePairs(*col);
+  impl_->teardown(c.gameObject());
+  impl_->markDirty(c.gameObject());
+}
+
+void PhysicsWorld::componentChanged(Component& c) {
+  impl_->teardown(c.gameObject());
+  impl_->markDirty(c.gameObject());
+}
+
+void PhysicsWorld::flushPending() {
+  Impl& m = *impl_;
+  while (!m.dirty.empty()) {
+    m.dirtyScratch.swap(m.dirty);
+    for (const Ref<GameObject>& r : m.dirtyScratch)
+      if (GameObject* go = r.get()) m.build(*go);
+    m.dirtyScratch.clear();
+  }
+}
+
+void PhysicsWorld::Impl::purgePairs(const Collider& c) {
+  std::erase_if(pairs, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+}
+
+void PhysicsWorld::Impl::teardown(GameObject& go) {
+  for (const auto& comp : go.components()) {
+    if (auto* col = dynamic_cast<Collider*>(comp.get())) {
+      if (col->entry_) destroyEntry(col->entry_);
+    } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+      if (rb->entry_) destroyEntry(rb->entry_);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::destroyEntry(PhysicsEntry* e) {
+  if (e->kind == EntryKind::Body) {
+    btRigidBody* body = e->rigid();
+    if (e->body) {
+      if (!e->kinematic) {
+        e->body->velocity_ = toGlm(body->getLinearVelocity());
+        e->body->angularVelocity_ = toGlm(body->getAngularVelocity());
+      }
+      e->body->entry_ = nullptr;
+    }
+    for (Collider* c : e->parts) c->entry_ = nullptr;
+    world.removeRigidBody(body);
+    std::erase(bodies, e);
+  } else {
+    if (e->collider) e->collider->entry_ = nullptr;
+    world.removeCollisionObject(e->object.get());
+    std::erase(statics, e);
+  }
+  auto it = std::find_if(entries.begin(), entries.end(),
+                         [e](const std::unique_ptr<PhysicsEntry>& p) { return p.get() == e; });
+  if (it != entries.end()) entries.erase(it);  // frees the Bullet object and shapes
+}
+
+void PhysicsWorld::Impl::build(GameObject& go) {
+  if (go.isDestroyed() || !go.activeInHierarchy()) return;
+  // Built all at once or not at all: if anything simulated lacks its Bullet side, rebuild.
+  bool needed = false;
+  for (const auto& comp : go.components()) {
+    if (auto* col = dynamic_cast<Collider*>(comp.get())) {
+      needed = needed || (col->simulated_ && !col->entry_);
+    } else if (auto* r = dynamic_cast<Rigidbody*>(comp.get())) {
+      needed = needed || (r->simulated_ && !r->entry_);
+    }
+  }
+  if (!needed) return;
+  teardown(go);
+
+  Rigidbody* rb = nullptr;
+  for (const auto& comp : go.components()) {
+    auto* r = dynamic_cast<Rigidbody*>(comp.get());
+    if (r && r->simulated_) {
+      rb = r;
+      break;
+    }
+  }
+  std::vector<Collider*> parts;
+  for (const auto& comp : go.components()) {
+    auto* col = dynamic_cast<Collider*>(comp.get());
+    if (!col || !col->simulated_) continue;
+    if (rb && isBodyPart(*col)) {
+      parts.push_back(col);
+    } else {
+      buildStandalone(go, *col);
+    }
+  }
+  if (rb) buildBody(go, *rb, parts);
+}
+
+void PhysicsWorld::Impl::addToWorld(PhysicsEntry& e, int group, int mask) {
+  e.object->setUserPointer(&e);
+  if (e.kind == EntryKind::Body) {
+    world.addRigidBody(e.rigid(), group, mask);
+  } else {
+    world.addCollisionObject(e.object.get(), group, mask);
+  }
+}
+
+btTransform PhysicsWorld::Impl::shapeTransform(const PhysicsEntry& e, glm::vec3 pos,
+                                               glm::quat rot) {
+  if (e.kind == EntryKind::Controller) {
+    // Upright whatever the object's rotation; the centre offset turns with the object.
+    return btTransform(btQuaternion::getIdentity(), toBt(pos + rot * toGlm(e.offset.getOrigin())));
+  }
+  return btTransform(toBt(rot), toBt(pos)) * e.offset;
+}
+
+void PhysicsWorld::Impl::buildStandalone(GameObject& go, Collider& c) {
+  namespace g = physics_group;
+  auto e = std::make_unique<PhysicsEntry>();
+  e->owner = &go;
+  e->collider = &c;
+  e->trigger = c.isTrigger;
+  e->layerBit = layerBit(c.layer);
+  const glm::vec3 scale = absScale(go);
+  int group = g::kStatic;
+  int mask = g::kDynamic | g::kTrigger | g::kQuery;
+  switch (c.shape()) {
+    case ColliderShape::StaticGeometry: {
+      const auto& sg = static_cast<const StaticGeometry&>(c);
+      if (sg.boxes().empty()) return;  // nothing to collide with yet
+      e->kind = EntryKind::Level;
+      e->trigger = false;
+      auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(sg.boxes().size()));
+      for (const StaticGeometry::Box& b : sg.boxes()) {
+        e->children.push_back(makeBox(b.halfExtents * scale));
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(b.center * scale)),
+                                e->children.back().get());
+      }
+      e->shape = std::move(compound);
+      group = g::kLevel;
+      mask = g::kDynamic | g::kQuery;
+      break;
+    }
+    case ColliderShape::Controller: {
+      const auto& cc = static_cast<const CharacterController&>(c);
+      e->kind = EntryKind::Controller;
+      e->trigger = false;
+      e->shape = makeCapsule(cc.radius, cc.height);
+      group = g::kController;
+      mask = g::kDynamic | g::kTrigger | g::kQuery;
+      break;
+    }
+    default:
+      e->shape = makeShape(c, scale);
+      break;
+  }
+  if (e->kind != EntryKind::Controller) {
+    e->offset = btTransform(btQuaternion::getIdentity(), toBt(c.center * scale));
+  } else {
+    e->offset = btTransform(btQuaternion::getIdentity(), toBt(c.center));
+  }
+  if (e->trigger) {
+    group = g::kTrigger;
+    mask = g::kStatic | g::kDynamic | g::kTrigger | g::kController | g::kQuery;
+  }
+
+  e->object = std::make_unique<btCollisionObject>();
+  e->object->setCollisionShape(e->shape.get());
+  int flags = e->object->getCollisionFlags();
+  if (e->kind == EntryKind::Controller) {
+    // Kinematic: dynamic bodies treat it as an immovable obstacle that may push them.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    e->object->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+  }
+  if (e->trigger) {
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  } else if (e->kind != EntryKind::Controller) {
+    // Solid statics need no narrow phase of their own: moving things test against them. A
+    // trigger stays awake so that it notices sleeping and static things too.
+    e->object->setActivationState(ISLAND_SLEEPING);
+  }
+  e->object->setCollisionFlags(flags);
+
+  const Transform& t = go.transform();
+  e->lastPosition = t.position();
+  e->lastRotation = t.rotation();
+  e->object->setWorldTransform(shapeTransform(*e, e->lastPosition, e->lastRotation));
+  addToWorld(*e, group, mask);
+  c.entry_ = e.get();
+  statics.push_back(e.get());
+  entries.push_back(std::move(e));
+}
+
+void PhysicsWorld::Impl::buildBody(GameObject& go, Rigidbody& rb,
+                                   const std::vector<Collider*>& parts) {
+  namespace g = physics_group;
+  auto e = std::make_unique<PhysicsEntry>();
+  e->kind = EntryKind::Body;
+  e->owner = &go;
+  e->body = &rb;
+  e->parts = parts;
+  e->kinematic = rb.isKinematic;
+  e->depth = depthOf(go);
+  const glm::vec3 scale = absScale(go);
+
+  if (parts.empty()) {
+    // Pieces without colliders still fall and land, but answer no query and enter no trigger.
+    e->shape = makeBox(glm::max(scale * (kDefaultBoxScale * 0.5f), glm::vec3(0.005f)));
+    e->layerBit = 0;
+  } else if (parts.size() == 1 && parts[0]->center == glm::vec3(0.0f)) {
+    e->shape = makeShape(*parts[0], scale);
+    e->layerBit = layerBit(parts[0]->layer);
+  } else {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    for (Collider* c : parts) {
+      e->children.push_back(makeShape(*c, scale));
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c->center * scale)),
+                              e->children.back().get());
+    }
+    e->shape = std::move(compound);
+    e->layerBit = layerBit(parts[0]->layer);
+  }
+
+  const float mass = e->kinematic ? 0.0f : std::max(rb.mass, kMinMass);
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  if (mass > 0.0f) e->shape->calculateLocalInertia(mass, inertia);
+  const Transform& t = go.transform();
+  e->lastPosition = t.position();
+  e->lastRotation = t.rotation();
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e->shape.get(), inertia);
+  info.m_startWorldTransform = btTransform(toBt(e->lastRotation), toBt(e->lastPosition));
+  e->object = std::make_unique<btRigidBody>(info);
+  btRigidBody* body = e->rigid();
+
+  int group = g::kDynamic;
+  int mask = g::kSolid | g::kTrigger | g::kQuery;
+  if (e->kinematic) {
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    group = g::kStatic;
+    mask = g::kDynamic | g::kTrigger | g::kQuery;
+  }
+  if (e->layerBit == 0) mask &= ~(g::kTrigger | g::kQuery);
+  e->appliedGravity = rb.useGravity;
+  if (!rb.useGravity) {
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+  }
+  e->appliedMass = rb.mass;
+  applyDamping(*e, rb, step);
+  addToWorld(*e, group, mask);
+  if (!e->kinematic) {
+    body->setLinearVelocity(toBt(rb.velocity_));
+    body->setAngularVelocity(toBt(rb.angularVelocity_));
+    if (rb.pendingForce_ != glm::vec3(0.0f)) body->applyCentralForce(toBt(rb.pendingForce_));
+  }
+  rb.pendingForce_ = glm::vec3(0.0f);
+
+  rb.entry_ = e.get();
+  for (Collider* c : parts) c->entry_ = e.get();
+  // Parents write back before their children, so a child's world pose is final.
+  auto pos = std::upper_bound(bodies.begin(), bodies.end(), e->depth,
+                              [](int d, const PhysicsEntry* o) { return d < o->depth; });
+  bodies.insert(pos, e.get());
+  entries.push_back(std::move(e));
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The fixed step
+
+void PhysicsWorld::onFixedStep(Engine&, float fixedDelta) {
+  Impl& m = *impl_;
+  if (fixedDelta <= 0.0f) return;
+  flushPending();
+  m.syncBodies(fixedDelta);
+  flushPending();  // bodies switched between kinematic and dynamic were torn down
+  m.pushStatics();
+  m.step = fixedDelta;
+  // One Bullet step of exactly the fixed delta: maxSubSteps 0 makes Bullet take the delta as is.
+  m.world.stepSimulation(fixedDelta, 0, fixedDelta);
+  m.writeBack();
+  m.gatherTriggerPairs();
+  m.dispatchTriggerEvents();
+}
+
+void PhysicsWorld::Impl::syncBodies(float dt) {
+  rebuildScratch.clear();
+  for (PhysicsEntry* e : bodies) {
+    Rigidbody& rb = *e->body;
+    btRigidBody* body = e->rigid();
+    if (rb.isKinematic != e->kinematic) {
+      rebuildScratch.push_back(e->owner);
+      continue;
+    }
+    const Transform& t = e->owner->transform();
+    const glm::vec3 pos = t.position();
+    const glm::quat rot = t.rotation();
+    const bool moved = pos != e->lastPosition || rot != e->lastRotation;
+    if (e->kinematic) {
+      // Bullet derives a kinematic body's velocity from its last and new pose at the step, so
+      // contacts push dynamic bodies along with it.
+      if (moved) {
+        body->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+        e->lastPosition = pos;
+        e->lastRotation = rot;
+      }
+      continue;
+    }
+    if (moved) {
+      // A script moved the object: teleport the body there.
+      const btTransform tr(toBt(rot), toBt(pos));
+      body->setWorldTransform(tr);
+      body->setInterpolationWorldTransform(tr);
+      body->activate(true);
+      e->lastPosition = pos;
+      e->lastRotation = rot;
+    }
+    if (rb.mass != e->appliedMass) {
+      const float mass = std::max(rb.mass, kMinMass);
+      btVector3 inertia(0.0f, 0.0f, 0.0f);
+      e->shape->calculateLocalInertia(mass, inertia);
+      body->setMassProps(mass, inertia);
+      body->updateInertiaTensor();
+      e->appliedMass = rb.mass;
+    }
+    if (rb.drag != e->appliedDrag || rb.angularDrag != e->appliedAngularDrag ||
+        dt != e->appliedStep) {
+      applyDamping(*e, rb, dt);
+    }
+    if (rb.useGravity != e->appliedGravity) {
+      if (rb.useGravity) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(world.getGravity());
+      } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+      }
+      body->activate(true);
+      e->appliedGravity = rb.useGravity;
+    }
+  }
+  for (GameObject* go : rebuildScratch) {
+    teardown(*go);
+    markDirty(*go);
+  }
+  rebuildScratch.clear();
+}
+
+void PhysicsWorld::Impl::pushStatics() {
+  for (PhysicsEntry* e : statics) {
+    const Transform& t = e->owner->transform();
+    const glm::vec3 pos = t.position();
+    const glm::quat rot = t.rotation();
+    if (pos == e->lastPosition && rot == e->lastRotation) continue;
+    e->lastPosition = pos;
+    e->lastRotation = rot;
+    e->object->setWorldTransform(shapeTransform(*e, pos, rot));
+    world.updateSingleAabb(e->object.get());
+  }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+  for (PhysicsEntry* e : bodies) {
+    if (e->kinematic || !e->object->isActive()) continue;
+    btRigidBody* body = e->rigid();
+    if (e->manualDrag > 0.0f) body->setLinearVelocity(body->getLinearVelocity() * e->manualDrag);
+    if (e->manualAngularDrag > 0.0f)
+      body->setAngularVelocity(body->getAngularVelocity() * e->manualAngularDrag);
+    const btTransform& tr = e->object->getWorldTransform();
+    Transform& t = e->owner->transform();
+    t.setPosition(toGlm(tr.getOrigin()));
+    t.setRotation(toGlm(tr.getRotation()));
+    // Read back rather than keep Bullet's values: a parent's transform may round them.
+    e->lastPosition = t.position();
+    e->lastRotation = t.rotation();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Triggers
+//
+// Bullet keeps a contact manifold for every pair whose bounds overlap; triggers have no contact
+// response but still get their manifolds. A pair overlaps when a manifold point is at or below
+// zero distance. Comparing this step's sorted pairs with the last step's gives entries and
+// exits, so a trigger fires once per entry however long the overlap lasts.
+
+namespace {
+bool lessId(ObjectId x, ObjectId y) {
+  return x.index != y.index ? x.index < y.index : x.generation < y.generation;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::gatherTriggerPairs() {
+  current.clear();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
+    PhysicsEntry* e0 = entryOf(mf->getBody0());
+    PhysicsEntry* e1 = entryOf(mf->getBody1());
+    if (!e0 || !e1 || (!e0->trigger && !e1->trigger)) continue;
+    int touching = -1;
+    for (int j = 0; j < mf->getNumContacts(); ++j) {
+      if (mf->getContactPoint(j).getDistance() <= 0.0f) {
+        touching = j;
+        break;
+      }
+    }
+    if (touching < 0) continue;
+    const btManifoldPoint& pt = mf->getContactPoint(touching);
+    Collider* c0 = e0->colliderAt(pt.m_index0);
+    Collider* c1 = e1->colliderAt(pt.m_index1);
+    if (!c0 || !c1 || c0 == c1) continue;
+    if (lessId(c1->objectId(), c0->objectId())) std::swap(c0, c1);
+    current.push_back(Pair{Ref<Collider>(c0), Ref<Collider>(c1)});
+  }
+  auto byId = [](const Pair& x, const Pair& y) {
+    if (x.a.id() != y.a.id()) return lessId(x.a.id(), y.a.id());
+    return lessId(x.b.id(), y.b.id());
+  };
+  std::sort(current.begin(), current.end(), byId);
+  current.erase(std::unique(current.begin(), current.end()), current.end());
+
+  // Merge the two sorted lists: new pairs enter, vanished pairs exit.
+  events.clear();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < pairs.size() || j < current.size()) {
+    if (j == current.size() || (i < pairs.size() && byId(pairs[i], current[j]))) {
+      const Pair& p = pairs[i++];
+      Collider* a = p.a.get();
+      Collider* b = p.b.get();
+      if (a && b && a->simulated_ && b->simulated_) events.push_back({p.a, p.b, false});
+    } else if (i == pairs.size() || byId(current[j], pairs[i])) {
+      events.push_back({current[j].a, current[j].b, true});
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  pairs.swap(current);
+}
+
+namespace {
+// Calls onTriggerEnter/Exit(other) on every enabled component of self's object. Hooks may
+// switch or destroy things: everything is looked up again through handles after each call.
+void notifyTrigger(Collider& self, const Ref<Collider>& other, bool enter) {
+  Ref<GameObject> go(self.gameObject());
+  for (std::size_t i = 0;; ++i) {
+    GameObject* g = go.get();
+    Collider* o = other.get();
+    if (!g || !o || i >= g->components().size()) return;
+    Component* c = g->components()[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (enter) {
+      c->onTriggerEnter(*o);
+    } else {
+      c->onTriggerExit(*o);
+    }
+  }
+}
+}  // namespace
+
+void PhysicsWorld::Impl::dispatchTriggerEvents() {
+  // Hooks may add or remove colliders (which edits `pairs`, never `events`): index loop.
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const TriggerEvent ev = events[i];
+    Collider* a = ev.a.get();
+    Collider* b = ev.b.get();
+    if (!a || !b || !a->simulated_ || !b->simulated_) continue;
+    // The trigger's own object hears first.
+    Ref<Collider> first = a->isTrigger ? ev.a : ev.b;
+    Ref<Collider> second = a->isTrigger ? ev.b : ev.a;
+    if (Collider* f = first.get()) notifyTrigger(*f, second, ev.enter);
+    if (Collider* s = second.get()) notifyTrigger(*s, first, ev.enter);
+  }
+  events.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Queries
+
+namespace {
+
+int queryMask(bool ignoreTriggers) {
+  return physics_group::kSolid | (ignoreTriggers ? 0 : physics_group::kTrigger);
+}
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+  std::uint32_t layers = kAllLayers;
+  btVector3 normal{0.0f, 0.0f, 0.0f};
+  int part = -1;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!RayResultCallback::needsCollision(proxy)) return false;
+    const PhysicsEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return e && (e->layerBit & layers) != 0;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace
+                 ? r.m_hitNormalLocal
+                 : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return r.m_hitFraction;
+  }
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  std::uint32_t layers = kAllLayers;
+  std::vector<Collider*>* out = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ContactResultCallback::needsCollision(proxy)) return false;
+    const PhysicsEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return e && (e->layerBit & layers) != 0;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0.0f) return 0.0f;
+    const bool selfFirst = w0->getCollisionObject() == self;
+    const PhysicsEntry* e =
+        entryOf(selfFirst ? w1->getCollisionObject() : w0->getCollisionObject());
+    // Children of a compound report themselves through the wrapper's index.
+    const int index = selfFirst ? index1 : index0;
+    if (Collider* c = e ? e->colliderAt(index) : nullptr) {
+      if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+    }
+    return 0.0f;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                           RaycastHit& out, bool ignoreTriggers, std::uint32_t layerMask) {
+  out = RaycastHit{};
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance > 0.0f) || std::isnan(maxDistance)) return false;
+  flushPending();
+  const glm::vec3 dir = direction / len;
+  const float dist = std::min(maxDistance, kMaxRayDistance);
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + dir * dist);
+  RayCallback cb;
+  cb.m_collisionFilterGroup = physics_group::kQuery;
+  cb.m_collisionFilterMask = queryMask(ignoreTriggers);
+  cb.layers = layerMask;
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  const PhysicsEntry* e = entryOf(cb.m_collisionObject);
+  Collider* c = e ? e->colliderAt(cb.part) : nullptr;
+  if (!c) return false;
+  out.collider = c;
+  out.gameObject = &c->gameObject();
+  out.rigidbody = e->kind == EntryKind::Body ? e->body : nullptr;
+  out.distance = cb.m_closestHitFraction * dist;
+  out.point = origin + dir * out.distance;
+  out.normal = glm::normalize(toGlm(cb.normal));
+  return true;
+}
+
+void PhysicsWorld::overlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
+                                 bool ignoreTriggers, std::uint32_t layerMask) {
+  out.clear();
+  if (!(radius > 0.0f)) return;
+  flushPending();
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+  OverlapCallback cb;
+  cb.self = &probe;
+  cb.layers = layerMask;
+  cb.out = &out;
+  cb.m_collisionFilterGroup = physics_group::kQuery;
+  cb.m_collisionFilterMask = queryMask(ignoreTriggers);
+  impl_->world.contactTest(&probe, cb);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Character controller
+//
+// Collide and slide: move up by the step offset (walking only), sweep sideways and slide along
+// what is hit for a few iterations, then sweep down to undo the step and apply any downward
+// motion. Ground is any surface facing up that the down sweep meets within the skin width.
+
+namespace {
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+  const btCollisionObject* self = nullptr;
+  btVector3 direction{0.0f, 0.0f, 0.0f};
+  btVector3 normal{0.0f, 0.0f, 0.0f};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (proxy->m_clientObject == self) return false;
+    return ConvexResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                           bool normalInWorldSpace) override {
+    if (r.m_hitCollisionObject == self) return 1.0f;
+    const btVector3 n =
+        normalInWorldSpace
+            ? r.m_hitNormalLocal
+            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // A surface we are moving away from (or along) does not stop us.
+    if (n.dot(direction) > -1e-4f) return 1.0f;
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    normal = n;
+    return r.m_hitFraction;
+  }
+};
+
+struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  btVector3 push{0.0f, 0.0f, 0.0f};
+  btScalar deepest = 0.0f;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (proxy->m_clientObject == self) return false;
+    return ContactResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const btScalar d = cp.getDistance();
+    if (d >= deepest) return 0.0f;
+    deepest = d;
+    // The normal points from the second object to the first; push ourselves out along it.
+    const btVector3 n =
+        w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    push = n * -d;
+    return 0.0f;
+  }
+};
+
+}  // namespace
+
+CollisionFlags PhysicsWorld::moveController(CharacterController& cc, glm::vec3 delta) {
+  namespace g = physics_group;
+  flushPending();
+  PhysicsEntry* e = cc.entry_;
+  if (!e) return kCollidedNone;
+  Impl& m = *impl_;
+  Transform& t = cc.transform();
+  const glm::vec3 startPos = t.position();
+  const glm::quat rot = t.rotation();
+  const btTransform start = Impl::shapeTransform(*e, startPos, rot);
+  const btVector3 objectToCapsule = start.getOrigin() - toBt(startPos);
+  btVector3 pos = start.getOrigin();
+  auto* shape = static_cast<const btConvexShape*>(e->shape.get());
+  btCollisionObject* self = e->object.get();
+  const float skin = std::max(cc.skinWidth, 1e-4f);
+  const float minGroundY = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
+
+  // Sweeps the capsule from pos by `motion`; returns the distance travelled (keeping the skin)
+  // and the surface normal when something was hit.
+  auto sweep = [&](const btVector3& motion, float extra, btVector3& hitNormal) -> float {
+    const float len = motion.length();
+    if (len < 1e-6f) return 0.0f;
+    const btVector3 dir = motion / len;
+    SweepCallback cb;
+    cb.self = self;
+    cb.direction = dir;
+    cb.m_collisionFilterGroup = g::kQuery;
+    cb.m_collisionFilterMask = g::kSolid;
+    const btVector3 to = pos + dir * (len + extra);
+    m.world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), pos),
+                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    if (!cb.hasHit()) {
+      hitNormal.setZero();
+      return len + extra;
+    }
+    hitNormal = cb.normal.fuzzyZero() ? -dir : cb.normal.normalized();
+    return std::max(0.0f, cb.m_closestHitFraction * (len + extra) - skin);
+  };
+
+  // Out of anything we were pushed into (a body resting against us, a spawn inside a wall).
+  for (int i = 0; i < kRecoverIterations; ++i) {
+    self->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
+    PenetrationCallback cb;
+    cb.self = self;
+    cb.m_collisionFilterGroup = g::kQuery;
+    cb.m_collisionFilterMask = g::kLevel | g::kStatic | g::kController;
+    m.world.contactTest(self, cb);
+    if (cb.deepest > -1e-4f) break;
+    pos += cb.push;
+  }
+
+  CollisionFlags flags = kCollidedNone;
+  const btVector3 horizontal(delta.x, 0.0f, delta.z);
+  const float up = std::max(delta.y, 0.0f);
+  const float down = std::max(-delta.y, 0.0f);
+  const bool walking = horizontal.length2() > 1e-12f && delta.y <= 0.0f;
+  const float stepUp = walking && cc.grounded_ ? std::max(cc.stepOffset, 0.0f) : 0.0f;
+  btVector3 n;
+
+  // 1. Up: a jump, or lifting by the step offset so low steps are walked over.
+  float climbed = 0.0f;
+  if (up + stepUp > 0.0f) {
+    const btVector3 motion(0.0f, up + stepUp, 0.0f);
+    const float d = std::min(sweep(motion, 0.0f, n), up + stepUp);
+    pos.setY(pos.y() + d);
+    climbed = d;
+    if (!n.fuzzyZero() && n.y() < 0.0f && up > 0.0f) flags |= kCollidedAbove;
+  }
+
+  // 2. Sideways, sliding along what is hit.
+  btVector3 remaining = horizontal;
+  for (int i = 0; i < kSlideIterations && remaining.length2() > 1e-10f; ++i) {
+    const float len = remaining.length();
+    const float d = std::min(sweep(remaining, 0.0f, n), len);
+    const btVector3 dir = remaining / len;
+    pos += dir * d;
+    if (n.fuzzyZero()) break;
+    btVector3 plane = n;
+    if (n.y() >= minGroundY) {
+      flags |= kCollidedBelow;
+    } else if (n.y() <= -minGroundY) {
+      flags |= kCollidedAbove;
+    } else {
+      flags |= kCollidedSides;
+      // A wall or a slope too steep to climb: slide along it horizontally only.
+      plane.setY(0.0f);
+      if (plane.fuzzyZero()) break;
+      plane.normalize();
+    }
+    btVector3 rest = dir * (len - d);
+    rest -= plane * rest.dot(plane);
+    remaining = rest;
+  }
+
+  // 3. Down: undo the step lift, fall by the downward part, and probe for ground within the
+  // skin so that standing still on the floor still counts as grounded.
+  if (delta.y <= 0.0f) {
+    const float drop = climbed + down;
+    const float probe = 2.0f * skin;
+    const float d = sweep(btVector3(0.0f, -(drop + probe), 0.0f), 0.0f, n);
+    if (!n.fuzzyZero()) {
+      pos.setY(pos.y() - std::min(d, drop));
+      if (n.y() > 1e-3f) flags |= kCollidedBelow;
+    } else {
+      pos.setY(pos.y() - drop);
+    }
+  }
+
+  const glm::vec3 endPos = toGlm(pos - objectToCapsule);
+  t.setPosition(endPos);
+  e->lastPosition = t.position();
+  e->lastRotation = t.rotation();
+  self->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
+  m.world.updateSingleAabb(self);
+
+  cc.grounded_ = (flags & kCollidedBelow) != 0;
+  cc.flags_ = flags;
+  const float dt = Time::deltaTime();
+  cc.velocity_ = dt > 0.0f ? (endPos - startPos) / dt : glm::vec3(0.0f);
+  return flags;
+}
+
+}  // namespace engine

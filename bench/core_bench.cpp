@@ -54,7 +54,6 @@ void BM_PeerWorkload(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) {
     auto& parent = GameObject::create("p");
     auto& child = GameObject::create("c", &parent);
-    child.addComponent<Spinner>();
     parent.addComponent<Flipper>().child = Ref<GameObject>(&child);
   }
   e.frame();
@@ -62,6 +61,40 @@ void BM_PeerWorkload(benchmark::State& state) {
   state.SetLabel("per frame");
 }
 BENCHMARK(BM_PeerWorkload)->Unit(benchmark::kMicrosecond);
+
+// The two halves of the peer workload on their own: the flips, and the 600 store reads.
+void BM_PeerFlipsOnly(benchmark::State& state) {
+  Log::setEchoLevel(LogLevel::Warning);
+  Engine e;
+  std::vector<GameObject*> children;
+  for (int i = 0; i < 300; ++i) {
+    auto& parent = GameObject::create("p");
+    auto& child = GameObject::create("c", &parent);
+    child.addComponent<Spinner>();
+    children.push_back(&child);
+  }
+  e.frame();
+  for (auto _ : state)
+    for (GameObject* c : children) c->setActive(!c->activeSelf());
+}
+BENCHMARK(BM_PeerFlipsOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_PeerReadsOnly(benchmark::State& state) {
+  auto store = PreferenceStore::inMemory();
+  store->setFloat(game::kControlKeys[0].x, 120.0f);
+  store->setString(game::kControlKeys[0].flag, "true");
+  float x = 0;
+  std::size_t len = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 300; ++i) {
+      x += Prefs::getFloat(game::kControlKeys[0].x);
+      len += Prefs::getString(game::kControlKeys[0].flag).size();
+    }
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(len);
+  }
+}
+BENCHMARK(BM_PeerReadsOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,10 +19,6 @@ void Component::setEnabled(bool on) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->activeInHierarchy() && awoken_ && !destroyed_;
-}
-
 bool Component::call(std::string_view method, const MethodArg& arg) {
   const MethodEntry* e = methodTable().find(method);
   if (!e) {

@@ -29,7 +29,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   // Switching a component off stops its update(); onDisable/onEnable follow when it is active.
   void setEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const;  // inline below
 
   virtual std::string_view typeName() const = 0;
   virtual std::unique_ptr<Component> clone() const = 0;
@@ -118,6 +118,9 @@ class RefRemap {
 #include "engine/core/game_object.h"
 
 namespace engine {
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy() && awoken_ && !destroyed_;
+}
 template <class T>
 T* Component::getComponent() const {
   return owner_ ? owner_->getComponent<T>() : nullptr;

@@ -47,7 +47,6 @@ std::string storeLine(std::string_view what) {
   return line;
 }
 
-PreferenceStore* gCurrent = nullptr;
 
 std::string errorText(sqlite3* db, int rc) {
   return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
@@ -128,49 +127,30 @@ PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(p
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dataDir) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(dataDir / kFileName));
   store->attachDatabase();  // on failure the store runs in memory and retries at each flush
-  gCurrent = store.get();
+  current_ = store.get();
   return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore({}));
-  gCurrent = store.get();
+  current_ = store.get();
   return store;
-}
-
-PreferenceStore* PreferenceStore::current() {
-  return gCurrent;
 }
 
 PreferenceStore::~PreferenceStore() {
   if (pending()) flush();
   closeDatabase();
-  if (gCurrent == this) gCurrent = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
 
 // ---- reads -----------------------------------------------------------------------------------
 
-const PreferenceStore::Entry* PreferenceStore::find(std::string_view key) const {
+const PreferenceStore::Entry* PreferenceStore::findSlow(std::string_view key,
+                                                        LookupSlot& slot) const {
   auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
-}
-
-int PreferenceStore::getInt(std::string_view key, int def) const {
-  const Entry* e = find(key);
-  const auto* v = e ? std::get_if<std::int32_t>(&e->value) : nullptr;
-  return v ? *v : def;
-}
-
-float PreferenceStore::getFloat(std::string_view key, float def) const {
-  const Entry* e = find(key);
-  const auto* v = e ? std::get_if<float>(&e->value) : nullptr;
-  return v ? *v : def;
-}
-
-std::string_view PreferenceStore::getString(std::string_view key, std::string_view def) const {
-  const Entry* e = find(key);
-  const auto* v = e ? std::get_if<std::string>(&e->value) : nullptr;
-  return v ? std::string_view(*v) : def;
+  if (it == values_.end()) return nullptr;
+  slot = {key.data(), key.size(), epoch_, &*it};
+  return &it->second;
 }
 
 std::string PreferenceStore::getStringCopy(std::string_view key, std::string_view def) const {
@@ -231,6 +211,7 @@ void PreferenceStore::deleteAll() {
   if (!pending()) pendingSince_ = Clock::now();
   dirty_.clear();
   values_.clear();
+  ++epoch_;  // every node is gone: no remembered lookup may be used again
   clearPending_ = true;
 }
 

@@ -2,9 +2,11 @@
 // and written to <dataDir>/prefs.sqlite3 in one SQLite transaction per flush. Main thread only.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,7 +39,7 @@ class PreferenceStore : public EngineSystem {
   // A store without a file: flushes only mark the data clean.
   static std::unique_ptr<PreferenceStore> inMemory();
   // The most recently opened store that is still alive, or null. Engine-internal (Prefs uses it).
-  static PreferenceStore* current();
+  static PreferenceStore* current() { return current_; }
 
   ~PreferenceStore() override;
   PreferenceStore(const PreferenceStore&) = delete;
@@ -103,7 +105,26 @@ class PreferenceStore : public EngineSystem {
 
   explicit PreferenceStore(std::filesystem::path path);
 
-  const Entry* find(std::string_view key) const;
+  template <class T>
+  T get(std::string_view key, T def) const {
+    const Entry* e = find(key);
+    const auto* v = e ? std::get_if<T>(&e->value) : nullptr;
+    return v ? *v : def;
+  }
+  // Callers read the same few keys every frame through constants whose characters never move, so
+  // a slot chosen by the text's address usually holds the node already. The compare against the
+  // node's own key keeps a reused buffer holding another key from being taken for it.
+  const Entry* find(std::string_view key) const {
+    const auto addr = reinterpret_cast<std::uintptr_t>(key.data());
+    LookupSlot& slot = lookup_[((addr ^ key.size()) * 0x9E3779B97F4A7C15ULL) >> (64 - kLookupBits)];
+    if (slot.data == key.data() && slot.size == key.size() && slot.epoch == epoch_ &&
+        std::memcmp(slot.node->first.data(), key.data(), key.size()) == 0) {
+      return &slot.node->second;
+    }
+    return findSlow(key, slot);
+  }
+  struct LookupSlot;
+  const Entry* findSlow(std::string_view key, LookupSlot& slot) const;
   Entry& slot(std::string_view key);
   void markDirty(Map::value_type& node);
   bool pending() const { return !dirty_.empty() || clearPending_; }
@@ -117,6 +138,18 @@ class PreferenceStore : public EngineSystem {
   bool writePending(std::string& reason, int& code);
   void closeDatabase();
   void reportFailure(const std::string& what);
+
+  // Remembered lookups by the address of the key's text (see find). Nodes of values_ never move;
+  // epoch_ changes whenever nodes are freed.
+  static constexpr int kLookupBits = 8;
+  struct LookupSlot {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t epoch = 0;
+    const Map::value_type* node = nullptr;
+  };
+  mutable std::array<LookupSlot, std::size_t{1} << kLookupBits> lookup_{};
+  std::uint64_t epoch_ = 1;
 
   std::filesystem::path path_;  // empty: in memory by design
   Map values_;
@@ -136,6 +169,7 @@ class PreferenceStore : public EngineSystem {
   sqlite3_stmt* clear_ = nullptr;
   std::uint64_t commits_ = 0;
   std::uint64_t statements_ = 0;
+  static inline PreferenceStore* current_ = nullptr;  // most recently opened live store
 };
 
 }  // namespace engine

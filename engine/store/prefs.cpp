@@ -29,21 +29,6 @@ PreferenceStore* storeForWrite(std::string_view op, std::string_view key = {}) {
 
 }  // namespace
 
-int Prefs::getInt(std::string_view key, int def) {
-  const PreferenceStore* store = PreferenceStore::current();
-  return store ? store->getInt(key, def) : def;
-}
-
-float Prefs::getFloat(std::string_view key, float def) {
-  const PreferenceStore* store = PreferenceStore::current();
-  return store ? store->getFloat(key, def) : def;
-}
-
-std::string_view Prefs::getString(std::string_view key, std::string_view def) {
-  const PreferenceStore* store = PreferenceStore::current();
-  return store ? store->getString(key, def) : def;
-}
-
 void Prefs::setInt(std::string_view key, int value) {
   if (PreferenceStore* store = storeForWrite("setInt", key)) store->setInt(key, value);
 }

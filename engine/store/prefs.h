@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "engine/store/preference_store.h"
+
 namespace engine {
 
 class Prefs {

@@ -927,26 +927,25 @@ CollisionFlags PhysicsWorld::moveController(CharacterController& cc, glm::vec3 d
   const float skin = std::max(cc.skinWidth, 1e-4f);
   const float minGroundY = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
 
-  // Sweeps the capsule from pos by `motion`; returns the distance travelled (keeping the skin)
-  // and the surface normal when something was hit.
-  auto sweep = [&](const btVector3& motion, float extra, btVector3& hitNormal) -> float {
+  // Sweeps the capsule from pos by `motion` and one skin width further; returns how far it may
+  // move (stopping a skin width short of what it hits) and the normal of what it would touch
+  // (zero when nothing).
+  auto sweep = [&](const btVector3& motion, btVector3& hitNormal) -> float {
+    hitNormal.setZero();
     const float len = motion.length();
     if (len < 1e-6f) return 0.0f;
     const btVector3 dir = motion / len;
+    const float reach = len + skin;
     SweepCallback cb;
     cb.self = self;
     cb.direction = dir;
     cb.m_collisionFilterGroup = g::kQuery;
     cb.m_collisionFilterMask = g::kSolid;
-    const btVector3 to = pos + dir * (len + extra);
     m.world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), pos),
-                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
-    if (!cb.hasHit()) {
-      hitNormal.setZero();
-      return len + extra;
-    }
+                            btTransform(btQuaternion::getIdentity(), pos + dir * reach), cb, 0.0f);
+    if (!cb.hasHit()) return len;
     hitNormal = cb.normal.fuzzyZero() ? -dir : cb.normal.normalized();
-    return std::max(0.0f, cb.m_closestHitFraction * (len + extra) - skin);
+    return std::clamp(cb.m_closestHitFraction * reach - skin, 0.0f, len);
   };
 
   // Out of anything we were pushed into (a body resting against us, a spawn inside a wall).
@@ -961,62 +960,89 @@ CollisionFlags PhysicsWorld::moveController(CharacterController& cc, glm::vec3 d
     pos += cb.push;
   }
 
-  CollisionFlags flags = kCollidedNone;
   const btVector3 horizontal(delta.x, 0.0f, delta.z);
   const float up = std::max(delta.y, 0.0f);
   const float down = std::max(-delta.y, 0.0f);
   const bool walking = horizontal.length2() > 1e-12f && delta.y <= 0.0f;
+  const btVector3 origin = pos;
+
+  // One attempt at the move with the given step lift. Returns false when the lift carried the
+  // capsule onto an edge it then had to slide off (a step too high to climb).
+  auto attempt = [&](float stepUp, CollisionFlags& flags) -> bool {
+    pos = origin;
+    flags = kCollidedNone;
+    btVector3 n;
+
+    // 1. Up: a jump, or lifting by the step offset so low steps are walked over.
+    float climbed = 0.0f;
+    if (up + stepUp > 0.0f) {
+      climbed = sweep(btVector3(0.0f, up + stepUp, 0.0f), n);
+      pos.setY(pos.y() + climbed);
+      if (!n.fuzzyZero() && up > 0.0f) flags |= kCollidedAbove;
+    }
+
+    // 2. Sideways, sliding along what is hit.
+    btVector3 remaining = horizontal;
+    for (int i = 0; i < kSlideIterations && remaining.length2() > 1e-10f; ++i) {
+      const float len = remaining.length();
+      const btVector3 dir = remaining / len;
+      const float d = sweep(remaining, n);
+      pos += dir * d;
+      if (n.fuzzyZero()) break;
+      btVector3 plane = n;
+      if (n.y() >= minGroundY) {
+        flags |= kCollidedBelow;  // a walkable slope: follow it up
+      } else if (n.y() <= -minGroundY) {
+        flags |= kCollidedAbove;
+      } else {
+        flags |= kCollidedSides;
+        // A wall or a slope too steep to climb: slide along it horizontally only.
+        plane.setY(0.0f);
+        if (plane.fuzzyZero()) break;
+        plane.normalize();
+      }
+      btVector3 rest = dir * (len - d);
+      rest -= plane * rest.dot(plane);
+      remaining = rest;
+    }
+
+    // 3. Down: undo the lift and fall by the downward part. Walkable ground stops the fall; a
+    // steep surface deflects it, so the capsule slides off edges instead of hanging on them.
+    bool slidOff = false;
+    if (delta.y <= 0.0f) {
+      remaining = btVector3(0.0f, -(climbed + down), 0.0f);
+      for (int i = 0; i < kSlideIterations && remaining.length2() > 1e-10f; ++i) {
+        const float len = remaining.length();
+        const btVector3 dir = remaining / len;
+        const float d = sweep(remaining, n);
+        pos += dir * d;
+        if (n.fuzzyZero()) break;
+        if (n.y() >= minGroundY) {
+          flags |= kCollidedBelow;
+          break;
+        }
+        if (n.y() <= 0.0f) break;
+        flags |= kCollidedSides;
+        slidOff = true;
+        btVector3 rest = dir * (len - d);
+        rest -= n * rest.dot(n);
+        remaining = rest;
+      }
+      // Standing still on the floor is still standing on it: probe one skin width down.
+      if (!(flags & kCollidedBelow)) {
+        const float d = sweep(btVector3(0.0f, -skin, 0.0f), n);
+        if (!n.fuzzyZero() && n.y() >= minGroundY) {
+          pos.setY(pos.y() - d);
+          flags |= kCollidedBelow;
+        }
+      }
+    }
+    return !(slidOff && stepUp > 0.0f);
+  };
+
+  CollisionFlags flags = kCollidedNone;
   const float stepUp = walking && cc.grounded_ ? std::max(cc.stepOffset, 0.0f) : 0.0f;
-  btVector3 n;
-
-  // 1. Up: a jump, or lifting by the step offset so low steps are walked over.
-  float climbed = 0.0f;
-  if (up + stepUp > 0.0f) {
-    const btVector3 motion(0.0f, up + stepUp, 0.0f);
-    const float d = std::min(sweep(motion, 0.0f, n), up + stepUp);
-    pos.setY(pos.y() + d);
-    climbed = d;
-    if (!n.fuzzyZero() && n.y() < 0.0f && up > 0.0f) flags |= kCollidedAbove;
-  }
-
-  // 2. Sideways, sliding along what is hit.
-  btVector3 remaining = horizontal;
-  for (int i = 0; i < kSlideIterations && remaining.length2() > 1e-10f; ++i) {
-    const float len = remaining.length();
-    const float d = std::min(sweep(remaining, 0.0f, n), len);
-    const btVector3 dir = remaining / len;
-    pos += dir * d;
-    if (n.fuzzyZero()) break;
-    btVector3 plane = n;
-    if (n.y() >= minGroundY) {
-      flags |= kCollidedBelow;
-    } else if (n.y() <= -minGroundY) {
-      flags |= kCollidedAbove;
-    } else {
-      flags |= kCollidedSides;
-      // A wall or a slope too steep to climb: slide along it horizontally only.
-      plane.setY(0.0f);
-      if (plane.fuzzyZero()) break;
-      plane.normalize();
-    }
-    btVector3 rest = dir * (len - d);
-    rest -= plane * rest.dot(plane);
-    remaining = rest;
-  }
-
-  // 3. Down: undo the step lift, fall by the downward part, and probe for ground within the
-  // skin so that standing still on the floor still counts as grounded.
-  if (delta.y <= 0.0f) {
-    const float drop = climbed + down;
-    const float probe = 2.0f * skin;
-    const float d = sweep(btVector3(0.0f, -(drop + probe), 0.0f), 0.0f, n);
-    if (!n.fuzzyZero()) {
-      pos.setY(pos.y() - std::min(d, drop));
-      if (n.y() > 1e-3f) flags |= kCollidedBelow;
-    } else {
-      pos.setY(pos.y() - drop);
-    }
-  }
+  if (!attempt(stepUp, flags)) attempt(0.0f, flags);
 
   const glm::vec3 endPos = toGlm(pos - objectToCapsule);
   t.setPosition(endPos);

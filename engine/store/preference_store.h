@@ -46,11 +46,16 @@ class PreferenceStore : public EngineSystem {
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   // Reads allocate nothing. A key that is absent, or holds another type, reads as `def`.
-  int getInt(std::string_view key, int def = 0) const;
-  float getFloat(std::string_view key, float def = 0.0f) const;
+  // Inline: they run every frame for the control layout and the coin labels.
+  int getInt(std::string_view key, int def = 0) const { return get<std::int32_t>(key, def); }
+  float getFloat(std::string_view key, float def = 0.0f) const { return get<float>(key, def); }
   // The view points into the stored string (or is `def`); it stays valid until this key is next
   // written, deleteAll() runs or the store is destroyed.
-  std::string_view getString(std::string_view key, std::string_view def = {}) const;
+  std::string_view getString(std::string_view key, std::string_view def = {}) const {
+    const Entry* e = find(key);
+    const auto* v = e ? std::get_if<std::string>(&e->value) : nullptr;
+    return v ? std::string_view(*v) : def;
+  }
   std::string getStringCopy(std::string_view key, std::string_view def = {}) const;
 
   // Writes change memory and mark the key dirty; writing the value a clean key already holds on

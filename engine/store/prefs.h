@@ -11,11 +11,20 @@ namespace engine {
 class Prefs {
  public:
   // Reads allocate nothing. A key that is absent or holds another type reads as the default.
-  static int getInt(std::string_view key, int def = 0);
-  static float getFloat(std::string_view key, float def = 0.0f);
+  static int getInt(std::string_view key, int def = 0) {
+    const PreferenceStore* s = PreferenceStore::current();
+    return s ? s->getInt(key, def) : def;
+  }
+  static float getFloat(std::string_view key, float def = 0.0f) {
+    const PreferenceStore* s = PreferenceStore::current();
+    return s ? s->getFloat(key, def) : def;
+  }
   // Points into the store (or is `def`): valid until the key is next written, deleteAll() or the
   // store goes away. Copy it to keep it past the current step.
-  static std::string_view getString(std::string_view key, std::string_view def = {});
+  static std::string_view getString(std::string_view key, std::string_view def = {}) {
+    const PreferenceStore* s = PreferenceStore::current();
+    return s ? s->getString(key, def) : def;
+  }
 
   // Writes go to memory; they reach the disk at the next save() or the store's own flush.
   static void setInt(std::string_view key, int value);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/driver.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "content/scenes.h"
@@ -70,8 +71,9 @@ int run(int argc, char** argv) {
   }
   rt.engine().loadNow(first);
   if (script) {
-    std::cerr << "velmora: the automation driver is not in this build yet\n";
-    return 2;
+    engine::Engine& e = rt.engine();
+    Driver driver(e, [&e] { e.frame(); }, std::cerr);
+    return driver.run(*script);
   }
   return runHeadless(o, rt);
 }

@@ -1,0 +1,54 @@
+// An enemy's damage component: its hit points as a float, a death event raised once, and the
+// death animation. The per-frame step is a template method: enemyUpdate() is the kit's own work,
+// then afterUpdate() is the extension point a game hooks (its death hook, which may switch the
+// component off once it has dealt with the death). Switching the component off stops both.
+// The component never switches itself off or leaves the scene when its enemy dies, so a hook
+// that runs after it always sees the death.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+
+namespace shooter {
+
+class EnemyDamage : public engine::Component {
+  VM_COMPONENT(EnemyDamage)
+
+ public:
+  float hitPoints = 100.0f;
+  // Raised once, in the call or the frame in which the hit points first reach 0 or below.
+  engine::Event onDeath;
+  // Clip of the object's Animation played on death, when it has one of that name.
+  std::string deathClip = "death";
+
+  static void methods(engine::MethodTable<EnemyDamage>& t) {
+    t.add("ApplyDamage", &EnemyDamage::applyDamage);
+  }
+
+  // Lowers the hit points; amounts that are not positive (or not a number) change nothing.
+  void applyDamage(float amount);
+  // 0 counts as dead; not-a-number does not.
+  bool isDead() const { return hitPoints <= 0.0f; }
+  // Whether the death has been raised (the event fired and the death played).
+  bool deathRaised() const { return deathRaised_; }
+
+  // Final: a game extends the step through afterUpdate(). A step that switches the component
+  // off (or hides its object) ends there.
+  void update() final;
+  void remapRefs(const engine::RefRemap& remap) override { onDeath.remapRefs(remap); }
+
+ protected:
+  // The kit's own per-frame work: raises the death of hit points set to 0 or below directly
+  // rather than through applyDamage. An override calls the base.
+  virtual void enemyUpdate();
+  virtual void afterUpdate() {}
+
+ private:
+  void raiseDeathOnce();
+
+  bool deathRaised_ = false;
+};
+
+}  // namespace shooter

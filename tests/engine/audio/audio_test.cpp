@@ -1,0 +1,148 @@
+// Audio sources on the silent back end, driven through real frames: playing from the start, clip
+// ends and loops, the global listener pause, and sources switched off with their objects.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "tests/support/test_world.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr float kEps = 1e-3f;
+
+AudioClipPtr tone(float seconds) {
+  return std::make_shared<const AudioClip>(AudioClip::synthesized("tone", seconds, {}));
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioTest() { installAudio(world.engine()); }
+
+  AudioSource& source(AudioClipPtr clip, bool loop = false) {
+    world.loadScene("audio", [&] {
+      auto& s = GameObject::create("speaker").addComponent<AudioSource>();
+      s.setClip(clip);
+      s.setLoop(loop);
+      src = Ref<AudioSource>(s);
+    });
+    return *src;
+  }
+
+  TestWorld world;  // 1/60 s frames
+  Ref<AudioSource> src;
+};
+
+TEST_F(AudioTest, PlayStartsFromTheBeginningEachTime) {
+  AudioSource& s = source(tone(2.0f));
+  EXPECT_FALSE(s.isPlaying());
+  s.play();
+  world.frames(30);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(s.time(), 0.5f, kEps);
+  s.play();  // while playing: cut off and start over
+  EXPECT_NEAR(s.time(), 0.0f, kEps);
+  world.frames(6);
+  EXPECT_NEAR(s.time(), 0.1f, kEps);
+  // One sound per source: restarting does not pile up voices.
+  EXPECT_EQ(AudioSystem::current()->backend().voiceCount(), 1u);
+}
+
+TEST_F(AudioTest, ClipEndsOrLoopsInUnscaledTime) {
+  AudioSource& once = source(tone(0.5f));
+  once.play();
+  Time::setTimeScale(0.0f);  // a paused game does not hold sounds back
+  world.frames(27);
+  EXPECT_TRUE(once.isPlaying());
+  world.frames(6);
+  EXPECT_FALSE(once.isPlaying());
+  EXPECT_EQ(once.time(), 0.0f);
+
+  AudioSource& looped = source(tone(0.5f), true);
+  looped.play();
+  world.frames(42);  // 0.7 s
+  EXPECT_TRUE(looped.isPlaying());
+  EXPECT_NEAR(looped.time(), 0.2f, kEps);
+}
+
+TEST_F(AudioTest, ListenerPauseHoldsEverySoundUntilLifted) {
+  AudioSource& s = source(tone(2.0f));
+  s.play();
+  world.frames(30);
+  AudioListener::setPause(true);
+  EXPECT_TRUE(AudioListener::pause());
+  world.frames(60);
+  EXPECT_TRUE(s.isPlaying());  // held, not ended
+  EXPECT_NEAR(s.time(), 0.5f, kEps);
+  s.play();  // started while paused: waits at its beginning
+  world.frames(30);
+  EXPECT_NEAR(s.time(), 0.0f, kEps);
+  AudioListener::setPause(false);
+  world.frames(12);
+  EXPECT_NEAR(s.time(), 0.2f, kEps);
+}
+
+TEST_F(AudioTest, SwitchedOffOrCopiedSourcesAreSilent) {
+  AudioSource& s = source(tone(2.0f));
+  s.play();
+  world.frame();
+  GameObject& copy = instantiate(s.gameObject());
+  EXPECT_FALSE(copy.getComponent<AudioSource>()->isPlaying());
+  EXPECT_EQ(copy.getComponent<AudioSource>()->clip(), s.clip());
+  s.gameObject().setActive(false);
+  EXPECT_FALSE(s.isPlaying());
+  // Play-on-awake plays whenever the source is switched on again.
+  s.setPlayOnAwake(true);
+  s.gameObject().setActive(true);
+  EXPECT_TRUE(s.isPlaying());
+  // A new clip stops the old clip's sound.
+  s.setClip(tone(1.0f));
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioTest, ListenerVolumeIsClamped) {
+  AudioListener::setVolume(1.5f);
+  EXPECT_EQ(AudioListener::volume(), 1.0f);
+  AudioListener::setVolume(-1.0f);
+  EXPECT_EQ(AudioListener::volume(), 0.0f);
+}
+
+TEST(AudioWithoutSystem, SourcesAndListenerDoNothing) {
+  TestWorld world;
+  auto& s = GameObject::create("speaker").addComponent<AudioSource>();
+  s.setClip(tone(1.0f));
+  s.play();
+  EXPECT_FALSE(s.isPlaying());
+  AudioListener::setPause(true);
+  EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST(AudioClipTest, DurationFollowsTheSamplesAndBadFormatsGiveEmptyClips) {
+  const AudioClip pcm = AudioClip::fromSamples("pcm", 100, 2, std::vector<float>(101, 0.0f));
+  EXPECT_NEAR(pcm.duration(), 0.5f, 1e-6f);  // 50 whole stereo frames; the odd sample dropped
+  EXPECT_EQ(pcm.samples().size(), 100u);
+  EXPECT_EQ(AudioClip::fromSamples("bad", 0, 1, std::vector<float>(10)).duration(), 0.0f);
+  EXPECT_EQ(AudioClip::fromSamples("bad", 100, 0, std::vector<float>(10)).samples().size(), 0u);
+  EXPECT_EQ(AudioClip::synthesized("neg", -1.0f, {}).duration(), 0.0f);
+}
+
+TEST(AudioClipsTest, BuiltInClickAndUnknownNames) {
+  TestWorld world;
+  AudioClipPtr click = AudioClips::get("click");
+  ASSERT_TRUE(click);
+  EXPECT_TRUE(click->synth().has_value());
+  EXPECT_GT(click->duration(), 0.0f);
+  EXPECT_EQ(AudioClips::get("nope"), nullptr);
+  EXPECT_TRUE(world.log().contains("AUDIO: [nope] no such clip"));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/platform_system.h"
 #include "engine/runtime/kit_systems.h"
 #include "engine/store/preference_store.h"
 #include "engine/ui/event_system.h"
@@ -35,6 +36,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   installUi(*engine_);  // input, then UI events
   installPhysics(*engine_);
   installKitSystemsAndAudio(*engine_);  // tweens, then audio
+  installPlatform(*engine_);
 }
 
 Runtime::~Runtime() {

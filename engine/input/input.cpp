@@ -112,13 +112,13 @@ bool Input::getButton(std::string_view name) {
 bool Input::getButtonDown(std::string_view name) {
   const InputSystem* s = InputSystem::active();
   const InputSystem::NamedButton* b = s ? s->button(name) : nullptr;
-  return b && (b->down || (b->held && !b->heldLastFrame));
+  return b && !b->heldLastFrame && (b->down || b->held);
 }
 
 bool Input::getButtonUp(std::string_view name) {
   const InputSystem* s = InputSystem::active();
   const InputSystem::NamedButton* b = s ? s->button(name) : nullptr;
-  return b && (b->up || (!b->held && b->heldLastFrame));
+  return b && !b->held && (b->up || b->heldLastFrame);
 }
 
 void Input::setAxis(std::string_view name, float value) {

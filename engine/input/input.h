@@ -56,8 +56,9 @@ class Input {
   static bool getButtonUp(std::string_view name);
 
   // Publishing (kits). setAxis overwrites this frame's value. setButton ORs into this frame's
-  // state, so several sources (an on-screen button and a key) can feed one name; down and up are
-  // also derived from the held state of the previous frame.
+  // state, so several sources (an on-screen button and a key) can feed one name. The name goes
+  // down when it is held (or a source went down and up within this frame) after not being held
+  // last frame, and up when no source holds it any more.
   static void setAxis(std::string_view name, float value);
   static void setButton(std::string_view name, bool held, bool downThisFrame = false,
                         bool upThisFrame = false);

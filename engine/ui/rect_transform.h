@@ -55,8 +55,6 @@ class RectTransform final : public Component {
   // Re-applies every RectTransform at or below `root`, top-down.
   static void applyTree(GameObject& root);
 
-  void awake() override { apply(); }
-
  private:
   void applySelf();
 

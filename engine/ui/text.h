@@ -29,7 +29,7 @@ class Text final : public Graphic {
 
   const std::string& text() const { return text_; }
   // Reuses the buffer: a label set every frame to a text of similar length allocates nothing.
-  void setText(std::string_view text) { text_.assign(text); }
+  void setText(std::string_view text);
   int fontSize() const { return fontSize_; }
   void setFontSize(int pixels) { fontSize_ = pixels > 0 ? pixels : 1; }
   TextAlignment alignment() const { return alignment_; }

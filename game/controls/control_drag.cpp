@@ -1,0 +1,39 @@
+#include "game/controls/control_drag.h"
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/store/prefs.h"
+
+namespace game {
+
+void ControlDrag::SetKey() {
+  restore();
+}
+
+void ControlDrag::onDrag(const engine::PointerEventData&) {
+  const glm::vec2 pointer = engine::Input::mousePosition();
+  transform().setPosition({pointer.x, pointer.y, 0.0f});
+
+  engine::GameObject* stored = object_.get();
+  if (!stored) {
+    // A flag without its coordinates would send the real control to the bottom-left corner for
+    // good (nothing clears a flag), so a preview without an object stores nothing at all.
+    if (!warnedNoObject_)
+      engine::Log::warning("CONTROLS: [" + std::string(typeName()) +
+                           "] no object to store; drag not saved");
+    warnedNoObject_ = true;
+    return;
+  }
+  engine::Prefs::setString(keys().flag, kCustomizedFlag);
+  const glm::vec3 p = stored->transform().position();
+  ButtonPosition = {p.x, p.y, p.z};
+  engine::Prefs::setFloat(keys().x, ButtonPosition[0]);
+  engine::Prefs::setFloat(keys().y, ButtonPosition[1]);
+  engine::Prefs::setFloat(keys().z, ButtonPosition[2]);
+}
+
+}  // namespace game

@@ -141,6 +141,13 @@ TEST(EventSystemClicks, WhoGetsTheClick) {
        tap,
        {}},
       {"the topmost of two overlapping buttons", true, none, tap, {1}},
+      {"a child button is above its parent",
+       false,
+       [](Screen2& s) {
+         onClick(button(*s.a, "inner", Anchor::Center, {0, 0}, {50, 50}, ""), *s.shop, "Buy", 3);
+       },
+       tap,
+       {3}},
       {"the lower button once the top one is hidden",
        true,
        [](Screen2& s) { s.a->setActive(false); },

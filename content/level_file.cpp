@@ -28,6 +28,7 @@ constexpr MissionMask kMission1 = missionBit(Mission::Mission1);
 constexpr MissionMask kMission2 = missionBit(Mission::Mission2);
 constexpr MissionMask kMission4 = missionBit(Mission::Mission4);
 constexpr MissionMask kMission5 = missionBit(Mission::Mission5);
+constexpr MissionMask kArmedMissions = kAllMissions & ~(kMission2 | kMission5);
 constexpr MissionMask kKillMissions = missionBit(Mission::Mission3) | missionBit(Mission::Mission6);
 
 using L = LevelFile;
@@ -52,6 +53,8 @@ constexpr std::array<TileInfo, std::size_t(TileKind::Count)> kTiles = {{
     true,  false, false, kKillMissions, &L::soldiers, nullptr},
   {'C', TileKind::Coin,            "coin pickup",     "a coin pickup: the player's touch pays 100 to 199 coins",
     true,  false, false, kAllMissions, &L::coins, nullptr},
+  {'W', TileKind::WeaponPickup,    "weapon pickup",   "a weapon on the floor: walking over it picks it up (not in the unarmed missions)",
+    true,  false, false, kArmedMissions, &L::weaponPickups, nullptr},
   {'V', TileKind::Vehicle,         "vehicle",         "the vehicle to reach before the countdown ends (wheels spin); at most one",
     true,  false, true,  kMission2, nullptr, &L::vehicle},
   {'B', TileKind::Bomb,            "bomb",            "the bomb \"_Time_Bomb\" to carry to the planting point; at most one",
@@ -75,7 +78,7 @@ constexpr std::array<TileInfo, std::size_t(TileKind::Count)> kTiles = {{
 // "needs": objective tiles beyond the spawn point. "timed": the tile its countdown races to.
 constexpr std::array<MissionRules, kMissionCount> kRules = {{
   {Mission::Mission1, "plain mission",
-   "won by the first mission-done report: from the eliminate-all counter (\"enemies:\"), a goal 'G' or the tutorial; never lost but by the player's death",
+   "won when the eliminate-all counter (\"enemies:\") sees no enemy left, or at the first mission-done report of a goal 'G' or the tutorial; lost only by the player's death",
    0,   {TileKind::Void, TileKind::Void},           true,  true,  true,  false, false, TileKind::Void, false},
   {Mission::Mission2, "vehicle mission",
    "reach the vehicle 'V' before the 30 s countdown runs out; no weapon",
@@ -127,11 +130,21 @@ std::span<const TileInfo> tileTable() {
   return kTiles;
 }
 
-const TileInfo* findTile(char glyph) {
-  for (const TileInfo& t : kTiles) {
-    if (t.glyph == glyph) return &t;
+namespace {
+// Tile row of every byte value, -1 for none: the map checks look a cell up many times over.
+constexpr std::array<std::int8_t, 256> kGlyphIndex = [] {
+  std::array<std::int8_t, 256> index{};
+  index.fill(-1);
+  for (std::size_t i = 0; i < kTiles.size(); ++i) {
+    index[static_cast<unsigned char>(kTiles[i].glyph)] = std::int8_t(i);
   }
-  return nullptr;
+  return index;
+}();
+}  // namespace
+
+const TileInfo* findTile(char glyph) {
+  const int i = kGlyphIndex[static_cast<unsigned char>(glyph)];
+  return i < 0 ? nullptr : &kTiles[std::size_t(i)];
 }
 
 const TileInfo& tileInfo(TileKind kind) {
@@ -819,8 +832,9 @@ class Parser {
                                 tileText(t) + " in the map");
     }
     if (level_.enemyCount && keyOk("enemies")) checkEnemyCounter(mission, missionText);
-    if (mission.needsWayToWin && !level_.enemyCount && level_.goals.empty() &&
-        level_.tutorial.empty()) {
+    // A counter given with a bad value has been reported already; it still counts as the way.
+    const bool counterGiven = seen_[keyIndex("enemies")].line > 0;
+    if (mission.needsWayToWin && !counterGiven && level_.goals.empty() && level_.tutorial.empty()) {
       errorAtKey("mission", missionText +
                                 " needs a way to win: an \"enemies:\" counter with enemies 'E' "
                                 "to eliminate, or a goal 'G'" +
@@ -871,12 +885,15 @@ class Parser {
 
   void checkTilesFit(const std::string& missionText) {
     const MissionMask bit = missionBit(level_.mission);
-    for (const TileInfo& t : kTiles) {
-      if (t.missions & bit) continue;
-      const std::vector<Placement> cells = cellsOf(t.kind);
-      if (cells.empty()) continue;
-      errorAt(cells.front(), tileText(t) + " does not belong in a " + missionText +
-                                 "; it is used in " + missionList(t.missions));
+    std::array<bool, kTiles.size()> reported{};  // the first misplaced tile of each kind only
+    for (int r = 0; r < level_.height; ++r) {
+      for (int c = 0; c < level_.width; ++c) {
+        const TileInfo& t = tileInfo(level_.tileAt(c, r));
+        if ((t.missions & bit) || reported[std::size_t(t.kind)]) continue;
+        reported[std::size_t(t.kind)] = true;
+        errorAt({c, r, {}}, tileText(t) + " does not belong in a " + missionText +
+                                "; it is used in " + missionList(t.missions));
+      }
     }
   }
 
@@ -999,7 +1016,7 @@ std::optional<LevelFile> parseLevel(std::string_view text, std::string_view file
 
 std::string tileTableMarkdown() {
   std::string out =
-      "| Tile | Name | Meaning | Walk through | Blocks sight | Missions |\n"
+      "| Tile | Name | Meaning | Walkable | Blocks sight | Missions |\n"
       "|---|---|---|---|---|---|\n";
   for (const TileInfo& t : kTiles) {
     const std::string glyph =

@@ -40,6 +40,7 @@ enum class TileKind : std::uint8_t {
   Enemy,            // 'E' an enemy tagged "Flesh"
   Soldier,          // 'S' a soldier tagged "Soldier" (kill missions)
   Coin,             // 'C' a coin pickup
+  WeaponPickup,     // 'W' a weapon lying on the floor, picked up by walking over it
   Vehicle,          // 'V' the vehicle to reach (Mission2)
   Bomb,             // 'B' the bomb "_Time_Bomb" (Mission5)
   PlantingPoint,    // 'X' the planting point "_bombPlacingPosition" (Mission5)
@@ -175,6 +176,7 @@ struct LevelFile {
   std::vector<Placement> enemies;
   std::vector<Placement> soldiers;
   std::vector<Placement> coins;
+  std::vector<Placement> weaponPickups;
   std::vector<Placement> goals;
   std::vector<Placement> crates;
   std::vector<Placement> explosionPieces;

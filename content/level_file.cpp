@@ -234,13 +234,16 @@ int printableLength(std::string_view s) {
 }
 
 // A value as messages show it: printable ASCII and valid UTF-8 kept, other bytes as \xNN,
-// quotes escaped, cut after 40 bytes.
+// quotes escaped, cut after about 40 bytes (never inside a UTF-8 sequence).
 std::string quoted(std::string_view s) {
   constexpr std::size_t kShown = 40;
   const bool utf8 = printableLength(s) >= 0;
+  std::size_t cut = std::min(s.size(), kShown);
+  while (utf8 && cut > 0 && cut < s.size() && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
   std::string out = "\"";
-  std::size_t i = 0;
-  for (; i < s.size() && i < kShown; ++i) {
+  for (std::size_t i = 0; i < cut; ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -251,14 +254,7 @@ std::string quoted(std::string_view s) {
       out += hexByte(c);
     }
   }
-  if (i < s.size()) {
-    // Do not leave half a UTF-8 sequence behind the cut.
-    while (utf8 && !out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) {
-      out.pop_back();
-    }
-    if (utf8 && !out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
-    out += "...";
-  }
+  if (cut < s.size()) out += "...";
   out += '"';
   return out;
 }

@@ -164,6 +164,12 @@ std::vector<BadLevel> badLevels() {
       {"title that is not text", "08.level",
        "mission: Mission1\ntitle: \xff\x01\nbriefing: B\nenemies: 1\nmap:\n#####\n#P.E#\n#####\n",
        2, 8, "title: expected the level's name, 1 to 40 characters, found \"\\xFF\\x01\""},
+      {"title too long", "08.level",
+       "mission: Mission1\ntitle: " + std::string(41, 'A') +
+           "\nbriefing: B\nenemies: 1\nmap:\n#####\n#P.E#\n#####\n",
+       2, 8,
+       "title: expected the level's name, 1 to 40 characters, found \"" + std::string(40, 'A') +
+           "...\""},
       {"unknown sky", "08.level",
        "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\nsky: purple\nmap:\n"
        "#####\n#P.E#\n#####\n",

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
@@ -151,6 +153,7 @@ std::uint64_t PhysicsWorld::bulletAllocations() {
 
 struct PhysicsWorld::Impl {
   // Declared in construction order: each part points at the ones before it.
+  btGhostPairCallback ghostPairs;  // keeps the controllers' ghost pair caches up to date
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -178,11 +181,14 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> current;  // being gathered
   std::vector<TriggerEvent> events;
 
-  float step = 0.02f;  // the fixed delta of the last step (damping is computed for it)
+  btManifoldArray manifolds;  // scratch for the controller's penetration recovery
+  float step = 0.02f;         // the fixed delta of the last step (damping is computed for it)
 
   Impl() {
     // Only moved objects get new bounds; ours are pushed explicitly (updateSingleAabb).
     world.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    manifolds.reserve(16);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     entries.reserve(256);
     bodies.reserve(256);
@@ -393,7 +399,7 @@ void PhysicsWorld::Impl::buildStandalone(GameObject& go, Collider& c) {
   e->layerBit = layerBit(c.layer);
   const glm::vec3 scale = absScale(go);
   int group = g::kStatic;
-  int mask = g::kDynamic | g::kTrigger | g::kQuery;
+  int mask = g::kDynamic | g::kTrigger | g::kController | g::kQuery;
   switch (c.shape()) {
     case ColliderShape::StaticGeometry: {
       const auto& sg = static_cast<const StaticGeometry&>(c);
@@ -408,7 +414,7 @@ void PhysicsWorld::Impl::buildStandalone(GameObject& go, Collider& c) {
       }
       e->shape = std::move(compound);
       group = g::kLevel;
-      mask = g::kDynamic | g::kQuery;
+      mask = g::kDynamic | g::kController | g::kQuery;
       break;
     }
     case ColliderShape::Controller: {
@@ -417,7 +423,8 @@ void PhysicsWorld::Impl::buildStandalone(GameObject& go, Collider& c) {
       e->trigger = false;
       e->shape = makeCapsule(cc.radius, cc.height);
       group = g::kController;
-      mask = g::kDynamic | g::kTrigger | g::kQuery;
+      // Level and statics too: the controller's own pair cache finds what it was pushed into.
+      mask = g::kSolid | g::kTrigger | g::kQuery;
       break;
     }
     default:
@@ -434,7 +441,13 @@ void PhysicsWorld::Impl::buildStandalone(GameObject& go, Collider& c) {
     mask = g::kStatic | g::kDynamic | g::kTrigger | g::kController | g::kQuery;
   }
 
-  e->object = std::make_unique<btCollisionObject>();
+  if (e->kind == EntryKind::Controller) {
+    // A ghost keeps the pairs it overlaps with their collision algorithms, so recovering from
+    // penetration each move re-uses them instead of building new ones (no allocation).
+    e->object = std::make_unique<btPairCachingGhostObject>();
+  } else {
+    e->object = std::make_unique<btCollisionObject>();
+  }
   e->object->setCollisionShape(e->shape.get());
   int flags = e->object->getCollisionFlags();
   if (e->kind == EntryKind::Controller) {
@@ -510,7 +523,7 @@ void PhysicsWorld::Impl::buildBody(GameObject& go, Rigidbody& rb,
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setActivationState(DISABLE_DEACTIVATION);
     group = g::kStatic;
-    mask = g::kDynamic | g::kTrigger | g::kQuery;
+    mask = g::kDynamic | g::kTrigger | g::kController | g::kQuery;
   }
   if (e->layerBit == 0) mask &= ~(g::kTrigger | g::kQuery);
   e->appliedGravity = rb.useGravity;
@@ -779,15 +792,41 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   }
 };
 
+// True when the sphere touches one of the level's boxes. Done by hand: Bullet's compound
+// algorithm allocates every time a query meets a compound, and the level is always met.
+bool levelTouchesSphere(const PhysicsEntry& level, const btVector3& center, btScalar radius) {
+  const auto* compound = static_cast<const btCompoundShape*>(level.shape.get());
+  const btTransform& world = level.object->getWorldTransform();
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+    const btVector3 p = (world * compound->getChildTransform(i)).invXform(center);
+    const btVector3 h = box->getHalfExtentsWithMargin();
+    const btVector3 closest(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
+                            std::clamp(p.z(), -h.z(), h.z()));
+    if ((p - closest).length2() <= radius * radius) return true;
+  }
+  return false;
+}
+
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self = nullptr;
   std::uint32_t layers = kAllLayers;
   std::vector<Collider*>* out = nullptr;
+  btVector3 center{0.0f, 0.0f, 0.0f};
+  btScalar radius = 0.0f;
 
+  void add(Collider* c) const {
+    if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ContactResultCallback::needsCollision(proxy)) return false;
     const PhysicsEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return e && (e->layerBit & layers) != 0;
+    if (!e || (e->layerBit & layers) == 0) return false;
+    if (e->kind == EntryKind::Level) {
+      if (levelTouchesSphere(*e, center, radius)) add(e->collider);
+      return false;
+    }
+    return true;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -796,10 +835,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const PhysicsEntry* e =
         entryOf(selfFirst ? w1->getCollisionObject() : w0->getCollisionObject());
     // Children of a compound report themselves through the wrapper's index.
-    const int index = selfFirst ? index1 : index0;
-    if (Collider* c = e ? e->colliderAt(index) : nullptr) {
-      if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
-    }
+    add(e ? e->colliderAt(selfFirst ? index1 : index0) : nullptr);
     return 0.0f;
   }
 };
@@ -847,6 +883,8 @@ void PhysicsWorld::overlapSphere(glm::vec3 center, float radius, std::vector<Col
   cb.self = &probe;
   cb.layers = layerMask;
   cb.out = &out;
+  cb.center = toBt(center);
+  cb.radius = radius;
   cb.m_collisionFilterGroup = physics_group::kQuery;
   cb.m_collisionFilterMask = queryMask(ignoreTriggers);
   impl_->world.contactTest(&probe, cb);
@@ -883,28 +921,6 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     normal = n;
     return r.m_hitFraction;
-  }
-};
-
-struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
-  const btCollisionObject* self = nullptr;
-  btVector3 push{0.0f, 0.0f, 0.0f};
-  btScalar deepest = 0.0f;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (proxy->m_clientObject == self) return false;
-    return ContactResultCallback::needsCollision(proxy);
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    const btScalar d = cp.getDistance();
-    if (d >= deepest) return 0.0f;
-    deepest = d;
-    // The normal points from the second object to the first; push ourselves out along it.
-    const btVector3 n =
-        w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-    push = n * -d;
-    return 0.0f;
   }
 };
 
@@ -948,16 +964,48 @@ CollisionFlags PhysicsWorld::moveController(CharacterController& cc, glm::vec3 d
     return std::clamp(cb.m_closestHitFraction * reach - skin, 0.0f, len);
   };
 
-  // Out of anything we were pushed into (a body resting against us, a spawn inside a wall).
+  // Out of anything we were pushed into (a body resting against us, a spawn inside a wall):
+  // refresh the contacts of the ghost's pairs at the current position and step out along the
+  // deepest one, a few times.
+  auto* ghost = static_cast<btPairCachingGhostObject*>(self);
   for (int i = 0; i < kRecoverIterations; ++i) {
-    self->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
-    PenetrationCallback cb;
-    cb.self = self;
-    cb.m_collisionFilterGroup = g::kQuery;
-    cb.m_collisionFilterMask = g::kLevel | g::kStatic | g::kController;
-    m.world.contactTest(self, cb);
-    if (cb.deepest > -1e-4f) break;
-    pos += cb.push;
+    const btTransform here(btQuaternion::getIdentity(), pos);
+    ghost->setWorldTransform(here);
+    btVector3 aabbMin;
+    btVector3 aabbMax;
+    shape->getAabb(here, aabbMin, aabbMax);
+    m.broadphase.setAabb(ghost->getBroadphaseHandle(), aabbMin, aabbMax, &m.dispatcher);
+    btOverlappingPairCache* cache = ghost->getOverlappingPairCache();
+    m.dispatcher.dispatchAllCollisionPairs(cache, m.world.getDispatchInfo(), &m.dispatcher);
+    btScalar deepest = -1e-4f;
+    btVector3 push(0.0f, 0.0f, 0.0f);
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int p = 0; p < pairs.size(); ++p) {
+      const btBroadphasePair& pair = pairs[p];
+      const auto* other = static_cast<const btCollisionObject*>(
+          pair.m_pProxy0->m_clientObject == ghost ? pair.m_pProxy1->m_clientObject
+                                                  : pair.m_pProxy0->m_clientObject);
+      const PhysicsEntry* oe = entryOf(other);
+      // Triggers never push; dynamic bodies are pushed by us, not the other way round.
+      if (!oe || oe->trigger || (oe->kind == EntryKind::Body && !oe->kinematic)) continue;
+      if (!pair.m_algorithm) continue;
+      m.manifolds.clear();
+      pair.m_algorithm->getAllContactManifolds(m.manifolds);
+      for (int k = 0; k < m.manifolds.size(); ++k) {
+        const btPersistentManifold* mf = m.manifolds[k];
+        // The normal points from the second body to the first.
+        const btScalar sign = mf->getBody0() == ghost ? 1.0f : -1.0f;
+        for (int c = 0; c < mf->getNumContacts(); ++c) {
+          const btManifoldPoint& pt = mf->getContactPoint(c);
+          if (pt.getDistance() < deepest) {
+            deepest = pt.getDistance();
+            push = pt.m_normalWorldOnB * (sign * -deepest);
+          }
+        }
+      }
+    }
+    if (push.fuzzyZero()) break;
+    pos += push;
   }
 
   const btVector3 horizontal(delta.x, 0.0f, delta.z);

@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "content/level_catalog.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -33,6 +35,11 @@ int run(int argc, char** argv) {
   Options o;
   if (auto status = parseOptions(argc, argv, o)) return *status;
   engine::Log::setEchoLevel(o.logLevel);
+
+  if (o.checkContent) {
+    const auto dir = o.contentDir.empty() ? content::defaultLevelsDir() : o.contentDir;
+    return content::checkContent(dir, std::cout) > 0 ? 3 : 0;
+  }
 
   if (!o.headless) {
     std::cerr << "velmora: this build has no window yet; run with --headless\n";
@@ -74,6 +81,16 @@ int run(int argc, char** argv) {
     engine::Engine& e = rt.engine();
     Driver driver(e, [&e] { e.frame(); }, std::cerr);
     return driver.run(*script);
+  }
+  if (o.monkey > 0) {
+    MonkeyOptions mo;
+    mo.steps = o.monkey;
+    mo.seed = o.seed;
+    std::vector<content::ContentError> errors;
+    mo.levelCount = static_cast<int>(
+        content::loadLevels(o.contentDir.empty() ? content::defaultLevelsDir() : o.contentDir, errors)
+            .size());
+    return runMonkey(rt.engine(), mo, std::cout);
   }
   return runHeadless(o, rt);
 }

@@ -24,6 +24,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--content-dir", o.contentDir, "Folder of the level files (default: the shipped ones)");
   cli.add_option("--start-scene", o.startScene, "Start at this scene instead of the first one");
   cli.add_option("--script", o.script, "Run an automation script (one command a line)");
+  cli.add_option("--monkey", o.monkey, "Monkey mode: N random taps and drags with checks (seeded)")
+      ->check(CLI::PositiveNumber);
   cli.add_flag("--demo", o.demo, "Headless demo: splash, main menu, level 1 and back");
   try {
     cli.parse(argc, argv);

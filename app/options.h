@@ -24,6 +24,7 @@ struct Options {
   std::string startScene;
   std::filesystem::path script;
   bool demo = false;
+  long monkey = 0;  // steps of monkey mode; 0: off
 };
 
 // Parses argv. Returns an exit status when the program should stop at once (--help: 0, bad

@@ -84,6 +84,8 @@ class Engine {
   void notifyFocusLost();
 
   void requestQuit() { quitRequested_ = true; }
+  // The automation's monkey relaunches instead of stopping.
+  void clearQuitRequest() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
 
   // Every live object in creation order (roots and children; destroyed ones excluded).

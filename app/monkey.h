@@ -1,0 +1,24 @@
+// Monkey mode: random taps and drags on visible, interactable elements across every scene, with
+// the game's invariants checked after each step. Seeded, so a failure can be replayed with the
+// seed it prints.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct MonkeyOptions {
+  long steps = 200;
+  std::uint64_t seed = 1;
+  int levelCount = 1;  // "levelUnlock" must stay within 1..levelCount
+};
+
+// 0 when every check held; 1 at the first broken invariant (printed with the step and seed).
+int runMonkey(engine::Engine& engine, const MonkeyOptions& options, std::ostream& out);
+
+}  // namespace app

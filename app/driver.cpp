@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "kits/shooter/damage.h"
 
 namespace app {
 namespace {
@@ -291,6 +292,17 @@ bool Driver::exec(const Command& c, std::string& why) {
     else if (a[0] == "float") engine::Prefs::setFloat(a[1], static_cast<float>(num(a[2])));
     else engine::Prefs::setString(a[1], a[2]);
     engine::Prefs::save();
+    return true;
+  }
+  if (cmd == "damage") {
+    auto targets = resolve(a[0], why);
+    if (targets.empty()) return false;
+    int hit = 0;
+    for (engine::GameObject* g : targets) hit += shooter::Damage::apply(*g, static_cast<float>(num(a[1])));
+    if (hit == 0) {
+      why = "nothing selected by " + a[0] + " can take damage (" + paths(targets) + ")";
+      return false;
+    }
     return true;
   }
   if (cmd == "expect") return expect(c, why);

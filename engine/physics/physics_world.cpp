@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -773,13 +774,30 @@ int queryMask(bool ignoreTriggers) {
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
   std::uint32_t layers = kAllLayers;
+  btVector3 from{0.0f, 0.0f, 0.0f};
+  btVector3 delta{0.0f, 0.0f, 0.0f};  // to - from
   btVector3 normal{0.0f, 0.0f, 0.0f};
   int part = -1;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!RayResultCallback::needsCollision(proxy)) return false;
     const PhysicsEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return e && (e->layerBit & layers) != 0;
+    if (!e || (e->layerBit & layers) == 0) return false;
+    // Bullet tests every object whose bounds the whole ray crosses; skip those whose bounds
+    // begin beyond the nearest hit so far (a shot along a row of crates tests only the first).
+    return entryFraction(proxy->m_aabbMin, proxy->m_aabbMax) < m_closestHitFraction;
+  }
+  // Where the ray enters the box, as a fraction of the ray (slab test).
+  btScalar entryFraction(const btVector3& lo, const btVector3& hi) const {
+    btScalar enter = 0.0f;
+    for (int a = 0; a < 3; ++a) {
+      const btScalar d = delta[a];
+      if (std::abs(d) < 1e-12f) continue;  // parallel: the broad phase already checked it
+      const btScalar t0 = (lo[a] - from[a]) / d;
+      const btScalar t1 = (hi[a] - from[a]) / d;
+      enter = std::max(enter, std::min(t0, t1));
+    }
+    return enter;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_closestHitFraction = r.m_hitFraction;
@@ -853,6 +871,9 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + dir * dist);
   RayCallback cb;
+  cb.from = from;
+  cb.delta = to - from;
+  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.m_collisionFilterGroup = physics_group::kQuery;
   cb.m_collisionFilterMask = queryMask(ignoreTriggers);
   cb.layers = layerMask;

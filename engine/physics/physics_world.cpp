@@ -695,7 +695,8 @@ void PhysicsWorld::Impl::gatherTriggerPairs() {
     const btManifoldPoint& pt = mf->getContactPoint(touching);
     Collider* c0 = e0->colliderAt(pt.m_index0);
     Collider* c1 = e1->colliderAt(pt.m_index1);
-    if (!c0 || !c1 || c0 == c1) continue;
+    // Colliders of one object (a falling pickup's body and its trigger) never enter each other.
+    if (!c0 || !c1 || &c0->gameObject() == &c1->gameObject()) continue;
     if (lessId(c1->objectId(), c0->objectId())) std::swap(c0, c1);
     current.push_back(Pair{Ref<Collider>(c0), Ref<Collider>(c1)});
   }
@@ -884,7 +885,7 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   if (!c) return false;
   out.collider = c;
   out.gameObject = &c->gameObject();
-  out.rigidbody = e->kind == EntryKind::Body ? e->body : nullptr;
+  out.rigidbody = c->attachedRigidbody();
   out.distance = cb.m_closestHitFraction * dist;
   out.point = origin + dir * out.distance;
   out.normal = glm::normalize(toGlm(cb.normal));

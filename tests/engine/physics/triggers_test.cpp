@@ -165,14 +165,21 @@ TEST(Triggers, AHookThatHidesItsObjectEndsThePairAndTheOtherSideStillHearsTheEnt
   EXPECT_EQ(playerLog.calls, (Calls{"enter:Coin"}));
 }
 
-TEST(Triggers, TwoTriggersAndTheLevelGeometry) {
+TEST(Triggers, TwoTriggersMeetingBothHearOfItButNeitherTheFloorNorTheirOwnBodies) {
   PhysicsTestWorld w;
   makeFloor();  // the floor never "enters" a coin lying on it
   auto& a = makeCoin({0, 0.5f, 0});
   auto& b = makeCoin({5, 0.5f, 0});
-  w.frames(10);
-  EXPECT_TRUE(a.getComponent<TriggerLog>()->calls.empty());
-  // Two triggers meeting both hear of it.
+  // A pickup that falls onto the floor with a body of its own: its trigger does not enter its
+  // own box.
+  auto& falling = makeCoin({-5, 3.0f, 0});
+  falling.gameObject().addComponent<BoxCollider>().size = glm::vec3(0.5f);
+  falling.gameObject().addComponent<Rigidbody>();
+  w.frames(150);
+  EXPECT_NEAR(falling.transform().position().y, 0.25f, 0.02f);
+  for (SphereCollider* c : {&a, &b, &falling})
+    EXPECT_TRUE(c->getComponent<TriggerLog>()->calls.empty());
+
   b.transform().setPosition({1.0f, 0.5f, 0});
   w.frames(3);
   EXPECT_EQ(a.getComponent<TriggerLog>()->calls, (Calls{"enter:Coin"}));

@@ -1,0 +1,258 @@
+#include "content/gameplay_scene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/control_previews.h"
+#include "content/gameplay_actors.h"
+#include "content/gameplay_level.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/character_controller.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "game/play/game_manager.h"
+#include "game/play/level_manager.h"
+#include "game/play/mission_ui.h"
+#include "game/play/tags.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using namespace engine::ui::layout;
+
+constexpr glm::vec2 kEndButton{260, 84};
+constexpr glm::vec4 kCaptionColour{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr glm::vec4 kBloodColour{0.55f, 0.0f, 0.0f, 0.55f};
+constexpr glm::vec4 kBackColour{0.25f, 0.28f, 0.33f, 1.0f};
+constexpr std::string_view kMusicClip = "gameplayMusic";
+
+GameObject& hidden(GameObject& object) {
+  object.setActive(false);
+  return object;
+}
+
+// Scene-level controllers: created first, so the buttons below can bind to them.
+void buildControllers(GamePlayScene& s) {
+  s.gameManager = &GameObject::create("GameManager").addComponent<game::GameManager>();
+  s.levelManager = &GameObject::create("LevelManager").addComponent<game::LevelManager>();
+  s.missionUI = &GameObject::create("MissionUI").addComponent<game::MissionUI>();
+}
+
+// Wraps one of the real touch controls in a full-size group named after the objective field
+// that hides it, so hiding the group hides the control without renaming it.
+GameObject& wrapControl(GameObject& hud, std::string name, std::string_view controlName) {
+  GameObject& wrapper = group(hud, std::move(name), Anchor::Stretch, {0, 0}, {0, 0});
+  for (GameObject* child : hud.children()) {
+    if (child != &wrapper && child->name() == controlName) {
+      child->setParent(&wrapper, true);
+      break;
+    }
+  }
+  return wrapper;
+}
+
+void buildHud(GamePlayScene& s) {
+  s.canvas = &canvas("GamePlayCanvas");
+  GameObject& hud = group(*s.canvas, "pnGamePlay", Anchor::Stretch, {0, 0}, {0, 0});
+  s.pnGamePlay = &hud;
+
+  buildPlayControls(hud);
+  // The movement stick (hidden by the stand-and-shoot mission) and the change-weapon button
+  // (hidden where the objective is not a fight).
+  s.moveJoystick = &wrapControl(hud, "moveJoystick", "Movement");
+  s.btnWeapon = &wrapControl(hud, "btnWeapon", "GunChange");
+
+  onClick(button(hud, "btnPause", Anchor::TopRight, {-20, -20}, {96, 96}, "II"), *s.gameManager,
+          "btn_pause");
+  onClick(button(hud, "btnBriefing", Anchor::TopRight, {-136, -20}, {96, 96}, "?"), *s.missionUI,
+          "btnOpenBriefing");
+
+  GameObject& countdown =
+      hidden(image(hud, "Countdown", Anchor::Top, {0, -20}, {220, 72}, kPanelColour));
+  s.txtTimer = label(countdown, "txtTimer", Anchor::Stretch, {0, 0}, {0, 0}, "", 44)
+                   .getComponent<engine::Text>();
+  s.enemyCounter = label(hud, "txtEnemiesLeft", Anchor::TopLeft, {20, -20}, {220, 64}, "", 36)
+                       .getComponent<engine::Text>();
+}
+
+// A centred end-of-level or menu panel with a caption at the top.
+GameObject& menuPanel(GameObject& parent, std::string name, glm::vec2 size) {
+  return hidden(panel(parent, std::move(name), Anchor::Center, {0, 0}, size));
+}
+
+GameObject& caption(GameObject& parent, std::string name, std::string_view text) {
+  GameObject& c = label(parent, std::move(name), Anchor::Top, {0, -30}, {640, 80}, text, 52);
+  c.getComponent<engine::Text>()->setColor(kCaptionColour);
+  return c;
+}
+
+void buildPanels(GamePlayScene& s) {
+  GameObject& root = *s.canvas;
+  game::GameManager& gm = *s.gameManager;
+
+  // Below every panel: the blood overlay lets the game-over panel show on top of it.
+  GameObject& blood = hidden(image(root, "pnBlood", Anchor::Stretch, {0, 0}, {0, 0}, kBloodColour));
+  blood.getComponent<engine::Image>()->setRaycastTarget(false);
+  s.pnBlood = &blood;
+
+  GameObject& briefing = menuPanel(root, "panelMission", {760, 420});
+  caption(briefing, "Title", "Mission");
+  label(briefing, "txtMission", Anchor::Center, {0, 10}, {680, 220}, "", 32);
+  onClick(button(briefing, "btnCloseBriefing", Anchor::Bottom, {0, 30}, kEndButton, "Play"),
+          *s.missionUI, "btnCloseBriefing");
+  s.panelMission = &briefing;
+
+  GameObject& pause = menuPanel(root, "pnPause", {640, 520});
+  caption(pause, "Title", "Paused");
+  onClick(button(pause, "btnResume", Anchor::Center, {0, 90}, kEndButton, "Resume"), gm,
+          "btn_resume");
+  onClick(button(pause, "btnReplay", Anchor::Center, {0, -10}, kEndButton, "Replay"), gm,
+          "btn_Replay");
+  onClick(button(pause, "btnSettings", Anchor::Center, {0, -110}, kEndButton, "Settings"), gm,
+          "SettingOn");
+  onClick(
+      button(pause, "btnMainMenu", Anchor::Bottom, {0, 30}, kEndButton, "Main Menu", kBackColour),
+      gm, "btn_MainMenu");
+  s.pnPause = &pause;
+
+  GameObject& complete = menuPanel(root, "pnLevelComplete", {720, 460});
+  caption(complete, "levelComp", "Level Complete");
+  hidden(caption(complete, "GameComp", "Game Complete"));
+  onClick(button(complete, "nextButton", Anchor::Center, {0, 30}, kEndButton, "Next"), gm,
+          "btn_Next");
+  onClick(button(complete, "btnReplay", Anchor::BottomLeft, {60, 40}, kEndButton, "Replay"), gm,
+          "btn_Replay");
+  onClick(button(complete, "btnMainMenu", Anchor::BottomRight, {-60, 40}, kEndButton, "Main Menu",
+                 kBackColour),
+          gm, "btn_MainMenu");
+  s.pnLevelComplete = &complete;
+
+  GameObject& over = menuPanel(root, "pnGameOver", {720, 420});
+  caption(over, "Title", "Mission Failed");
+  onClick(button(over, "btnReplay", Anchor::BottomLeft, {60, 40}, kEndButton, "Replay"), gm,
+          "btn_Replay");
+  onClick(button(over, "btnMainMenu", Anchor::BottomRight, {-60, 40}, kEndButton, "Main Menu",
+                 kBackColour),
+          gm, "btn_MainMenu");
+  s.pnGameOver = &over;
+
+  GameObject& settings = menuPanel(root, "settingPanel", {720, 560});
+  caption(settings, "Title", "Settings");
+  onClick(button(settings, "btnSoundOn", Anchor::Center, {-150, 110}, kEndButton, "Music On"), gm,
+          "SoundOn");
+  onClick(button(settings, "btnSoundOff", Anchor::Center, {150, 110}, kEndButton, "Music Off"), gm,
+          "SoundOff");
+  onClick(button(settings, "btnControls", Anchor::Center, {-150, 0}, kEndButton, "Controls"), gm,
+          "CustomizationOn");
+  onClick(button(settings, "btnMoreGames", Anchor::Center, {150, 0}, kEndButton, "More Games"), gm,
+          "btn_moreVelmora");
+  onClick(
+      button(settings, "btnExit", Anchor::Center, {0, -110}, kEndButton, "Exit Game", kBackColour),
+      gm, "ExitGame");
+  onClick(button(settings, "btnBack", Anchor::Bottom, {0, 30}, kEndButton, "Back", kBackColour), gm,
+          "SetingBack");
+  s.settingPanel = &settings;
+
+  // Full screen, so the previews can be dragged to any place the real controls may take.
+  GameObject& custom = hidden(panel(root, "customizationPanel", Anchor::Stretch, {0, 0}, {0, 0}));
+  buildControlPreviews(custom);
+  onClick(button(custom, "btnSave", Anchor::Top, {0, -20}, kEndButton, "Save"), gm,
+          "CustomizationSave");
+  s.customizationPanel = &custom;
+}
+
+engine::AudioClipPtr musicClip() {
+  if (!engine::AudioClips::has(kMusicClip)) {
+    engine::AudioClip::Synth drone;
+    drone.waveform = engine::AudioClip::Waveform::Triangle;
+    drone.frequency = 110.0f;
+    drone.frequencyEnd = 146.8f;
+    drone.attack = 0.5f;
+    drone.release = 0.5f;
+    drone.gain = 0.2f;
+    engine::AudioClips::add(std::make_shared<const engine::AudioClip>(
+        engine::AudioClip::synthesized(std::string(kMusicClip), 8.0f, drone)));
+  }
+  return engine::AudioClips::get(kMusicClip);
+}
+
+void buildMusic(GamePlayScene& s) {
+  GameObject& music = GameObject::create("Music");
+  auto& source = music.addComponent<engine::AudioSource>();
+  source.setClip(musicClip());
+  source.setLoop(true);
+  source.setVolume(0.6f);
+  source.setPlayOnAwake(true);
+  s.music = &music;
+}
+
+void buildPlayer(GamePlayScene& s) {
+  GameObject& player = GameObject::create("Player");
+  player.setTag(std::string(game::kPlayerTag));
+  auto& controller = player.addComponent<engine::CharacterController>();
+  controller.center = {0.0f, 1.0f, 0.0f};  // the object stands on its feet
+  GameObject& eyes = GameObject::create("PlayerCamera", &player);
+  eyes.transform().setLocalPosition({0.0f, 1.6f, 0.0f});
+  eyes.addComponent<engine::Camera>();
+  addPlayerCharacter(player);
+  s.player = &player;
+}
+
+void wireControllers(GamePlayScene& s) {
+  game::GameManager& gm = *s.gameManager;
+  gm.pnGamePlay = s.pnGamePlay;
+  gm.pnPause = s.pnPause;
+  gm.pnLevelComplete = s.pnLevelComplete;
+  gm.levelComp = s.pnLevelComplete->child("levelComp");
+  gm.GameComp = s.pnLevelComplete->child("GameComp");
+  gm.nextButton = s.pnLevelComplete->child("nextButton");
+  gm.pnGameOver = s.pnGameOver;
+  gm.settingPanel = s.settingPanel;
+  gm.customizationPanel = s.customizationPanel;
+  gm.Music = s.music;
+  gm.levelManager = s.levelManager;
+
+  game::LevelManager& lm = *s.levelManager;
+  lm.Player = s.player;
+  lm.respawnPlayer = true;
+  for (const GamePlayLevel& level : s.levels) {
+    lm.Levels.emplace_back(level.root);
+    lm.playerSpawns.emplace_back(level.spawn);
+  }
+
+  game::MissionUI& briefing = *s.missionUI;
+  briefing.panelMission = s.panelMission;
+  briefing.txtMission = s.panelMission->child("txtMission")->getComponent<engine::Text>();
+  for (const LevelFile& file : s.files) briefing.missions.push_back(file.briefing);
+}
+
+}  // namespace
+
+GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
+  GamePlayScene s;
+  s.files = std::move(files);
+  buildControllers(s);
+  buildHud(s);
+  buildPanels(s);
+  buildMusic(s);
+  buildPlayer(s);
+  s.levels.reserve(s.files.size());
+  for (std::size_t i = 0; i < s.files.size(); ++i)
+    s.levels.push_back(buildLevelRoot(s, s.files[i], static_cast<int>(i) + 1));
+  wireControllers(s);
+  return s;
+}
+
+void buildGamePlayScene() {
+  buildGamePlay(loadShippedLevels());
+}
+
+}  // namespace content

@@ -1,0 +1,141 @@
+// The "GamePlay" builder: the objects the level controller and the objectives name exist under
+// their field names, every handler is bound to a button, and the level content shows exactly the
+// stored level, also when the save holds a level that does not exist.
+#include <climits>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/gameplay_scene.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/play/game_manager.h"
+#include "game/play/level_manager.h"
+#include "game/play/mission_ai.h"
+#include "game/play/mission_ui.h"
+#include "game/play/tags.h"
+#include "game/progress/preferences.h"
+#include "tests/content/gameplay_levels.h"
+#include "tests/support/gameplay_world.h"
+
+namespace {
+
+using engine::GameObject;
+using testing_support::GamePlayWorld;
+
+// Every object in the scene, shown or hidden.
+std::vector<GameObject*> allObjects(engine::Engine& e) {
+  std::vector<GameObject*> out;
+  e.forEachObject([&](GameObject& o) { out.push_back(&o); });
+  return out;
+}
+
+struct GamePlaySceneTest : ::testing::Test {
+  GamePlayWorld world;
+  int levels = world.useLevels(scenario_levels::kScenarioLevels);
+  game::GameManager* gm() { return engine::findObjectOfType<game::GameManager>(); }
+  game::LevelManager* lm() { return engine::findObjectOfType<game::LevelManager>(); }
+};
+
+TEST_F(GamePlaySceneTest, EveryFieldNamesAnObjectOfItsOwnName) {
+  world.play(1);
+  game::GameManager& g = *gm();
+  const std::pair<const engine::Ref<GameObject>*, std::string_view> fields[] = {
+      {&g.pnGamePlay, "pnGamePlay"},
+      {&g.pnPause, "pnPause"},
+      {&g.pnLevelComplete, "pnLevelComplete"},
+      {&g.levelComp, "levelComp"},
+      {&g.GameComp, "GameComp"},
+      {&g.nextButton, "nextButton"},
+      {&g.pnGameOver, "pnGameOver"},
+      {&g.settingPanel, "settingPanel"},
+      {&g.customizationPanel, "customizationPanel"},
+      {&g.Music, "Music"},
+  };
+  for (const auto& [ref, name] : fields) {
+    ASSERT_TRUE(*ref) << name;
+    EXPECT_EQ((*ref)->name(), name);
+  }
+  EXPECT_EQ(g.levelManager.get(), lm());
+
+  auto* mission = engine::findObjectOfType<game::MissionAI>();
+  ASSERT_NE(mission, nullptr);
+  EXPECT_EQ(mission->btnWeapon->name(), "btnWeapon");
+  EXPECT_EQ(mission->moveJoystick->name(), "moveJoystick");
+  EXPECT_EQ(mission->txtTimer->gameObject().name(), "txtTimer");
+  EXPECT_EQ(mission->pnBlood->name(), "pnBlood");
+  EXPECT_EQ(mission->explosionObjects->name(), "explosionObjects");
+
+  auto* briefing = engine::findObjectOfType<game::MissionUI>();
+  ASSERT_NE(briefing, nullptr);
+  EXPECT_EQ(briefing->panelMission->name(), "panelMission");
+  EXPECT_EQ(briefing->txtMission->gameObject().name(), "txtMission");
+  EXPECT_EQ(briefing->missions.size(), static_cast<std::size_t>(levels));
+}
+
+TEST_F(GamePlaySceneTest, EveryHandlerIsBoundToAButton) {
+  world.play(1);
+  std::set<std::string> bound;
+  for (GameObject* o : allObjects(world.engine()))
+    if (auto* b = o->getComponent<engine::Button>())
+      for (const auto& binding : b->onClick.bindings())
+        if (binding.method) bound.insert(binding.method->name);
+  for (std::string_view handler :
+       {"btn_pause", "btn_resume", "btn_Next", "btn_Replay", "btn_MainMenu", "btn_moreVelmora",
+        "SettingOn", "SetingBack", "CustomizationOn", "CustomizationSave", "SoundOn", "SoundOff",
+        "ExitGame", "btnCloseBriefing", "btnOpenBriefing"})
+    EXPECT_TRUE(bound.count(std::string(handler))) << handler << " is bound to no button";
+}
+
+TEST_F(GamePlaySceneTest, EachLevelFileIsOneHiddenRootAndOnlyThePlayedOneIsShown) {
+  world.play(scenario_levels::Sniper);
+  ASSERT_EQ(lm()->Levels.size(), static_cast<std::size_t>(levels));
+  for (int i = 0; i < levels; ++i) {
+    GameObject* root = lm()->Levels[static_cast<std::size_t>(i)].get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_EQ(root->activeSelf(), i + 1 == scenario_levels::Sniper) << root->name();
+  }
+  // The player stands at the played level's spawn point, facing its way.
+  GameObject& spawn = *lm()->playerSpawns[scenario_levels::Sniper - 1];
+  GameObject& player = *GameObject::findWithTag(game::kPlayerTag);
+  EXPECT_EQ(player.transform().position(), spawn.transform().position());
+  EXPECT_TRUE(world.log().contains("level 4"));
+  // Only the played level's objectives run: its soldiers are the only ones found.
+  EXPECT_EQ(GameObject::countWithTag(game::kSoldierTag), 4u);
+  EXPECT_EQ(GameObject::countWithTag(game::kEnemyTag), 0u);
+}
+
+TEST_F(GamePlaySceneTest, TheBriefingOfThePlayedLevelIsShown) {
+  world.play(3);
+  EXPECT_TRUE(world.shown("panelMission"));
+  EXPECT_EQ(world.object("txtMission").getComponent<engine::Text>()->text(),
+            "Get to the car before the patrol arrives.");
+  world.tap("btnCloseBriefing");
+  EXPECT_FALSE(world.shown("panelMission"));
+  world.tap("btnBriefing");
+  EXPECT_TRUE(world.shown("panelMission"));
+}
+
+// A stored level outside 1..N (an edited or damaged save) shows no level, moves no one, shows no
+// briefing, and the scene runs on without reading past the lists.
+TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsShowsNoLevel) {
+  for (int bad : {0, -1, levels + 1, 1000000, INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(bad);
+    world.log().clear();
+    world.play(bad);
+    for (const auto& root : lm()->Levels) EXPECT_FALSE(root->activeSelf());
+    EXPECT_EQ(GameObject::findWithTag(game::kPlayerTag)->transform().position(), glm::vec3(0.0f));
+    EXPECT_FALSE(world.shown("panelMission"));
+    EXPECT_TRUE(world.log().contains("level " + std::to_string(bad)));
+    EXPECT_TRUE(world.shown("pnGamePlay"));
+    world.seconds(3.0);
+    EXPECT_FALSE(gm()->completed());
+    EXPECT_FALSE(gm()->over());
+    EXPECT_EQ(game::Preferences::Instance().Level(), bad);  // the save is left as it was
+  }
+}
+
+}  // namespace

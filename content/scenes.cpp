@@ -1,15 +1,22 @@
 #include "content/scenes.h"
 
-#include "content/gameplay_scene.h"
+#include "content/level_selection_scene.h"
+#include "content/loading_scene.h"
+#include "content/main_menu_scene.h"
+#include "content/splash_scene.h"
 #include "engine/core/engine.h"
+#include "game/frontend/scene_names.h"
 
 namespace content {
 
 void registerScenes(engine::Engine& engine) {
-  // Until the front end lands: one empty first scene.
-  engine.registerScene("Splash", [] { engine::GameObject::create("Splash"); });
-  engine.registerScene(std::string(kGamePlayScene), buildGamePlayScene);
-  engine.setBuildList({"Splash", std::string(kGamePlayScene)});
+  engine.registerScene(std::string(kSplashScene), buildSplashScene);
+  engine.registerScene(std::string(game::kMainMenuScene), buildMainMenuScene);
+  engine.registerScene(std::string(game::kLevelSelectionScene), buildLevelSelectionScene);
+  engine.registerScene(std::string(game::kLoadingScene), buildLoadingScene);
+  // The splash scene first: the game starts there.
+  engine.setBuildList({std::string(kSplashScene), std::string(game::kMainMenuScene),
+                       std::string(game::kLevelSelectionScene), std::string(game::kLoadingScene)});
 }
 
 }  // namespace content

@@ -1,0 +1,38 @@
+#include "content/frontend_style.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace content::frontend {
+
+using engine::GameObject;
+using namespace engine::ui::layout;
+
+GameObject& hidden(GameObject& object) {
+  object.setActive(false);
+  return object;
+}
+
+GameObject& backdrop(GameObject& parent, std::string name, glm::vec4 colour) {
+  return panel(parent, std::move(name), Anchor::Stretch, {0, 0}, {0, 0}, colour);
+}
+
+GameObject& heading(GameObject& parent, std::string name, Anchor anchor, glm::vec2 pos,
+                    glm::vec2 size, std::string_view text, int fontSize) {
+  GameObject& go = label(parent, std::move(name), anchor, pos, size, text, fontSize);
+  go.getComponent<engine::Text>()->setColor(kGoldColour);
+  return go;
+}
+
+GameObject& coinCounter(GameObject& parent, std::string name, std::string labelName, Anchor anchor,
+                        glm::vec2 pos) {
+  GameObject& pill = image(parent, std::move(name), anchor, pos, {240, 64}, kBandColour);
+  image(pill, "coin", Anchor::Left, {12, 0}, {44, 44}, kGoldColour);
+  GameObject& amount =
+      label(pill, std::move(labelName), Anchor::Right, {-16, 0}, {160, 56}, "0", 32);
+  amount.getComponent<engine::Text>()->setAlignment(engine::TextAlignment::Right);
+  return amount;
+}
+
+}  // namespace content::frontend

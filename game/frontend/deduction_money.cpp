@@ -1,0 +1,32 @@
+#include "game/frontend/deduction_money.h"
+
+#include "engine/store/prefs.h"
+#include "game/frontend/weapon_table.h"
+#include "game/progress/keys.h"
+
+namespace game {
+
+void DeductionMoney::methods(engine::MethodTable<DeductionMoney>& t) {
+  t.add("DeductCoin", &DeductionMoney::DeductCoin);
+}
+
+void DeductionMoney::update() {
+  const engine::GameObject* panel = GunPanel.get();
+  isGunPanel = panel && panel->activeInHierarchy();
+  if (engine::Prefs::getInt(kScore, 0) <= 0) engine::Prefs::setInt(kScore, 0);
+}
+
+void DeductionMoney::DeductCoin(int value) {
+  coin = engine::Prefs::getInt(kScore, 0);
+  // The price names the weapon; an amount that is no weapon's price buys nothing. The shop does
+  // not ask whether the weapon is owned already: an owned weapon's buy button is hidden instead.
+  const WeaponInfo* weapon = isGunPanel ? weaponForPrice(value) : nullptr;
+  if (weapon && engine::Prefs::getInt(kScore, 0) >= value) {
+    coin -= value;
+    engine::Prefs::setInt(weapon->key, 1);
+  }
+  // Also when nothing was bought: the balance read above goes back unchanged.
+  engine::Prefs::setInt(kScore, coin);
+}
+
+}  // namespace game

@@ -1,0 +1,238 @@
+// The main menu as built: the visit counter, the coin labels, the panels and the weapon shop,
+// driven through taps on the real scene.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
+#include "engine/platform/platform.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/text.h"
+#include "game/frontend/deduction_money.h"
+#include "game/frontend/main_menu_ui.h"
+#include "game/frontend/weapon_table.h"
+#include "game/progress/keys.h"
+#include "game/progress/preferences.h"
+#include "tests/support/game_world.h"
+
+namespace {
+
+using engine::Prefs;
+using game::WeaponId;
+using testing_support::GameWorld;
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  void open() {
+    world.startAt("MainMenu");
+    world.frame();  // the first frame after the start: every per-frame step has run
+  }
+  game::MainMenuUI& menu() { return world.component<game::MainMenuUI>("MainMenuUI"); }
+  // The two coin labels; the second one is on the weapon panel, hidden until it opens.
+  std::string coins(int which) {
+    const engine::Text* t = (which == 0 ? menu().scores : menu().scores1).get();
+    return t ? t->text() : "(no label)";
+  }
+  void openShopAt(std::string_view tab) {
+    ASSERT_TRUE(world.tap("btnWeapons"));
+    ASSERT_TRUE(world.tap("btnTab" + std::string(tab)));
+  }
+
+  GameWorld world;
+};
+
+// One run per case: each starts the menu on a store of its own.
+TEST(MainMenuVisitTest, EachVisitRaisesTheCounterAndEveryEighthSaysSo) {
+  struct Case {
+    int stored;  // 0: nothing stored (a fresh install reads 1)
+    int after;
+    bool rateLine;
+  };
+  for (const Case c : {Case{0, 2, false}, Case{6, 7, false}, Case{7, 8, true}, Case{8, 9, false},
+                       Case{15, 16, true}, Case{23, 24, true}}) {
+    GameWorld fresh;
+    if (c.stored) Prefs::setInt(game::kRateUs, c.stored);
+    fresh.startAt("MainMenu");
+    EXPECT_EQ(Prefs::getInt(game::kRateUs), c.after);
+    EXPECT_TRUE(fresh.log().contains(std::to_string(c.after))) << c.after;
+    EXPECT_EQ(fresh.log().contains("in rateus"), c.rateLine) << c.after;
+  }
+}
+
+TEST_F(MainMenuTest, TheMenuLiftsTheAudioPauseAndRestoresTime) {
+  engine::AudioListener::setPause(true);
+  engine::Time::setTimeScale(0.0f);
+  open();
+  EXPECT_FALSE(engine::AudioListener::pause());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(MainMenuTest, BothCoinLabelsShowTheStoredBalanceEveryFrame) {
+  open();
+  EXPECT_EQ(coins(0), "0");
+  EXPECT_EQ(coins(1), "0");
+  Prefs::setInt(game::kScore, 2500);
+  world.frame();
+  EXPECT_EQ(coins(0), "2500");
+  EXPECT_EQ(menu().myscore, 2500);
+  Prefs::setInt(game::kScore, 31);
+  world.frame();
+  EXPECT_EQ(coins(0), "31");
+  EXPECT_EQ(coins(1), "31");
+}
+
+TEST_F(MainMenuTest, TheWeaponPanelShowsOneWeaponAndItsInfoPanelAtATime) {
+  open();
+  ASSERT_TRUE(world.tap("btnWeapons"));
+  EXPECT_FALSE(world.shown("MainMenuPanel"));
+  EXPECT_TRUE(world.shown("GunPanel"));
+  EXPECT_TRUE(world.shown("GunTrackPad"));
+  for (const game::WeaponInfo& tab : game::kWeapons) {
+    ASSERT_TRUE(world.tap("btnTab" + std::string(tab.field)));
+    for (const game::WeaponInfo& w : game::kWeapons) {
+      EXPECT_EQ(world.shown(w.field), w.id == tab.id) << tab.field << " tab, " << w.field;
+      EXPECT_EQ(world.shown(w.infoPanel), w.id == tab.id) << tab.field << " tab, " << w.infoPanel;
+    }
+  }
+  ASSERT_TRUE(world.tap("MainMenuCanvas/GunPanel/btnBack"));  // "MainMenuCanvas/" is its root
+  EXPECT_TRUE(world.shown("MainMenuPanel"));
+  EXPECT_FALSE(world.shown("GunPanel"));
+  EXPECT_FALSE(world.shown("GunTrackPad"));
+}
+
+TEST_F(MainMenuTest, BuyingTheSniperWithExactlyItsPriceOwnsItAndSwapsItsButton) {
+  Prefs::setInt(game::kScore, 3000);
+  open();
+  openShopAt("Sniper");
+  ASSERT_TRUE(world.tap("SniperBuy"));
+  EXPECT_EQ(Prefs::getInt(game::kScore), 0);
+  EXPECT_EQ(Prefs::getInt(game::kSniper), 1);
+  world.frame();  // the menu shows it by the next frame
+  EXPECT_FALSE(world.shown("SniperBuy"));
+  EXPECT_TRUE(world.shown("SniperEquiped"));
+  EXPECT_EQ(coins(1), "0");
+  auto* click = menu().srcBtnClick.get();
+  EXPECT_TRUE(click && click->isPlaying());  // the buy button clicks like the others
+}
+
+TEST_F(MainMenuTest, OneCoinShortBuysNothing) {
+  Prefs::setInt(game::kScore, 2999);
+  open();
+  openShopAt("Sniper");
+  ASSERT_TRUE(world.tap("SniperBuy"));
+  world.frame();
+  EXPECT_EQ(Prefs::getInt(game::kScore), 2999);
+  EXPECT_EQ(Prefs::getInt(game::kSniper), 0);
+  EXPECT_TRUE(world.shown("SniperBuy"));
+  EXPECT_FALSE(world.shown("SniperEquiped"));
+}
+
+TEST_F(MainMenuTest, TheM416IsOwnedUnderM146) {
+  Prefs::setInt(game::kScore, 6500);
+  open();
+  openShopAt("M416");
+  ASSERT_TRUE(world.tap("M416Buy"));
+  EXPECT_EQ(Prefs::getInt(game::kM146), 1);
+  EXPECT_EQ(Prefs::getInt(game::kScore), 500);
+  world.frame();
+  EXPECT_TRUE(world.shown("M416Equiped"));
+}
+
+// Calls the till the way a buy button does, with the panel in the state the case sets up.
+TEST(MainMenuShopTest, NothingIsBoughtWithThePanelOrAParentHiddenOrAnUnknownPrice) {
+  struct Case {
+    const char* what;
+    int price;
+    bool openPanel;
+    bool hideCanvas;
+  };
+  for (const Case c :
+       {Case{"panel hidden", 3000, false, false}, Case{"parent hidden", 3000, true, true},
+        Case{"no such price", 2500, true, false}}) {
+    GameWorld fresh;
+    Prefs::setInt(game::kScore, 10000);
+    fresh.startAt("MainMenu");
+    auto& menuUi = fresh.component<game::MainMenuUI>("MainMenuUI");
+    auto& till = fresh.component<game::DeductionMoney>("DeductionMoney");
+    if (c.openPanel) menuUi.GunPan();
+    if (c.hideCanvas) fresh.object("MainMenuCanvas").setActive(false);
+    fresh.frame();  // the till notes whether the panel is visible
+    till.DeductCoin(c.price);
+    EXPECT_EQ(Prefs::getInt(game::kScore), 10000) << c.what;
+    for (std::string_view key : game::kWeaponKeys) EXPECT_EQ(Prefs::getInt(key), 0) << c.what;
+  }
+}
+
+TEST_F(MainMenuTest, ANegativeBalanceIsPutBackToZeroWithinAFrame) {
+  open();
+  Prefs::setInt(game::kScore, -50);
+  world.frame();
+  EXPECT_EQ(Prefs::getInt(game::kScore), 0);
+  EXPECT_EQ(coins(0), "0");  // cleared before the labels were set: never shown negative
+}
+
+TEST_F(MainMenuTest, WeaponsOwnedEarlierShowTheirMarkersAndOnlyOneCounts) {
+  Prefs::setInt(game::kAk47, 1);
+  Prefs::setInt(game::kMp5, 2);  // not 1: not owned
+  open();
+  EXPECT_FALSE(menu().Ak47Buy->activeSelf());
+  EXPECT_TRUE(menu().Ak47Equiped->activeSelf());
+  EXPECT_TRUE(menu().Mp5Buy->activeSelf());
+  EXPECT_FALSE(menu().Mp5Equiped->activeSelf());
+}
+
+TEST_F(MainMenuTest, SettingsAndTheControlLayoutPanelOpenAndClose) {
+  open();
+  ASSERT_TRUE(world.tap("btnSettings"));
+  EXPECT_TRUE(world.shown("settingPanel"));
+  ASSERT_TRUE(world.tap("btnControls"));
+  EXPECT_FALSE(world.shown("settingPanel"));
+  EXPECT_TRUE(world.shown("customizationPanel"));
+  ASSERT_TRUE(world.tap("btnSave"));
+  EXPECT_TRUE(world.shown("settingPanel"));
+  EXPECT_FALSE(world.shown("customizationPanel"));
+  ASSERT_TRUE(world.tap("btnSettingsBack"));
+  EXPECT_FALSE(world.shown("settingPanel"));
+  EXPECT_TRUE(world.tap("btnPlay"));  // the main panel is reachable again
+}
+
+TEST_F(MainMenuTest, SetingBackClosesTheCustomizationPanelToo) {
+  open();
+  menu().settingPanel->setActive(true);
+  menu().customizationPanel->setActive(true);
+  menu().SetingBack();
+  EXPECT_FALSE(menu().settingPanel->activeSelf());
+  EXPECT_FALSE(menu().customizationPanel->activeSelf());
+}
+
+TEST_F(MainMenuTest, TheMusicSwitchShowsAndHidesTheMusic) {
+  open();
+  EXPECT_TRUE(world.shown("Music"));
+  ASSERT_TRUE(world.tap("btnSettings"));
+  ASSERT_TRUE(world.tap("btnMusicOff"));
+  EXPECT_FALSE(world.shown("Music"));
+  ASSERT_TRUE(world.tap("btnMusicOn"));
+  EXPECT_TRUE(world.shown("Music"));
+}
+
+TEST_F(MainMenuTest, RateAndMoreGamesOpenTheStorePagesThroughTheAdManager) {
+  open();
+  const std::size_t before = engine::Platform::openedUrls().size();
+  ASSERT_TRUE(world.tap("btnRateUs"));
+  ASSERT_TRUE(world.tap("btnMoreGames"));
+  EXPECT_EQ(engine::Platform::openedUrls().size(), before + 2);
+}
+
+TEST_F(MainMenuTest, RemoveAdsOnlyClicks) {
+  open();
+  ASSERT_TRUE(world.tap("btnRemoveAds"));
+  auto* click = menu().srcBtnClick.get();
+  EXPECT_TRUE(click && click->isPlaying());
+  EXPECT_EQ(Prefs::getInt(game::kRemoveAds), 0);
+  EXPECT_EQ(world.scene(), "MainMenu");
+  EXPECT_TRUE(world.shown("MainMenuPanel"));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/gameplay_level.h"
 #include "content/gameplay_scene.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
@@ -136,6 +137,35 @@ TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsShowsNoLevel) {
     EXPECT_FALSE(gm()->over());
     EXPECT_EQ(game::Preferences::Instance().Level(), bad);  // the save is left as it was
   }
+}
+
+// The registered builder over the shipped level files: every level can be played, shows its own
+// root only, and runs its own mission type.
+TEST(GamePlayShippedLevels, EveryShippedLevelIsShownWithItsOwnMission) {
+  GamePlayWorld world;
+  world.play(1);
+  auto* lm = engine::findObjectOfType<game::LevelManager>();
+  ASSERT_NE(lm, nullptr);
+  const int count = lm->levelCount();
+  ASSERT_GE(count, 12);
+  const std::vector<content::LevelFile> files = content::loadShippedLevels();
+  ASSERT_EQ(files.size(), static_cast<std::size_t>(count));
+  for (int level = 1; level <= count; ++level) {
+    SCOPED_TRACE(level);
+    world.play(level);
+    lm = engine::findObjectOfType<game::LevelManager>();
+    for (int i = 0; i < count; ++i)
+      EXPECT_EQ(lm->Levels[static_cast<std::size_t>(i)]->activeSelf(), i + 1 == level);
+    EXPECT_EQ(GameObject::findWithTag(game::kPlayerTag)->transform().position(),
+              lm->playerSpawns[static_cast<std::size_t>(level - 1)]->transform().position());
+    // The objective found in the scene is the played level's.
+    auto* mission = engine::findObjectOfType<game::MissionAI>();
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(&mission->gameObject().root(), lm->Levels[static_cast<std::size_t>(level - 1)].get());
+    EXPECT_EQ(mission->mission, files[static_cast<std::size_t>(level - 1)].mission);
+  }
+  for (const auto& line : world.log().lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 }  // namespace

@@ -191,9 +191,11 @@ void buildObjectives(GamePlayLevel& level, const GamePlayScene& scene, const Lev
 
   if (file.vehicle) {
     GameObject& vehicle = place(root, "Vehicle", file.vehicle->position);
-    // The trigger reaches past the car's body, so walking up to it is enough.
+    // The trigger reaches past the car's body, so walking up to it is enough. It is the
+    // objective's carSpecialCollider, which also receives the "Action" message.
+    GameObject& zone = place(vehicle, "carSpecialCollider", file.vehicle->position);
     mission.carSpecialCollider =
-        &addObjectiveZone(vehicle, {cell * 1.6f, kTriggerHeight, cell * 2.2f}, mission);
+        &addObjectiveZone(zone, {cell * 1.6f, kTriggerHeight, cell * 2.2f}, mission);
     solidProp(place(vehicle, "Body", file.vehicle->position), {cell * 0.9f, 1.4f, cell * 1.6f},
               kVehicleColour);
     level.vehicle = &vehicle;
@@ -232,10 +234,10 @@ void buildObjectives(GamePlayLevel& level, const GamePlayScene& scene, const Lev
   mission.explosionObjects = &pieces;
 
   GameObject& templates = place(root, "Templates", kTemplatesPosition);
-  GameObject& timeBomb = GameObject::create("TimeBomb", &templates);
+  GameObject& timeBomb = GameObject::create("timeBomb", &templates);
   addMesh(timeBomb, engine::Primitive::Box, {0.5f, 0.3f, 0.35f}, {0.0f, 0.15f, 0.0f}, kBombColour);
   mission.timeBomb = &timeBomb;
-  GameObject& blast = GameObject::create("Explosion", &templates);
+  GameObject& blast = GameObject::create("explosion", &templates);
   auto& fire = blast.addComponent<engine::MeshRenderer>();
   fire.mesh = engine::Primitive::Sphere;
   fire.size = glm::vec3(kBlastSize);

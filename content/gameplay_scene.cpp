@@ -7,6 +7,9 @@
 #include "content/control_previews.h"
 #include "content/gameplay_actors.h"
 #include "content/gameplay_level.h"
+#include "content/gameplay_props.h"
+#include "content/gameplay_stats.h"
+#include "content/gameplay_tutorial.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -79,7 +82,7 @@ void buildHud(GamePlayScene& s) {
       hidden(image(hud, "Countdown", Anchor::Top, {0, -20}, {220, 72}, kPanelColour));
   s.txtTimer = label(countdown, "txtTimer", Anchor::Stretch, {0, 0}, {0, 0}, "", 44)
                    .getComponent<engine::Text>();
-  s.enemyCounter = label(hud, "txtEnemiesLeft", Anchor::TopLeft, {20, -20}, {220, 64}, "", 36)
+  s.enemyCounter = label(hud, "finalEnemyShowText", Anchor::TopLeft, {20, -20}, {220, 64}, "", 36)
                        .getComponent<engine::Text>();
 }
 
@@ -248,6 +251,9 @@ GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   for (std::size_t i = 0; i < s.files.size(); ++i)
     s.levels.push_back(buildLevelRoot(s, s.files[i], static_cast<int>(i) + 1));
   wireControllers(s);
+  buildPlayStatistics(s);  // before the tutorial, which binds to the levels' pickups
+  buildTutorial(s);
+  buildSceneBehaviours(s);
   return s;
 }
 

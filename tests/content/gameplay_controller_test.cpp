@@ -128,7 +128,7 @@ TEST_F(ControllerTest, CompletionAfterGameOverUnlocksNothingAndShowsNoPanel) {
 // the completion never ends and the audio plays on under the panel.
 TEST_F(ControllerTest, EliminatingEveryEnemyFreezesTimeSoTheAudioIsNeverPaused) {
   world.play(lv::Eliminate);
-  EXPECT_EQ(world.object("txtEnemiesLeft").getComponent<engine::Text>()->text(), "2/2");
+  EXPECT_EQ(world.object("finalEnemyShowText").getComponent<engine::Text>()->text(), "2/2");
   killAll(game::kEnemyTag);
   world.frame();
   EXPECT_TRUE(world.shown("pnLevelComplete"));

@@ -153,7 +153,7 @@ TEST_F(BombTest, APlayerLessThanEightUnitsAwayDiesWithTheBlast) {
   world.putPlayerAt(point + glm::vec3(7.9f, 0.0f, 0.0f));
 
   world.seconds(15.05);
-  EXPECT_TRUE(world.shown("Explosion"));
+  EXPECT_TRUE(world.shown("explosion"));
   EXPECT_NE(world.object("explosionObjects/Piece").getComponent<engine::Rigidbody>(), nullptr);
   EXPECT_FALSE(gm().over());
   world.seconds(18.9 - 15.05);

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/play/enemy_left.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_manager.h"
 #include "game/play/mission_ai.h"
@@ -68,6 +69,16 @@ TEST_F(GamePlaySceneTest, EveryFieldNamesAnObjectOfItsOwnName) {
   EXPECT_EQ(mission->txtTimer->gameObject().name(), "txtTimer");
   EXPECT_EQ(mission->pnBlood->name(), "pnBlood");
   EXPECT_EQ(mission->explosionObjects->name(), "explosionObjects");
+  EXPECT_EQ(mission->timeBomb->name(), "timeBomb");
+  EXPECT_EQ(mission->explosion->name(), "explosion");
+  auto* counter = engine::findObjectOfType<game::EnemyLeft>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->finalEnemyShowText->gameObject().name(), "finalEnemyShowText");
+  auto* vehicleMission =
+      lm()->Levels[scenario_levels::Vehicle - 1]->getComponentInChildren<game::MissionAI>(true);
+  ASSERT_NE(vehicleMission, nullptr);
+  ASSERT_TRUE(vehicleMission->carSpecialCollider);
+  EXPECT_EQ(vehicleMission->carSpecialCollider->gameObject().name(), "carSpecialCollider");
 
   auto* briefing = engine::findObjectOfType<game::MissionUI>();
   ASSERT_NE(briefing, nullptr);

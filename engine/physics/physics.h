@@ -31,8 +31,8 @@ class Physics {
   // A ray that starts inside a collider does not hit that collider.
   static bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& out,
                       bool ignoreTriggers = true, std::uint32_t layerMask = kAllLayers);
-  // Every collider touching the sphere, each once, nearest object first not guaranteed. `out` is
-  // cleared first and its capacity reused.
+  // Every collider touching the sphere, each once, in no particular order. `out` is cleared
+  // first and its capacity reused.
   static void overlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
                             bool ignoreTriggers = true, std::uint32_t layerMask = kAllLayers);
   static glm::vec3 gravity();

@@ -19,6 +19,7 @@
 #include "game/play/mission_ui.h"
 #include "game/play/tags.h"
 #include "game/progress/preferences.h"
+#include "kits/touch/joystick.h"
 #include "tests/content/gameplay_levels.h"
 #include "tests/support/gameplay_world.h"
 
@@ -66,6 +67,11 @@ TEST_F(GamePlaySceneTest, EveryFieldNamesAnObjectOfItsOwnName) {
   ASSERT_NE(mission, nullptr);
   EXPECT_EQ(mission->btnWeapon->name(), "btnWeapon");
   EXPECT_EQ(mission->moveJoystick->name(), "moveJoystick");
+  // The objective hides the real touch controls through these two.
+  GameObject* stick = mission->moveJoystick->child("Movement");
+  ASSERT_NE(stick, nullptr);
+  EXPECT_NE(stick->getComponent<touch::Joystick>(), nullptr);
+  EXPECT_NE(mission->btnWeapon->child("GunChange"), nullptr);
   EXPECT_EQ(mission->txtTimer->gameObject().name(), "txtTimer");
   EXPECT_EQ(mission->pnBlood->name(), "pnBlood");
   EXPECT_EQ(mission->explosionObjects->name(), "explosionObjects");

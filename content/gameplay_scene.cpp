@@ -7,9 +7,6 @@
 #include "content/control_previews.h"
 #include "content/gameplay_actors.h"
 #include "content/gameplay_level.h"
-#include "content/gameplay_props.h"
-#include "content/gameplay_stats.h"
-#include "content/gameplay_tutorial.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -251,9 +248,6 @@ GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   for (std::size_t i = 0; i < s.files.size(); ++i)
     s.levels.push_back(buildLevelRoot(s, s.files[i], static_cast<int>(i) + 1));
   wireControllers(s);
-  buildPlayStatistics(s);  // before the tutorial, which binds to the levels' pickups
-  buildTutorial(s);
-  buildSceneBehaviours(s);
   return s;
 }
 

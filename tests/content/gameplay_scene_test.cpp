@@ -10,6 +10,7 @@
 #include "content/gameplay_level.h"
 #include "content/gameplay_scene.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/play/enemy_left.h"

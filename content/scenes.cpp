@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/gameplay_scene.h"
 #include "content/level_selection_scene.h"
 #include "content/loading_scene.h"
 #include "content/main_menu_scene.h"
@@ -14,9 +15,11 @@ void registerScenes(engine::Engine& engine) {
   engine.registerScene(std::string(game::kMainMenuScene), buildMainMenuScene);
   engine.registerScene(std::string(game::kLevelSelectionScene), buildLevelSelectionScene);
   engine.registerScene(std::string(game::kLoadingScene), buildLoadingScene);
+  engine.registerScene(std::string(kGamePlayScene), buildGamePlayScene);
   // The splash scene first: the game starts there.
   engine.setBuildList({std::string(kSplashScene), std::string(game::kMainMenuScene),
-                       std::string(game::kLevelSelectionScene), std::string(game::kLoadingScene)});
+                       std::string(game::kLevelSelectionScene), std::string(game::kLoadingScene),
+                       std::string(kGamePlayScene)});
 }
 
 }  // namespace content

@@ -2,21 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "content/ads_object.h"
 #include "content/gameplay_scene.h"
-#include "content/scenes.h"
-#include "engine/input/input_system.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/engine.h"
 #include "game/play/tags.h"
-#include "kits/adsim/ad_sim_system.h"
 #include "game/progress/preferences.h"
+#include "kits/adsim/ad_sim_system.h"
 
 namespace testing_support {
 
 namespace {
-// The scenes the play scene's buttons lead to; a stand-in is registered for any not built yet.
-constexpr std::string_view kExitScenes[] = {"MainMenu", "LevelSelection", "LoadingScene"};
 // What the ad manager logs for each entry of its video sequence, served or not.
 constexpr std::string_view kVideoRotationLines[] = {"empty video sequences",
                                                     "Admob Rewarded",
@@ -27,21 +24,6 @@ constexpr std::string_view kVideoRotationLines[] = {"empty video sequences",
                                                     "Orrin Rewarded"};
 }  // namespace
 
-GamePlayWorld::GamePlayWorld() {
-  engine::Log::setEchoLevel(engine::LogLevel::Warning);
-  engine::RuntimeOptions options;
-  options.dataDir = dir_.path();
-  runtime_ = std::make_unique<engine::Runtime>(options);
-  content::registerScenes(engine());
-  for (std::string_view name : kExitScenes)
-    if (!engine().hasScene(name))
-      engine().registerScene(std::string(name), [n = std::string(name)] {
-        engine::GameObject::create(n + "Stand-in");
-      });
-}
-
-GamePlayWorld::~GamePlayWorld() = default;
-
 int GamePlayWorld::useLevels(const std::vector<std::string>& texts) {
   levels_.clear();
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -51,7 +33,6 @@ int GamePlayWorld::useLevels(const std::vector<std::string>& texts) {
     for (const auto& e : errors) ADD_FAILURE() << e.format();
     if (level) levels_.push_back(std::move(*level));
   }
-  customLevels_ = true;
   engine().registerScene(std::string(content::kGamePlayScene),
                          [this] { content::buildGamePlay(levels_); });
   return static_cast<int>(levels_.size());
@@ -59,12 +40,7 @@ int GamePlayWorld::useLevels(const std::vector<std::string>& texts) {
 
 void GamePlayWorld::play(int level) {
   game::Preferences::Instance().setLevel(level);
-  loadGamePlay();
-}
-
-void GamePlayWorld::loadGamePlay() {
-  engine().loadNow(content::kGamePlayScene);
-  engine().frame();
+  startAt(content::kGamePlayScene);
 }
 
 engine::GameObject* GamePlayWorld::find(std::string_view nameOrPath) {
@@ -75,27 +51,22 @@ engine::GameObject* GamePlayWorld::find(std::string_view nameOrPath) {
   return rest && rest->activeInHierarchy() ? rest : nullptr;
 }
 
-void GamePlayWorld::tap(std::string_view nameOrPath) {
-  engine::GameObject* button = find(nameOrPath);
-  ASSERT_NE(button, nullptr) << nameOrPath << " is not shown";
-  const auto* rect = button->getComponent<engine::RectTransform>();
-  ASSERT_NE(rect, nullptr) << nameOrPath << " has no rectangle";
-  const glm::vec2 at = rect->screenRect().center();
-  engine::EventSystem* events = engine::EventSystem::active();
-  ASSERT_NE(events, nullptr);
-  ASSERT_EQ(events->elementAt(at), button) << nameOrPath << " is covered at its centre";
-  engine::InputSystem* input = engine::InputSystem::active();
-  input->queueMouseButton(0, true, at.x, at.y);
-  engine().frame();
-  input->queueMouseButton(0, false, at.x, at.y);
-  engine().frame();
-}
-
 engine::GameObject& GamePlayWorld::object(std::string_view nameOrPath) {
   engine::GameObject* o = find(nameOrPath);
-  EXPECT_NE(o, nullptr) << nameOrPath << " is not shown";
-  if (!o) throw std::runtime_error("no object " + std::string(nameOrPath));
+  if (!o) {
+    ADD_FAILURE() << nameOrPath << " is not shown";
+    throw std::runtime_error("no active object " + std::string(nameOrPath));
+  }
   return *o;
+}
+
+bool GamePlayWorld::tap(std::string_view nameOrPath) {
+  engine::GameObject* target = find(nameOrPath);
+  if (!target) {
+    ADD_FAILURE() << "tap: " << nameOrPath << " is not shown";
+    return false;
+  }
+  return GameWorld::tap(target->path());
 }
 
 void GamePlayWorld::putPlayerAt(glm::vec3 position) {
@@ -105,8 +76,6 @@ void GamePlayWorld::putPlayerAt(glm::vec3 position) {
 }
 
 void GamePlayWorld::installAds() {
-  // No network fills: every request is made and logged, but no full-screen ad comes up to hold
-  // game time while a scenario counts seconds.
   if (adsim::AdSimSystem* sim = adsim::AdSimSystem::find()) {
     adsim::Config config = sim->config();
     config.fillRate = 0.0;
@@ -115,18 +84,10 @@ void GamePlayWorld::installAds() {
   content::createAdsObject();
 }
 
-int GamePlayWorld::videoRequests() const {
+int GamePlayWorld::videoRequests() {
   int n = 0;
-  for (std::string_view line : kVideoRotationLines) n += log_.count(line);
+  for (std::string_view line : kVideoRotationLines) n += log().count(line);
   return n;
-}
-
-std::string levelText(std::string_view header, const std::vector<std::string>& map) {
-  std::string text(header);
-  if (!text.empty() && text.back() != '\n') text += '\n';
-  text += "map:\n";
-  for (const std::string& row : map) text += row + '\n';
-  return text;
 }
 
 }  // namespace testing_support

@@ -1,12 +1,16 @@
 #include "app/app.h"
 
 #include <cmath>
+#include <functional>
 #include <iostream>
+#include <memory>
 
+#include "app/demo.h"
 #include "app/driver.h"
 #include "app/monkey.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/window_host.h"
 #include "content/level_catalog.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
@@ -41,9 +45,19 @@ int run(int argc, char** argv) {
     return content::checkContent(dir, std::cout) > 0 ? 3 : 0;
   }
 
+  // The window opens before anything else, so a machine without a display says so at once.
+  std::unique_ptr<WindowHost> window;
   if (!o.headless) {
-    std::cerr << "velmora: this build has no window yet; run with --headless\n";
-    return 2;
+    WindowOptions wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    wo.fullscreen = o.fullscreen;
+    window = std::make_unique<WindowHost>(wo);
+    std::string why;
+    if (!window->open(why)) {
+      std::cerr << "velmora: " << why << "; run with --headless\n";
+      return 2;
+    }
   }
 
   // A script that does not parse stops everything before the game starts.
@@ -60,7 +74,7 @@ int run(int argc, char** argv) {
   engine::RuntimeOptions ro;
   ro.engine.frameDelta = o.frameDelta;
   ro.engine.seed = o.seed;
-  ro.engine.headless = true;
+  ro.engine.headless = !window;
   ro.dataDir = o.dataDir;
   ro.logToFile = true;
   engine::Runtime rt(ro);
@@ -69,28 +83,52 @@ int run(int argc, char** argv) {
     rt.store().flush();
   }
   content::registerScenes(rt.engine());
+  if (window) {
+    std::string why;
+    if (!window->attach(rt.engine(), why)) {
+      std::cerr << "velmora: the renderer cannot start: " << why << "\n";
+      return 3;
+    }
+  }
 
-  const std::string first =
-      o.startScene.empty() ? rt.engine().buildList().front() : o.startScene;
+  const std::string first = o.startScene.empty() ? rt.engine().buildList().front() : o.startScene;
   if (!rt.engine().hasScene(first)) {
     std::cerr << "velmora: --start-scene: no scene named \"" << first << "\"\n";
     return 2;
   }
   rt.engine().loadNow(first);
+  engine::Engine& e = rt.engine();
+  // Scripts and the demo step at the fixed frame delta, window or not, so their runs repeat.
+  std::function<void()> step = [&e] { e.frame(); };
+  if (window)
+    step = [&e, w = window.get()] {
+      w->pumpEvents(false);
+      w->step(e.config().frameDelta);
+    };
   if (script) {
-    engine::Engine& e = rt.engine();
-    Driver driver(e, [&e] { e.frame(); }, std::cerr);
+    std::function<bool(const std::string&, std::string&)> shot;
+    if (window)
+      shot = [w = window.get()](const std::string& f, std::string& why) {
+        return w->screenshot(f, why);
+      };
+    Driver driver(e, step, std::cerr, shot);
     return driver.run(*script);
   }
+  if (o.demo) return runDemo(e, step, std::cout);
   if (o.monkey > 0) {
     MonkeyOptions mo;
     mo.steps = o.monkey;
     mo.seed = o.seed;
     std::vector<content::ContentError> errors;
     mo.levelCount = static_cast<int>(
-        content::loadLevels(o.contentDir.empty() ? content::defaultLevelsDir() : o.contentDir, errors)
+        content::loadLevels(o.contentDir.empty() ? content::defaultLevelsDir() : o.contentDir,
+                            errors)
             .size());
     return runMonkey(rt.engine(), mo, std::cout);
+  }
+  if (window) {
+    window->run(o.frames, o.seconds);
+    return 0;
   }
   return runHeadless(o, rt);
 }

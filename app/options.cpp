@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -20,21 +21,39 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--log-level", level, "debug, info, warning, error or off (default info)");
   cli.add_option("--frame-delta", o.frameDelta, "Seconds per headless frame (default 1/60)")
       ->check(CLI::Range(0.001f, 0.25f));
-  cli.add_flag("--check-content", o.checkContent, "Validate every level file and exit (3 on errors)");
-  cli.add_option("--content-dir", o.contentDir, "Folder of the level files (default: the shipped ones)");
+  cli.add_flag("--check-content", o.checkContent,
+               "Validate every level file and exit (3 on errors)");
+  cli.add_option("--content-dir", o.contentDir,
+                 "Folder of the level files (default: the shipped ones)");
   cli.add_option("--start-scene", o.startScene, "Start at this scene instead of the first one");
   cli.add_option("--script", o.script, "Run an automation script (one command a line)");
   cli.add_option("--monkey", o.monkey, "Monkey mode: N random taps and drags with checks (seeded)")
       ->check(CLI::PositiveNumber);
-  cli.add_flag("--demo", o.demo, "Headless demo: splash, main menu, level 1 and back");
+  cli.add_flag("--demo", o.demo, "Demo: splash, main menu, level 1 and back, printing the scenes");
+  std::string window;
+  cli.add_option("--window", window, "Window size WxH in pixels (default 1280x720)");
+  cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     std::cout << cli.help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "velmora: " << e.what() << "\n" << "Run with --help for the options.\n";
+    std::cerr << "velmora: " << e.what() << "\n"
+              << "Run with --help for the options.\n";
     return 2;
+  }
+  if (!window.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 ||
+        (x != 'x' && x != 'X') || w < 160 || h < 120 || w > 16384 || h > 16384) {
+      std::cerr << "velmora: --window: expected WIDTHxHEIGHT (at least 160x120), found \"" << window
+                << "\"\n";
+      return 2;
+    }
+    o.windowWidth = w;
+    o.windowHeight = h;
   }
   if (!level.empty() && !engine::parseLogLevel(level, o.logLevel)) {
     std::cerr << "velmora: --log-level: expected debug, info, warning, error or off, found \""

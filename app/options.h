@@ -24,7 +24,10 @@ struct Options {
   std::string startScene;
   std::filesystem::path script;
   bool demo = false;
-  long monkey = 0;  // steps of monkey mode; 0: off
+  long monkey = 0;         // steps of monkey mode; 0: off
+  int windowWidth = 1280;  // --window WxH
+  int windowHeight = 720;
+  bool fullscreen = false;
 };
 
 // Parses argv. Returns an exit status when the program should stop at once (--help: 0, bad

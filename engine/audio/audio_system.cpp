@@ -17,6 +17,14 @@ AudioSystem* AudioSystem::current() {
   return e ? e->system<AudioSystem>() : nullptr;
 }
 
+void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) return;
+  backend_->stopAll();
+  backend_ = std::move(backend);
+  backend_->setPaused(paused_);
+  backend_->setMasterVolume(volume_);
+}
+
 void AudioSystem::setPaused(bool paused) {
   paused_ = paused;
   backend_->setPaused(paused);

@@ -19,6 +19,9 @@ class AudioSystem final : public EngineSystem {
 
   AudioBackend& backend() { return *backend_; }
   const AudioBackend& backend() const { return *backend_; }
+  // Swaps in another back end (the window's device one, before the first scene plays anything).
+  // The old back end's sounds stop; the listener's pause and volume carry over.
+  void setBackend(std::unique_ptr<AudioBackend> backend);
 
   bool paused() const { return paused_; }
   void setPaused(bool paused);

@@ -1,0 +1,187 @@
+// Window, context and run loop.
+#include "app/window_host.h"
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/window_ads.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/platform.h"
+#include "engine/render/gl.h"
+#include "engine/render/renderer.h"
+
+namespace app {
+
+double secondsSinceProcessStart() {
+  // Field 22 of /proc/self/stat is the start time in clock ticks after boot.
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0.0;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  unsigned long long start = 0;
+  for (int i = 3; i <= 22 && rest >> field; ++i)
+    if (i == 22) start = std::stoull(field);
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double boot = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  return boot - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {}
+
+WindowHost::~WindowHost() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowHost::open(std::string& why) {
+  // Fingers arrive as touch events; SDL's copies of them as mouse events would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!options_.visible) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (!window_) {
+    why = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  // Adaptive vsync where the driver has it, else plain vsync.
+  if (options_.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+glm::ivec2 WindowHost::uiSizeFor(glm::ivec2 drawable) {
+  const glm::vec2 d = glm::max(glm::vec2(drawable), glm::vec2(1.0f));
+  const float scale = std::min(d.x / kReferenceUi.x, d.y / kReferenceUi.y);
+  return glm::max(glm::ivec2(glm::round(d / scale)), glm::ivec2(1));
+}
+
+glm::ivec2 WindowHost::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+void WindowHost::resized() {
+  const glm::ivec2 drawable = drawableSize();
+  const glm::ivec2 ui = uiSizeFor(drawable);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  input_.setSizes({ww, wh}, ui);
+  if (renderer_) renderer_->setDrawableSize(drawable);
+  if (engine_) engine_->setScreenSize(ui.x, ui.y);
+}
+
+bool WindowHost::attach(engine::Engine& engine, std::string& why) {
+  engine_ = &engine;
+  auto renderer = std::make_unique<engine::Renderer>();
+  if (!renderer->init(why)) return false;
+  renderer->addOverlay(&WindowAds::draw);
+  renderer_ = &engine.addSystem(std::move(renderer));
+  input_.setPointerFilter(&WindowAds::consume);
+  resized();
+  if (auto* audio = engine.system<engine::AudioSystem>())
+    audio->setBackend(std::make_unique<engine::SdlAudioBackend>());
+  engine::Platform::setScreenSleepListener([](engine::SleepTimeout t) {
+    if (t == engine::SleepTimeout::NeverSleep)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  });
+  return true;
+}
+
+void WindowHost::pumpEvents(bool feedInput) {
+  SDL_Event e;
+  engine::InputSystem* input = engine::InputSystem::active();
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      if (engine_) engine_->requestQuit();
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          resized();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (engine_) engine_->notifyFocusLost();
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+      if (engine_) engine_->notifyFocusLost();
+      continue;
+    }
+    if (feedInput && input) input_.handle(e, *input);
+  }
+}
+
+void WindowHost::step(float dt) {
+  engine_->frame(dt);
+  SDL_GL_SwapWindow(window_);
+  if (firstFrame_ == 0.0) firstFrame_ = secondsSinceProcessStart();
+}
+
+void WindowHost::run(std::optional<long> frameLimit, std::optional<double> seconds) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const auto began = last;
+  for (long n = 0; !engine_->quitRequested(); ++n) {
+    if (frameLimit && n >= *frameLimit) break;
+    if (seconds && std::chrono::duration<double>(Clock::now() - began).count() >= *seconds) break;
+    pumpEvents(true);
+    if (engine_->quitRequested()) break;
+    const auto now = Clock::now();
+    // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
+    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
+    last = now;
+    step(dt);
+  }
+}
+
+bool WindowHost::screenshot(const std::string& file, std::string& why) {
+  if (!renderer_ || !engine_) {
+    why = "no window to capture";
+    return false;
+  }
+  return renderer_->screenshot(*engine_, file, why);
+}
+
+}  // namespace app

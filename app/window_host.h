@@ -1,0 +1,85 @@
+// The game in a window: SDL video with an OpenGL 3.3 core context (vsync, resizable or full
+// screen), the renderer, the sound device, and the run loop that turns window events into engine
+// input and draws a frame per display refresh.
+//
+// UI scale. The game's screens are laid out for a 1280x720 screen; the engine's screen is the
+// window's drawable scaled so that the smaller of its two ratios to that size is 1 (a 1920x1080
+// window is a 1280x720 UI drawn 1.5 times larger, a 2400x1080 phone is 1600x720). Anchors then
+// place everything on screens of any shape, and text stays readable on small and dense screens.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+#include "app/window_input.h"
+
+namespace engine {
+class Engine;
+class Renderer;
+}  // namespace engine
+
+namespace app {
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool visible = true;
+  std::string title = "Velmora Strike";
+};
+
+class WindowHost {
+ public:
+  static constexpr glm::vec2 kReferenceUi{1280.0f, 720.0f};
+
+  explicit WindowHost(WindowOptions options);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Opens the window and its GL context. False, with the reason (no display, no GL 3.3).
+  bool open(std::string& why);
+  // The engine's screen for a drawable of this size (see the top of this file).
+  static glm::ivec2 uiSizeFor(glm::ivec2 drawable);
+  glm::ivec2 drawableSize() const;
+
+  // Connects an engine: renderer (last system), screen size, the sound device, the ad overlays,
+  // the screen-sleep setting. False, with the reason, when the renderer cannot start.
+  bool attach(engine::Engine& engine, std::string& why);
+  engine::Renderer& renderer() { return *renderer_; }
+
+  // Handles pending window events. Input goes to the game only when `feedInput` (a script run
+  // ignores the real mouse). Quit and resize are always handled.
+  void pumpEvents(bool feedInput);
+  // One engine frame of `dt` seconds, drawn and shown.
+  void step(float dt);
+  // Real-time loop until the game quits or the window closes (or a limit is reached).
+  void run(std::optional<long> frameLimit, std::optional<double> seconds);
+  // Draws the current frame again and writes it as a PNG.
+  bool screenshot(const std::string& file, std::string& why);
+
+  // Seconds from the process's start to the first frame shown (0 before it).
+  double firstFrameSeconds() const { return firstFrame_; }
+
+ private:
+  void resized();
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  engine::Engine* engine_ = nullptr;
+  engine::Renderer* renderer_ = nullptr;
+  WindowInput input_;
+  double firstFrame_ = 0.0;
+};
+
+// Seconds since the process started (from the kernel's process start time).
+double secondsSinceProcessStart();
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// The synthesised sound set.
+#include "engine/audio/built_in_sounds.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_mixer.h"
+
+namespace engine {
+
+namespace {
+
+using Synth = AudioClip::Synth;
+using Wave = AudioClip::Waveform;
+
+struct Effect {
+  std::string_view name;
+  float seconds;
+  Synth synth;
+};
+
+// A shot is a noise burst whose colour (the held-noise pitch) falls: lighter guns higher and
+// shorter, the sniper long and deep.
+constexpr Effect kEffects[] = {
+    {"shot_pistol", 0.16f, {Wave::Noise, 5200.0f, 900.0f, 0.001f, 0.12f, 0.55f}},
+    {"shot_ak47", 0.20f, {Wave::Noise, 3800.0f, 600.0f, 0.001f, 0.16f, 0.6f}},
+    {"shot_mp5", 0.12f, {Wave::Noise, 6000.0f, 1400.0f, 0.001f, 0.09f, 0.5f}},
+    {"shot_shotgun", 0.38f, {Wave::Noise, 2600.0f, 250.0f, 0.001f, 0.32f, 0.75f}},
+    {"shot_m416", 0.18f, {Wave::Noise, 4400.0f, 800.0f, 0.001f, 0.14f, 0.58f}},
+    {"shot_sniper", 0.55f, {Wave::Noise, 3000.0f, 150.0f, 0.001f, 0.5f, 0.8f}},
+    {"explosion", 1.3f, {Wave::Noise, 900.0f, 40.0f, 0.004f, 1.1f, 0.9f}},
+    {"pickup", 0.22f, {Wave::Square, 660.0f, 1320.0f, 0.004f, 0.08f, 0.3f}},
+};
+
+// Four bars of a minor arpeggio over a bass note, 8 notes a bar at 110 beats a minute.
+std::vector<float> musicLoop(int rate) {
+  constexpr float kBeat = 60.0f / 110.0f;
+  constexpr float kStep = kBeat / 2.0f;
+  constexpr int kBars = 4;
+  constexpr float kRoots[kBars] = {220.0f, 174.61f, 261.63f, 196.0f};  // A F C G
+  constexpr float kChord[4] = {1.0f, 1.189f, 1.498f, 2.0f};            // minor triad + octave
+  const auto steps = static_cast<std::size_t>(kBars * 8);
+  const auto perStep = static_cast<std::size_t>(kStep * static_cast<float>(rate));
+  std::vector<float> out(steps * perStep, 0.0f);
+  for (std::size_t s = 0; s < steps; ++s) {
+    const std::size_t bar = s / 8;
+    const float root = kRoots[bar];
+    Synth lead{Wave::Triangle, root * kChord[s % 4], root * kChord[s % 4], 0.004f, 0.12f, 0.16f};
+    const std::vector<float> note = AudioMixer::synthesize(lead, kStep, rate);
+    for (std::size_t i = 0; i < note.size() && s * perStep + i < out.size(); ++i)
+      out[s * perStep + i] += note[i];
+  }
+  // The bass holds each bar.
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::size_t bar = i / (perStep * 8);
+    const float t = static_cast<float>(i) / static_cast<float>(rate);
+    const float inBar = static_cast<float>(i % (perStep * 8)) / static_cast<float>(perStep * 8);
+    const float env = std::min(1.0f, inBar * 20.0f) * (1.0f - inBar * 0.6f);
+    out[i] += 0.14f * env * std::sin(2.0f * std::numbers::pi_v<float> * kRoots[bar] * 0.5f * t);
+  }
+  return out;
+}
+
+}  // namespace
+
+void addBuiltInSounds() {
+  for (const Effect& e : kEffects)
+    if (!AudioClips::has(e.name))
+      AudioClips::add(std::make_shared<const AudioClip>(
+          AudioClip::synthesized(std::string(e.name), e.seconds, e.synth)));
+  if (!AudioClips::has("music")) {
+    constexpr int kRate = 22050;
+    AudioClips::add(std::make_shared<const AudioClip>(
+        AudioClip::fromSamples("music", kRate, 1, musicLoop(kRate))));
+  }
+}
+
+}  // namespace engine

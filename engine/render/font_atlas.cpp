@@ -1,0 +1,214 @@
+// Baking the distance-field atlas and laying text out.
+#include "engine/render/font_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+namespace engine {
+
+struct FontAtlas::Font {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float scale = 0.0f;  // font units to bake-size pixels
+};
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
+
+char32_t decodeUtf8(std::string_view s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b0 = byte(i++);
+  if (b0 < 0x80) return b0;
+  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+  if (extra < 0 || b0 >= 0xF8) return 0xFFFD;
+  char32_t c = b0 & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    c = (c << 6) | (byte(i++) & 0x3F);
+  }
+  return c;
+}
+
+bool FontAtlas::load(const std::filesystem::path& file, std::string& why) {
+  auto font = std::make_unique<Font>();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    why = "cannot read " + file.string();
+    return false;
+  }
+  font->data.assign(std::istreambuf_iterator<char>(in), {});
+  if (font->data.empty() || !stbtt_InitFont(&font->info, font->data.data(),
+                                            stbtt_GetFontOffsetForIndex(font->data.data(), 0))) {
+    why = file.string() + " is not a TrueType font";
+    return false;
+  }
+  font->scale = stbtt_ScaleForMappingEmToPixels(&font->info, kBakeSize);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &gap);
+  ascent_ = static_cast<float>(ascent) * font->scale;
+  lineHeight_ = static_cast<float>(ascent - descent + gap) * font->scale;
+
+  // Bake each glyph on its own, then shelf-pack them into a fixed-width atlas.
+  struct Baked {
+    char32_t c;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = nullptr;
+  };
+  std::vector<Baked> baked;
+  std::vector<char32_t> wanted;
+  for (char32_t c = 32; c < 127; ++c) wanted.push_back(c);
+  for (char32_t c = 160; c < 256; ++c) wanted.push_back(c);
+  for (char32_t c : {U'\u2022', U'\u2026', U'\u2013', U'\u2014', U'\u2019', U'\u201C', U'\u201D',
+                     U'\u00D7', U'\u2190', U'\u2192', U'\u2191', U'\u2193', U'\u2605'})
+    wanted.push_back(c);
+  constexpr unsigned char kOnEdge = 128;
+  const float distScale = static_cast<float>(kOnEdge) / static_cast<float>(kSpread);
+  for (char32_t c : wanted) {
+    const int index = stbtt_FindGlyphIndex(&font->info, static_cast<int>(c));
+    if (index == 0 && c != U'?') continue;
+    Baked b{c};
+    b.sdf = stbtt_GetGlyphSDF(&font->info, font->scale, index, kSpread, kOnEdge, distScale, &b.w,
+                              &b.h, &b.xoff, &b.yoff);
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&font->info, index, &advance, &bearing);
+    Glyph g;
+    g.advance = static_cast<float>(advance) * font->scale;
+    g.index = index;
+    glyphs_[c] = g;
+    baked.push_back(b);
+  }
+  width_ = 512;
+  int x = 1, y = 1, shelf = 0;
+  struct Spot {
+    int x, y;
+  };
+  std::vector<Spot> spots;
+  for (const Baked& b : baked) {
+    if (x + b.w + 1 > width_) {
+      x = 1;
+      y += shelf + 1;
+      shelf = 0;
+    }
+    spots.push_back({x, y});
+    x += b.w + 1;
+    shelf = std::max(shelf, b.h);
+  }
+  height_ = 1;
+  while (height_ < y + shelf + 1) height_ *= 2;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  for (std::size_t k = 0; k < baked.size(); ++k) {
+    const Baked& b = baked[k];
+    const Spot s = spots[k];
+    // The SDF comes top row first; the atlas is stored bottom-up, as GL textures are.
+    for (int row = 0; row < b.h; ++row)
+      for (int col = 0; col < b.w; ++col)
+        pixels_[static_cast<std::size_t>(height_ - 1 - (s.y + row)) * width_ + s.x + col] =
+            b.sdf[row * b.w + col];
+    Glyph& g = glyphs_[b.c];
+    g.size = {static_cast<float>(b.w), static_cast<float>(b.h)};
+    g.offset = {static_cast<float>(b.xoff), -static_cast<float>(b.yoff + b.h)};
+    const float top = static_cast<float>(height_ - s.y);
+    g.uvMin = {static_cast<float>(s.x) / width_, (top - static_cast<float>(b.h)) / height_};
+    g.uvMax = {static_cast<float>(s.x + b.w) / width_, top / height_};
+    if (b.sdf) stbtt_FreeSDF(b.sdf, nullptr);
+  }
+  missing_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
+  font_ = std::move(font);
+  return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::glyph(char32_t c) const {
+  auto it = glyphs_.find(c);
+  return it == glyphs_.end() ? missing_ : it->second;
+}
+
+float FontAtlas::kerning(const Glyph& a, const Glyph& b) const {
+  if (!font_) return 0.0f;
+  return static_cast<float>(stbtt_GetGlyphKernAdvance(&font_->info, a.index, b.index)) *
+         font_->scale;
+}
+
+float FontAtlas::measure(std::string_view line, float size) const {
+  float w = 0.0f;
+  const Glyph* prev = nullptr;
+  for (std::size_t i = 0; i < line.size();) {
+    const Glyph& g = glyph(decodeUtf8(line, i));
+    if (prev) w += kerning(*prev, g);
+    w += g.advance;
+    prev = &g;
+  }
+  return w * size / kBakeSize;
+}
+
+void FontAtlas::wrap(std::string_view text, float size, float width,
+                     std::vector<std::string_view>& lines) const {
+  lines.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view para = text.substr(start, end - start);
+    // Greedy: take words while the line still fits.
+    while (!para.empty()) {
+      std::size_t cut = para.size();
+      if (measure(para, size) > width) {
+        std::size_t best = std::string_view::npos;
+        for (std::size_t sp = para.find(' '); sp != std::string_view::npos;
+             sp = para.find(' ', sp + 1)) {
+          if (measure(para.substr(0, sp), size) > width) break;
+          best = sp;
+        }
+        if (best == std::string_view::npos) best = para.find(' ');
+        if (best != std::string_view::npos) cut = best;
+      }
+      lines.push_back(para.substr(0, cut));
+      para = cut < para.size() ? para.substr(cut + 1) : std::string_view{};
+    }
+    if (text.substr(start, end - start).empty()) lines.push_back({});
+    start = end + 1;
+  }
+}
+
+void FontAtlas::layout(std::string_view text, float size, const Rect& rect, TextAlignment alignment,
+                       std::vector<Quad>& out) const {
+  if (!loaded() || text.empty() || size <= 0.0f) return;
+  wrap(text, size, rect.size.x + 0.5f, lines_);
+  const float k = size / kBakeSize;
+  const float lh = lineHeight(size);
+  const float total = lh * static_cast<float>(lines_.size());
+  const int a = static_cast<int>(alignment);
+  const int column = a % 3;  // 0 left, 1 centre, 2 right
+  const int row = a / 3;     // 0 top, 1 middle, 2 bottom
+  float top = row == 0   ? rect.max().y
+              : row == 1 ? rect.center().y + total * 0.5f
+                         : rect.min.y + total;
+  // Lines are placed on whole pixels, so text does not shimmer as its box moves.
+  top = std::round(top);
+  for (std::size_t n = 0; n < lines_.size(); ++n) {
+    const std::string_view line = lines_[n];
+    const float w = measure(line, size);
+    float x = column == 0   ? rect.min.x
+              : column == 1 ? rect.center().x - w * 0.5f
+                            : rect.max().x - w;
+    x = std::round(x);
+    const float baseline = std::round(top - lh * static_cast<float>(n) - ascent_ * k);
+    const Glyph* prev = nullptr;
+    for (std::size_t i = 0; i < line.size();) {
+      const Glyph& g = glyph(decodeUtf8(line, i));
+      if (prev) x += kerning(*prev, g) * k;
+      if (g.size.x > 0.0f)
+        out.push_back(
+            {Rect{{x + g.offset.x * k, baseline + g.offset.y * k}, g.size * k}, g.uvMin, g.uvMax});
+      x += g.advance * k;
+      prev = &g;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+// The 2D layer's batching, textures and shader.
+#include "engine/render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/log.h"
+#include "engine/render/built_in_icons.h"
+#include "engine/render/gl.h"
+
+namespace engine {
+
+namespace {
+
+// Modes of the one UI shader, kept in the vertex's shape.w.
+constexpr float kSolid = 0.0f;
+constexpr float kTextured = 1.0f;
+constexpr float kText = 2.0f;
+constexpr float kTextShadow = 3.0f;
+constexpr float kNoClip = 1.0e6f;  // half size of a shape that never clips (fans, arcs)
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec4 a_shape;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec2 v_local;
+flat out vec4 v_shape;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  v_local = a_local;
+  v_shape = a_shape;
+  gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_colour;
+in vec2 v_local;
+flat in vec4 v_shape;
+out vec4 o_colour;
+void main() {
+  vec4 c = v_colour;
+  float mode = v_shape.w;
+  if (mode > 1.5) {
+    float d = texture(u_texture, v_uv).r;
+    float w = mode > 2.5 ? 0.16 : max(fwidth(d) * 0.7, 0.01);
+    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+  } else {
+    if (mode > 0.5) c *= texture(u_texture, v_uv);
+    vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
+    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+    c.a *= clamp(0.5 - dist / max(fwidth(dist), 0.001), 0.0, 1.0);
+  }
+  if (c.a <= 0.002) discard;
+  o_colour = c;
+}
+)";
+
+unsigned makeTexture(int w, int h, GLenum format, const std::uint8_t* data, bool smooth) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format,
+               GL_UNSIGNED_BYTE, data);
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+}  // namespace
+
+UiPainter::UiPainter() = default;
+
+UiPainter::~UiPainter() {
+  for (auto& [key, s] : sprites_) glDeleteTextures(1, &s.texture);
+  for (auto& [key, s] : builtIn_) glDeleteTextures(1, &s.texture);
+  if (white_) glDeleteTextures(1, &white_);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiPainter::init(std::string& why) {
+  if (!program_.build("ui", kVertex, kFragment, why)) return false;
+  if (!font_.load(FontAtlas::kDefaultFont, why)) return false;
+  uScreen_ = program_.uniform("u_screen");
+  uTexture_ = program_.uniform("u_texture");
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  white_ = makeTexture(1, 1, GL_RGBA, white, false);
+  fontTexture_ = makeTexture(font_.width(), font_.height(), GL_RED, font_.pixels().data(), true);
+
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const auto attrib = [](GLuint at, GLint n, std::size_t offset) {
+    glEnableVertexAttribArray(at);
+    glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attrib(0, 2, offsetof(Vertex, pos));
+  attrib(1, 2, offsetof(Vertex, uv));
+  attrib(2, 4, offsetof(Vertex, colour));
+  attrib(3, 2, offsetof(Vertex, local));
+  attrib(4, 4, offsetof(Vertex, shape));
+  glBindVertexArray(0);
+  return true;
+}
+
+void UiPainter::begin(glm::vec2 uiSize, glm::ivec2 drawable) {
+  ++frame_;
+  uiSize_ = glm::max(uiSize, glm::vec2(1.0f));
+  drawable_ = glm::max(drawable, glm::ivec2(1));
+  pixelScale_ = static_cast<float>(drawable_.y) / uiSize_.y;
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+}
+
+void UiPainter::useTexture(unsigned texture) {
+  if (batches_.empty() || batches_.back().texture != texture)
+    batches_.push_back({texture, indices_.size(), 0});
+}
+
+void UiPainter::quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour, float radius,
+                     float mode, unsigned texture) {
+  if (r.size.x <= 0.0f || r.size.y <= 0.0f || colour.a <= 0.0f) return;
+  // Solid shapes sample nothing, so they join whatever batch is open.
+  if (mode != kSolid || batches_.empty()) useTexture(mode == kSolid ? white_ : texture);
+  const glm::vec2 half = r.size * 0.5f;
+  const glm::vec4 shape{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), mode};
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  const glm::vec2 c = r.center();
+  const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const glm::vec2& k : corners) {
+    const glm::vec2 t = (k + 1.0f) * 0.5f;
+    vertices_.push_back({c + k * half, glm::mix(uv0, uv1, t), colour, k * half, shape});
+  }
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  batches_.back().count += 6;
+}
+
+void UiPainter::rect(const Rect& r, glm::vec4 colour, float radius) {
+  quad(r, {0, 0}, {1, 1}, colour, radius, kSolid, white_);
+}
+
+void UiPainter::sprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius,
+                       glm::vec2 uvMin, glm::vec2 uvMax) {
+  const unsigned t = spriteTexture(s);
+  if (!t) {
+    rect(r, tint, radius);
+    return;
+  }
+  quad(r, uvMin, uvMax, tint, radius, kTextured, t);
+}
+
+void UiPainter::radial(const Rect& r, float startAngle, float fraction, glm::vec4 colour,
+                       const Sprite* s) {
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  if (fraction <= 0.0f || colour.a <= 0.0f) return;
+  const unsigned t = s ? spriteTexture(*s) : 0;
+  const float mode = t ? kTextured : kSolid;
+  if (t || batches_.empty()) useTexture(t ? t : white_);
+  const glm::vec2 c = r.center();
+  const glm::vec2 half = r.size * 0.5f;
+  const glm::vec4 shape{kNoClip, kNoClip, 0.0f, mode};
+  // Points on the rectangle's outline, one every few degrees, by projecting the direction onto
+  // the box (so the fill covers the corners too).
+  const auto onBox = [&](float angle) {
+    const glm::vec2 d{std::sin(angle), std::cos(angle)};
+    const float k = 1.0f / std::max(std::abs(d.x), std::abs(d.y));
+    return d * k;  // in -1..1 box units
+  };
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  vertices_.push_back({c, {0.5f, 0.5f}, colour, {0, 0}, shape});
+  const int steps = std::max(2, static_cast<int>(std::ceil(fraction * 72.0f)));
+  for (int i = 0; i <= steps; ++i) {
+    const float a = startAngle + fraction * 2.0f * std::numbers::pi_v<float> *
+                                     static_cast<float>(i) / static_cast<float>(steps);
+    const glm::vec2 b = onBox(a);
+    vertices_.push_back({c + b * half, (b + 1.0f) * 0.5f, colour, b * half, shape});
+    if (i > 0) {
+      const auto v = base + 1 + static_cast<std::uint32_t>(i);
+      indices_.insert(indices_.end(), {base, v - 1, v});
+      batches_.back().count += 3;
+    }
+  }
+}
+
+void UiPainter::arc(glm::vec2 centre, float radius, float thickness, float startAngle, float sweep,
+                    glm::vec4 colour) {
+  if (batches_.empty()) useTexture(white_);
+  const glm::vec4 shape{kNoClip, kNoClip, 0.0f, kSolid};
+  const int steps = std::max(4, static_cast<int>(std::abs(sweep) * 12.0f));
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  for (int i = 0; i <= steps; ++i) {
+    const float a = startAngle + sweep * static_cast<float>(i) / static_cast<float>(steps);
+    const glm::vec2 d{std::sin(a), std::cos(a)};
+    // Fade the tail, so the spinner reads as moving.
+    glm::vec4 c = colour;
+    c.a *= 0.15f + 0.85f * static_cast<float>(i) / static_cast<float>(steps);
+    vertices_.push_back({centre + d * (radius - thickness * 0.5f), {0, 0}, c, {0, 0}, shape});
+    vertices_.push_back({centre + d * (radius + thickness * 0.5f), {0, 0}, c, {0, 0}, shape});
+    if (i > 0) {
+      const auto v = base + static_cast<std::uint32_t>(i) * 2;
+      indices_.insert(indices_.end(), {v - 2, v - 1, v + 1, v - 2, v + 1, v});
+      batches_.back().count += 6;
+    }
+  }
+}
+
+void UiPainter::text(std::string_view s, const Rect& r, float size, glm::vec4 colour,
+                     TextAlignment alignment, bool shadow) {
+  if (s.empty() || colour.a <= 0.0f) return;
+  glyphs_.clear();
+  font_.layout(s, size, r, alignment, glyphs_);
+  if (glyphs_.empty()) return;
+  // The glyph quads are grown by the distance field's margin, which the bake included.
+  if (shadow && size >= 14.0f) {
+    const glm::vec2 drop{size * 0.03f + 0.5f, -(size * 0.05f + 0.5f)};
+    const glm::vec4 shade{0.0f, 0.0f, 0.0f, 0.45f * colour.a};
+    for (const FontAtlas::Quad& q : glyphs_)
+      quad(Rect{q.rect.min + drop, q.rect.size}, q.uvMin, q.uvMax, shade, 0.0f, kTextShadow,
+           fontTexture_);
+  }
+  for (const FontAtlas::Quad& q : glyphs_)
+    quad(q.rect, q.uvMin, q.uvMax, colour, 0.0f, kText, fontTexture_);
+}
+
+unsigned UiPainter::builtInTexture(const Sprite& s) {
+  auto it = builtIn_.find(s.name());
+  if (it == builtIn_.end()) {
+    SpriteTexture entry;
+    entry.keep = builtInIcon(s.name());
+    if (entry.keep.hasPixels())
+      entry.texture = makeTexture(entry.keep.width(), entry.keep.height(), GL_RGBA,
+                                  entry.keep.pixels().data(), true);
+    it = builtIn_.emplace(s.name(), std::move(entry)).first;
+  }
+  return it->second.texture;
+}
+
+unsigned UiPainter::spriteTexture(const Sprite& s) {
+  if (!s) return 0;
+  if (!s.hasPixels()) return builtInTexture(s);
+  const void* key = s.pixels().data();
+  auto it = sprites_.find(key);
+  if (it == sprites_.end()) {
+    SpriteTexture entry;
+    entry.keep = s;
+    entry.texture = makeTexture(s.width(), s.height(), GL_RGBA, s.pixels().data(), true);
+    it = sprites_.emplace(key, std::move(entry)).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture;
+}
+
+void UiPainter::end() {
+  // Sprites that left the screen a while ago give their texture back.
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (frame_ - it->second.lastUsed > kSpriteTextureFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  lastDrawCalls_ = 0;
+  if (indices_.empty()) return;
+  glViewport(0, 0, drawable_.x, drawable_.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  glUniform2f(uScreen_, uiSize_.x, uiSize_.y);
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+               GL_STREAM_DRAW);
+  for (const Batch& b : batches_) {
+    if (!b.count) continue;
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
+    ++lastDrawCalls_;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine

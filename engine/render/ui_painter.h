@@ -1,0 +1,100 @@
+// Draws the 2D layer: rounded rectangles, sprites, radial fills and distance-field text, batched
+// into as few draw calls as the texture changes allow. Coordinates are UI units (origin
+// bottom-left); the painter maps them onto the whole drawable, so the UI scales with the window.
+// Overlays (the busy indicator, the simulated ads) draw through the same calls.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/font_atlas.h"
+#include "engine/render/shader_program.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+class UiPainter {
+ public:
+  UiPainter();
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  // Needs a current GL context. False, with the reason, when the shader or the font fails.
+  bool init(std::string& why);
+
+  // Starts a frame: the UI's size in units and the drawable's in pixels.
+  void begin(glm::vec2 uiSize, glm::ivec2 drawable);
+  // Draws everything queued since begin().
+  void end();
+  glm::vec2 uiSize() const { return uiSize_; }
+  // Drawable pixels per UI unit.
+  float pixelScale() const { return pixelScale_; }
+
+  void rect(const Rect& r, glm::vec4 colour, float radius = 0.0f);
+  // A sprite in `r`, tinted; `uvMin..uvMax` picks part of it (fills).
+  void sprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius = 0.0f,
+              glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
+  // A pie slice of `r`: from the `startAngle` (radians, 0 = up, clockwise) through
+  // `fraction` of a full turn. With a sprite, the slice shows that part of it.
+  void radial(const Rect& r, float startAngle, float fraction, glm::vec4 colour,
+              const Sprite* s = nullptr);
+  // A ring arc around `centre` (spinner): `thickness` wide, from `startAngle` over `sweep`.
+  void arc(glm::vec2 centre, float radius, float thickness, float startAngle, float sweep,
+           glm::vec4 colour);
+  void text(std::string_view s, const Rect& r, float size, glm::vec4 colour,
+            TextAlignment alignment = TextAlignment::Center, bool shadow = true);
+
+  const FontAtlas& font() const { return font_; }
+  // Textures of sprites not drawn for this many frames are released.
+  static constexpr int kSpriteTextureFrames = 120;
+  std::size_t drawCalls() const { return lastDrawCalls_; }
+
+ private:
+  struct Vertex {
+    glm::vec2 pos, uv;
+    glm::vec4 colour;
+    glm::vec2 local;  // from the shape's centre, in UI units
+    glm::vec4 shape;  // half width, half height, corner radius, mode
+  };
+  struct Batch {
+    unsigned texture;
+    std::size_t first, count;
+  };
+  struct SpriteTexture {
+    Sprite keep;  // holds the pixels alive, so their address cannot name another sprite
+    unsigned texture = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  void quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour, float radius, float mode,
+            unsigned texture);
+  void useTexture(unsigned texture);
+  unsigned spriteTexture(const Sprite& s);
+  unsigned builtInTexture(const Sprite& s);
+
+  ShaderProgram program_;
+  int uScreen_ = -1;
+  int uTexture_ = -1;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  unsigned white_ = 0, fontTexture_ = 0;
+  FontAtlas font_;
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<Batch> batches_;
+  std::vector<FontAtlas::Quad> glyphs_;
+  std::unordered_map<const void*, SpriteTexture> sprites_;
+  std::unordered_map<std::string, SpriteTexture> builtIn_;
+  std::uint64_t frame_ = 0;
+  std::size_t lastDrawCalls_ = 0;
+  glm::vec2 uiSize_{1.0f};
+  glm::ivec2 drawable_{1};
+  float pixelScale_ = 1.0f;
+};
+
+}  // namespace engine

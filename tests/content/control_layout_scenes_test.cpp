@@ -1,0 +1,201 @@
+// The control layout in the game's own scenes, played through taps and drags: a layout edited in
+// the main menu's panel places the real controls of the play scene (also on another screen size),
+// and closing either customization panel keeps every stored value as the drags left it.
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/store/preference_store.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "game/controls/controls.h"
+#include "game/progress/keys.h"
+#include "tests/support/game_world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Prefs;
+using game::kControlKeys;
+using testing_support::GameWorld;
+
+constexpr std::size_t kFire = 0, kJump = 5, kMovement = 6;
+
+// Paths below a panel found by name (object paths start at a root): the real controls as the play
+// scene places them, Movement and GunChange inside the wrappers that hide them, and the previews.
+std::string realPath(std::size_t i) {
+  const std::string name(kControlKeys[i].control);
+  if (name == "Movement") return "pnGamePlay/moveJoystick/" + name;
+  if (name == "GunChange") return "pnGamePlay/btnWeapon/" + name;
+  return "pnGamePlay/" + name;
+}
+std::string previewPath(std::size_t i) {
+  return "customizationPanel/" + std::string(kControlKeys[i].control);
+}
+
+GameObject& object(GameWorld& w, const std::string& path) {
+  const auto slash = path.find('/');
+  GameObject* o = w.object(path.substr(0, slash)).child(path.substr(slash + 1));
+  if (!o || !o->activeInHierarchy()) {
+    ADD_FAILURE() << path << " is not shown";
+    throw std::runtime_error("no active object " + path);
+  }
+  return *o;
+}
+
+glm::vec3 position(GameWorld& w, const std::string& path) {
+  return object(w, path).transform().position();
+}
+
+bool atSceneDefault(GameObject& o) {
+  const glm::vec3 before = o.transform().position();
+  o.getComponent<engine::RectTransform>()->apply();
+  const glm::vec3 anchored = o.transform().position();
+  o.transform().setPosition(before);
+  return anchored == before;
+}
+
+// The mouse pressed on the object's centre, moved to `to` (the drag event) and lifted, one frame
+// each, through the input system.
+void drag(GameWorld& w, const std::string& path, glm::vec2 to) {
+  GameObject& o = object(w, path);
+  const glm::vec2 from = o.getComponent<engine::RectTransform>()->screenRect().center();
+  GameObject* hit = engine::EventSystem::active()->hitTest(from);
+  ASSERT_TRUE(hit == &o || (hit && hit->parent() == &o)) << path << " is covered";
+  engine::InputSystem& input = *engine::InputSystem::active();
+  input.queueMouseButton(0, true, from.x, from.y);
+  w.frame();
+  input.queueMouseMove(to.x, to.y);
+  w.frame();
+  input.queueMouseButton(0, false, to.x, to.y);
+  w.frame();
+}
+
+void openMenuCustomization(GameWorld& w) {
+  w.startAt("MainMenu");
+  ASSERT_TRUE(w.tap("btnSettings"));
+  ASSERT_TRUE(w.tap("btnControls"));
+  ASSERT_TRUE(GameWorld::shown("customizationPanel"));
+}
+
+void openPlayCustomization(GameWorld& w) {
+  w.startAt("GamePlay");
+  if (GameWorld::shown("btnCloseBriefing")) {
+    ASSERT_TRUE(w.tap("btnCloseBriefing"));
+  }
+  ASSERT_TRUE(w.tap("btnPause"));
+  ASSERT_TRUE(w.tap("btnSettings"));
+  ASSERT_TRUE(w.tap("btnControls"));
+  ASSERT_TRUE(GameWorld::shown("customizationPanel"));
+}
+
+// Every control key's value, or its absence.
+struct LayoutKeys {
+  struct Row {
+    bool present[4];
+    std::string flag;
+    float x, y, z;
+    bool operator==(const Row&) const = default;
+  };
+  std::array<Row, kControlKeys.size()> rows;
+  bool operator==(const LayoutKeys&) const = default;
+
+  static LayoutKeys read() {
+    const engine::PreferenceStore& s = *engine::PreferenceStore::current();
+    LayoutKeys out{};
+    for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
+      const game::ControlKeys& k = kControlKeys[i];
+      out.rows[i] = {{s.hasKey(k.flag), s.hasKey(k.x), s.hasKey(k.y), s.hasKey(k.z)},
+                     std::string(s.getString(k.flag)),
+                     s.getFloat(k.x),
+                     s.getFloat(k.y),
+                     s.getFloat(k.z)};
+    }
+    return out;
+  }
+};
+
+// The player arranges two controls in the main menu; the play scene, started later on a screen
+// of another size, shows them at exactly those pixels and the other controls where it puts them.
+TEST(ControlLayoutScenes, LayoutEditedInTheMainMenuPlacesTheRealControlsInPlayOnAnotherScreen) {
+  GameWorld w;
+  openMenuCustomization(w);
+  for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
+    SCOPED_TRACE(previewPath(i));
+    GameObject& preview = object(w, previewPath(i));
+    const auto* drag = preview.getComponent<game::ControlDrag>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->typeName(), std::string(kControlKeys[i].control) + "_Drag");
+    EXPECT_EQ(drag->target().get(), &preview);
+    EXPECT_TRUE(atSceneDefault(preview));
+  }
+
+  drag(w, previewPath(kFire), {600, 400});
+  drag(w, previewPath(kMovement), {200, 450});
+  EXPECT_EQ(position(w, previewPath(kFire)), glm::vec3(600, 400, 0));
+  EXPECT_EQ(position(w, previewPath(kMovement)), glm::vec3(200, 450, 0));
+  ASSERT_TRUE(w.tap("btnSave"));
+
+  w.engine().setScreenSize(960, 540);
+  w.startAt("GamePlay");
+  EXPECT_EQ(position(w, realPath(kFire)), glm::vec3(600, 400, 0));
+  EXPECT_EQ(position(w, realPath(kMovement)), glm::vec3(200, 450, 0));
+  for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
+    if (i == kFire || i == kMovement) continue;
+    SCOPED_TRACE(realPath(i));
+    GameObject& real = object(w, realPath(i));
+    EXPECT_EQ(real.getComponent<game::ControlDrop>()->target().get(), &real);
+    EXPECT_TRUE(atSceneDefault(real));
+    EXPECT_EQ(Prefs::getString(kControlKeys[i].flag), "");
+  }
+  // The jump button follows the bottom-right corner of the smaller screen: its pivot (its own
+  // bottom-right corner) is 50 px in from the right edge.
+  EXPECT_EQ(position(w, realPath(kJump)).x, 960.0f - 50.0f);
+}
+
+// Closing the panel with Save neither writes nor discards anything, in either scene; the layout is
+// still there when the panel is opened again, and in play the real control sits at the dragged
+// place in the very frame the HUD is shown again.
+TEST(ControlLayoutScenes, CustomizationSaveWritesAndDiscardsNothing) {
+  struct Scene {
+    const char* name;
+    std::function<void(GameWorld&)> open;
+  };
+  const Scene scenes[] = {{"MainMenu", openMenuCustomization}, {"GamePlay", openPlayCustomization}};
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    GameWorld w;
+    scene.open(w);
+    drag(w, previewPath(kFire), {640, 300});
+    const LayoutKeys dragged = LayoutKeys::read();
+    const std::size_t dirty = engine::PreferenceStore::current()->dirtyCount();
+    EXPECT_EQ(dragged.rows[kFire].flag, "true");
+
+    ASSERT_TRUE(w.tap("btnSave"));
+    EXPECT_FALSE(GameWorld::shown("customizationPanel"));
+    EXPECT_TRUE(GameWorld::shown("settingPanel"));
+    EXPECT_EQ(LayoutKeys::read(), dragged);
+    EXPECT_EQ(engine::PreferenceStore::current()->dirtyCount(), dirty);
+
+    ASSERT_TRUE(w.tap("btnControls"));
+    EXPECT_EQ(position(w, previewPath(kFire)), glm::vec3(640, 300, 0));
+    EXPECT_EQ(LayoutKeys::read(), dragged);
+
+    if (std::string_view(scene.name) == "GamePlay") {
+      ASSERT_TRUE(w.tap("btnSave"));
+      ASSERT_TRUE(w.tap("btnBack"));
+      ASSERT_TRUE(w.tap("btnResume"));
+      EXPECT_EQ(position(w, realPath(kFire)), glm::vec3(640, 300, 0));
+    }
+  }
+}
+
+}  // namespace

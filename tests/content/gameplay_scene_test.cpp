@@ -154,6 +154,9 @@ TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsShowsNoLevel) {
     EXPECT_FALSE(gm()->completed());
     EXPECT_FALSE(gm()->over());
     EXPECT_EQ(game::Preferences::Instance().Level(), bad);  // the save is left as it was
+    // Next does not turn one number no level has into another.
+    gm()->btn_Next();
+    EXPECT_EQ(game::Preferences::Instance().Level(), bad);
   }
 }
 

@@ -3,9 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/play/enemy_damage.h"
+#include "game/play/player_character.h"
 #include "kits/minimap/minimap_marker.h"
-#include "kits/shooter/enemy_damage.h"
-#include "kits/shooter/player_character.h"
 
 namespace content {
 
@@ -18,7 +18,8 @@ shooter::PlayerCharacter& addPlayerCharacter(engine::GameObject& player) {
   auto& marker = player.addComponent<minimap::MinimapMarker>();
   marker.kind = minimap::MarkerKind::Player;
   marker.colour = {0.3f, 0.8f, 1.0f, 1.0f};
-  return player.addComponent<shooter::PlayerCharacter>();
+  // The game's subclass: the kit's player with the low-health check.
+  return player.addComponent<game::PlayerCharacter>();
 }
 
 engine::GameObject& makeEnemy(engine::GameObject& parent, std::string name, std::string_view tag,
@@ -41,7 +42,10 @@ engine::GameObject& makeEnemy(engine::GameObject& parent, std::string name, std:
 }
 
 shooter::EnemyDamage& addEnemyDamage(engine::GameObject& enemy) {
-  return enemy.addComponent<shooter::EnemyDamage>();
+  // The game's subclass: the kit's damage component with the death hook (coins, kills, effects).
+  auto& damage = enemy.addComponent<game::EnemyDamage>();
+  damage.Enemy = &enemy;
+  return damage;
 }
 
 }  // namespace content

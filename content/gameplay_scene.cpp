@@ -7,6 +7,10 @@
 #include "content/control_previews.h"
 #include "content/gameplay_actors.h"
 #include "content/gameplay_level.h"
+#include "content/gameplay_props.h"
+#include "content/gameplay_stats.h"
+#include "content/gameplay_tutorial.h"
+#include "content/player_weapons.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -203,6 +207,7 @@ void buildPlayer(GamePlayScene& s) {
   eyes.transform().setLocalPosition({0.0f, 1.6f, 0.0f});
   eyes.addComponent<engine::Camera>();
   addPlayerCharacter(player);
+  addGunPurchaseCheck(player);  // the weapons, and those bought in the shop handed over
   s.player = &player;
 }
 
@@ -248,6 +253,9 @@ GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   for (std::size_t i = 0; i < s.files.size(); ++i)
     s.levels.push_back(buildLevelRoot(s, s.files[i], static_cast<int>(i) + 1));
   wireControllers(s);
+  buildPlayStatistics(s);  // before the tutorial, which binds to the levels' pickups
+  buildTutorial(s);
+  buildSceneBehaviours(s);
   return s;
 }
 

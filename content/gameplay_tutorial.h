@@ -1,0 +1,12 @@
+// The level-1 tutorial and the play scene's timed messages: the nine tips and the Tutorial that
+// walks through them, each step bound to the player action it teaches; the HUD elements the
+// last steps point at (health bar, mission key, radar); the start-of-level banner.
+#pragma once
+
+namespace content {
+
+struct GamePlayScene;
+
+void buildTutorial(GamePlayScene& scene);
+
+}  // namespace content

@@ -1,0 +1,78 @@
+#include "game/play/enemy_damage.h"
+
+#include "engine/core/random.h"
+#include "engine/store/prefs.h"
+#include "game/play/coin_balance.h"
+#include "game/play/enemy_left.h"
+#include "game/play/number_text.h"
+#include "game/play/score_script.h"
+#include "game/play/statistics.h"
+#include "game/progress/keys.h"
+#include "kits/minimap/minimap.h"
+
+namespace game {
+
+namespace {
+// Effects and the pickup appear at the enemy's chest height, not at its feet.
+constexpr glm::vec3 kDropOffset{0.0f, 1.0f, 0.0f};
+}  // namespace
+
+void EnemyDamage::methods(engine::MethodTable<EnemyDamage>& t) {
+  t.inherit<shooter::EnemyDamage>();
+  t.add("NewRandomObject", &EnemyDamage::NewRandomObject);
+  t.add("Coinsadd", &EnemyDamage::Coinsadd);
+}
+
+void EnemyDamage::start() {
+  score = engine::Prefs::getInt(kScore);
+  showNumber(textScore, score);
+}
+
+void EnemyDamage::afterUpdate() {
+  score = engine::Prefs::getInt(kScore);
+  showNumber(textScore, score);
+  // Written so that not-a-number counts as alive, like any positive value.
+  if (!(hitPoints <= 0.0f)) return;
+
+  const glm::vec3 at = transform().position() + kDropOffset;
+  spawnAtDeath(fXSmoke, at);
+  spawnAtDeath(PickupGun, at);
+  if (Statistics* board = Statistics::instance.get()) board->killingEnemies();
+  if (engine::GameObject* self = Enemy.get()) minimap::removeItem(*self, true);
+  if (EnemyLeft* counter = EnemyLeft::instance.get()) counter->myenemiesleft -= 1;
+  NewRandomObject();
+}
+
+void EnemyDamage::spawnAtDeath(const engine::Ref<engine::GameObject>& original, glm::vec3 at) {
+  if (const engine::GameObject* o = original.get())
+    engine::instantiate(*o, at, o->transform().rotation());
+}
+
+void EnemyDamage::NewRandomObject() {
+  showRandomScoreObject(scoreobjects, curentindex);
+  Coinsadd();
+}
+
+void EnemyDamage::Coinsadd() {
+  currentscore = engine::Random::range(kCoinRewardMin, kCoinRewardMax);
+  score = addCoins(score, currentscore);
+  showNumber(textScore, score);
+  engine::Prefs::setInt(kScore, score);
+  currentscore = 0;
+  if (engine::GameObject* self = Enemy.get())
+    if (auto* damage = self->getComponent<shooter::EnemyDamage>()) damage->setEnabled(false);
+  // Also this component, whatever `Enemy` names: a hook left on would pay the same death again
+  // in the next frame.
+  setEnabled(false);
+}
+
+void EnemyDamage::remapRefs(const engine::RefRemap& remap) {
+  shooter::EnemyDamage::remapRefs(remap);
+  remap.remap(Enemy);
+  for (auto& o : scoreobjects) remap.remap(o);
+  remap.remap(textScore);
+  remap.remap(fXSmoke);
+  remap.remap(PickupGun);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// PlayerCharacter: the shooter kit's player component with the game's low-health check. As the
+// first step of every frame, hit points at or below 1.0 ask the level controller for game over;
+// the call repeats while the condition holds and the controller acts on the first one.
+#pragma once
+
+#include "kits/shooter/player_character.h"
+
+namespace game {
+
+class PlayerCharacter : public shooter::PlayerCharacter {
+  VM_COMPONENT(PlayerCharacter)
+ public:
+  static void methods(engine::MethodTable<PlayerCharacter>& t) {
+    t.inherit<shooter::PlayerCharacter>();
+  }
+
+  // Not 0: a player down to one hit point has lost.
+  static constexpr float kGameOverHitPoints = 1.0f;
+
+ protected:
+  void beforeUpdate() override;
+};
+
+}  // namespace game

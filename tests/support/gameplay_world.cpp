@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "content/ads_object.h"
@@ -28,7 +29,8 @@ int GamePlayWorld::useLevels(const std::vector<std::string>& texts) {
   levels_.clear();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     std::vector<content::ContentError> errors;
-    const std::string name = (i < 9 ? "0" : "") + std::to_string(i + 1) + ".level";
+    char name[32];
+    std::snprintf(name, sizeof name, "%02zu.level", i + 1);
     auto level = content::parseLevel(texts[i], name, errors);
     for (const auto& e : errors) ADD_FAILURE() << e.format();
     if (level) levels_.push_back(std::move(*level));

@@ -1,0 +1,64 @@
+// Play scene costs: building "GamePlay" from the shipped level files (what a level load pays,
+// parsing included), and one frame of play in a level that counts its enemies every frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/gameplay_level.h"
+#include "content/gameplay_scene.h"
+#include "content/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
+#include "game/play/enemy_left.h"
+#include "game/progress/preferences.h"
+
+using namespace engine;
+
+namespace {
+
+struct PlayRuntime {
+  PlayRuntime() {
+    Log::setEchoLevel(LogLevel::Error);
+    RuntimeOptions options;
+    options.memoryStore = true;
+    runtime = std::make_unique<Runtime>(options);
+    content::registerScenes(runtime->engine());
+  }
+  Engine& e() { return runtime->engine(); }
+  std::unique_ptr<Runtime> runtime;
+};
+
+void BM_BuildGamePlayScene(benchmark::State& state) {
+  PlayRuntime w;
+  for (auto _ : state) {
+    w.e().loadNow(content::kGamePlayScene);
+    w.e().frame();  // the scene's start: the level shown, objectives set up
+  }
+  state.SetLabel(std::to_string(content::loadShippedLevels().size()) + " levels");
+}
+BENCHMARK(BM_BuildGamePlayScene)->Unit(benchmark::kMillisecond);
+
+// A steady frame of the first shipped level that counts its enemies (EnemyLeft), with every
+// system of the runtime running.
+void BM_GamePlayFrame(benchmark::State& state) {
+  PlayRuntime w;
+  const std::vector<content::LevelFile> files = content::loadShippedLevels();
+  int level = 1;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (files[i].enemyCount) {
+      level = static_cast<int>(i) + 1;
+      break;
+    }
+  game::Preferences::Instance().setLevel(level);
+  w.e().loadNow(content::kGamePlayScene);
+  w.e().runFrames(120);
+  for (auto _ : state) w.e().frame();
+  state.SetLabel("level " + std::to_string(level) +
+                 (game::EnemyLeft::instance ? ", enemies counted" : ", no counter"));
+}
+BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "content/gameplay_props.h"
 #include "content/gameplay_stats.h"
 #include "content/gameplay_tutorial.h"
+#include "content/player_weapons.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -206,6 +207,7 @@ void buildPlayer(GamePlayScene& s) {
   eyes.transform().setLocalPosition({0.0f, 1.6f, 0.0f});
   eyes.addComponent<engine::Camera>();
   addPlayerCharacter(player);
+  addGunPurchaseCheck(player);  // the weapons, and those bought in the shop handed over
   s.player = &player;
 }
 

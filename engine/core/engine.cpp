@@ -321,8 +321,13 @@ void Engine::onComponentAttached(Component& c) {
   if (go.loaded_ && go.activeInHierarchy_) activateComponent(c);
 }
 
+Engine::HookScope::~HookScope() {
+  if (--e_.hookDepth_ == 0 && !e_.inFrame_ && !e_.shuttingDown_) e_.flushDestroyed();
+}
+
 void Engine::activateComponent(Component& c) {
   if (c.destroyed_) return;
+  HookScope hooks(*this);
   if (!c.awoken_) {
     c.awoken_ = true;
     c.awake();
@@ -336,6 +341,7 @@ void Engine::activateComponent(Component& c) {
 }
 
 void Engine::deactivateComponent(Component& c) {
+  HookScope hooks(*this);
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
     c.onDisable();
@@ -346,6 +352,7 @@ void Engine::deactivateComponent(Component& c) {
 void Engine::queueStart(Component& c) { pendingStarts_.push_back(Ref<Component>(&c)); }
 
 void Engine::setComponentEnabled(Component& c, bool on) {
+  HookScope hooks(*this);
   c.enabled_ = on;
   GameObject& go = c.gameObject();
   if (!go.loaded_ || !go.activeInHierarchy_ || !c.awoken_) return;
@@ -463,7 +470,7 @@ void Engine::moveToPersistent(GameObject& go) {
 
 void Engine::requestDestroy(GameObject& go) {
   if (go.destroyRequested_) return;
-  if (!inFrame_) {
+  if (!inFrame_ && hookDepth_ == 0) {
     destroyObjectNow(go);
     return;
   }
@@ -472,7 +479,7 @@ void Engine::requestDestroy(GameObject& go) {
 
 void Engine::requestDestroy(Component& c) {
   if (c.destroyed_) return;
-  if (!inFrame_) {
+  if (!inFrame_ && hookDepth_ == 0) {
     destroyComponentNow(c);
     return;
   }
@@ -480,6 +487,8 @@ void Engine::requestDestroy(Component& c) {
 }
 
 void Engine::flushDestroyed() {
+  if (flushingDestroyed_) return;  // a hook inside the flush asked again: the loop below sees it
+  flushingDestroyed_ = true;
   // Destroying may queue more (an onDestroy that destroys another object): loop until quiet.
   while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
     destroyComponentScratch_.swap(destroyComponentQueue_);
@@ -491,10 +500,12 @@ void Engine::flushDestroyed() {
       if (GameObject* g = r.get()) destroyObjectNow(*g);
     destroyScratch_.clear();
   }
+  flushingDestroyed_ = false;
 }
 
 void Engine::destroyComponentNow(Component& c) {
   if (c.destroyed_) return;
+  HookScope hooks(*this);
   GameObject& go = c.gameObject();
   if (go.loaded_ && go.activeInHierarchy_) deactivateComponent(c);
   c.destroyed_ = true;
@@ -510,6 +521,7 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::destroyObjectNow(GameObject& go) {
   if (go.destroyRequested_) return;
+  HookScope hooks(*this);  // onDestroy hooks that destroy more objects queue them
   // Switch the subtree off first (onDisable), then onDestroy from the leaves up.
   if (go.loaded_ && go.activeInHierarchy_) propagateActive(go, false);
   go.destroyRequested_ = true;

@@ -193,6 +193,15 @@ class Engine {
   RandomGenerator random_;
   MainThreadQueue queue_;
   bool inFrame_ = false;
+  // Component hooks running right now. Outside a frame, a destroy requested inside a hook (an
+  // awake() that removes its own object) waits until the outermost hook has returned.
+  int hookDepth_ = 0;
+  bool flushingDestroyed_ = false;
+  struct HookScope {
+    explicit HookScope(Engine& e) : e_(e) { ++e_.hookDepth_; }
+    ~HookScope();
+    Engine& e_;
+  };
   bool quitRequested_ = false;
   bool shuttingDown_ = false;
 

@@ -183,3 +183,38 @@ TEST(ObjectTest, RefIsEmptyAfterDestroyAndNotFooledByAReusedSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second copy of a one-per-run object removes itself in awake(), as the ad manager does.
+class OnlyOne : public Component {
+  VM_COMPONENT(OnlyOne)
+ public:
+  static inline int alive = 0;
+  int afterDestroyCall = 0;
+  void awake() override {
+    if (alive > 0) {
+      destroy(gameObject());
+      ++afterDestroyCall;  // still safe to touch: freed only after the hook has returned
+      return;
+    }
+    ++alive;
+  }
+  void onDestroy() override {}
+};
+
+TEST(DestroyInHookTest, AnObjectThatDestroysItselfInAwakeDuringALoadIsFreedAfterTheHook) {
+  TestWorld world;
+  OnlyOne::alive = 0;
+  world.engine().registerScene("S", [] {
+    GameObject::create("first").addComponent<OnlyOne>();
+    GameObject::create("second").addComponent<OnlyOne>();
+  });
+  world.engine().loadNow("S");  // outside a frame
+  EXPECT_NE(GameObject::find("first"), nullptr);
+  EXPECT_EQ(GameObject::find("second"), nullptr);
+  world.frame();
+  EXPECT_EQ(GameObject::find("second"), nullptr);
+}
+
+}  // namespace

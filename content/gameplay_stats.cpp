@@ -48,9 +48,11 @@ Text* textOf(GameObject& label) {
 }
 
 // A board of four captioned values; in a row (the end panels) or in a column (the in-play
-// corner). The values start empty: the board writes them when the scene starts and on kills.
+// corner). Until the board writes them (coins when the scene starts, kills and score on the first
+// kill, time from a countdown) they read 0, or "-" for a level without a countdown.
 BoardCopy statBoard(GameObject& parent, std::string name, Anchor anchor, glm::vec2 pos, bool row) {
   constexpr std::array<std::string_view, 4> kCaptions{"Coins", "Kills", "Score", "Time"};
+  constexpr std::array<std::string_view, 4> kInitial{"0", "0", "0", "-"};
   const glm::vec2 cell = row ? glm::vec2{170, 44} : glm::vec2{220, 30};
   const glm::vec2 size = row ? glm::vec2{cell.x * 4, cell.y} : glm::vec2{cell.x, cell.y * 4};
   GameObject& board = group(parent, std::move(name), anchor, pos, size);
@@ -63,8 +65,8 @@ BoardCopy statBoard(GameObject& parent, std::string name, Anchor anchor, glm::ve
                                   kCaptions[i], row ? 20 : 18));
     caption.setColor(kCaptionColour);
     caption.setAlignment(engine::TextAlignment::Left);
-    Text& value = *textOf(
-        label(c, "Value", Anchor::Right, {0, 0}, {cell.x * 0.5f, cell.y}, "", row ? 28 : 22));
+    Text& value = *textOf(label(c, "Value", Anchor::Right, {0, 0}, {cell.x * 0.5f, cell.y},
+                                kInitial[i], row ? 28 : 22));
     value.setAlignment(engine::TextAlignment::Left);
     values[i] = &value;
   }
@@ -107,7 +109,8 @@ GameObject& selfHidingPrompt(GameObject& parent, std::string name, glm::vec2 pos
 }
 
 std::vector<engine::Ref<GameObject>> buildRewardPrompts(GameObject& hud) {
-  GameObject& holder = group(hud, "scoreobjects", Anchor::Center, {0, 140}, {420, 64});
+  // Above the middle of the view, below the tutorial's tips.
+  GameObject& holder = group(hud, "scoreobjects", Anchor::Center, {0, 70}, {420, 64});
   std::vector<engine::Ref<GameObject>> prompts;
   for (std::string_view text : kRewardPrompts) {
     GameObject& p =
@@ -120,10 +123,11 @@ std::vector<engine::Ref<GameObject>> buildRewardPrompts(GameObject& hud) {
 
 // A hint that comes up with the level and goes away by itself, hiding its text and then its panel.
 void buildHint(GameObject& hud) {
-  GameObject& panel = image(hud, "pnHint", Anchor::Bottom, {0, 120}, {560, 56}, kPromptColour);
+  // Just above the bottom buttons, clear of the briefing panel in the middle.
+  GameObject& panel = image(hud, "pnHint", Anchor::Bottom, {0, 106}, {560, 44}, kPromptColour);
   panel.getComponent<engine::Image>()->setRaycastTarget(false);
   GameObject& text = label(panel, "txtHint", Anchor::Stretch, {0, 0}, {-16, 0},
-                           "Coins pay for new weapons in the shop.", 26);
+                           "Coins pay for new weapons in the shop.", 24);
   auto& hide = panel.addComponent<game::textscript>();
   hide.txtimage = &text;
   hide.parent = &panel;

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace content::frontend {
@@ -23,6 +24,20 @@ GameObject& heading(GameObject& parent, std::string name, Anchor anchor, glm::ve
   GameObject& go = label(parent, std::move(name), anchor, pos, size, text, fontSize);
   go.getComponent<engine::Text>()->setColor(kGoldColour);
   return go;
+}
+
+GameObject& span(GameObject& object, glm::vec2 min, glm::vec2 max, float inset) {
+  object.getComponent<engine::RectTransform>()->set(min, max, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                    {-2.0f * inset, -2.0f * inset});
+  return object;
+}
+
+GameObject& spanX(GameObject& object, float minX, float maxX, float inset) {
+  auto& rt = *object.getComponent<engine::RectTransform>();
+  const float y = rt.anchorMin().y;
+  rt.set({minX, y}, {maxX, y}, {0.5f, rt.pivot().y}, {0.0f, rt.anchoredPosition().y},
+         {-2.0f * inset, rt.sizeDelta().y});
+  return object;
 }
 
 GameObject& coinCounter(GameObject& parent, std::string name, std::string labelName, Anchor anchor,

@@ -40,6 +40,13 @@ engine::GameObject& backdrop(engine::GameObject& parent, std::string name,
 engine::GameObject& heading(engine::GameObject& parent, std::string name,
                             engine::ui::layout::Anchor anchor, glm::vec2 pos, glm::vec2 size,
                             std::string_view text, int fontSize = kHeadingFontSize);
+// Re-anchors `object` to the part of its parent between the normalised corners `min` and `max`,
+// less `inset` pixels all round, so it grows and shrinks with the screen.
+engine::GameObject& span(engine::GameObject& object, glm::vec2 min, glm::vec2 max,
+                         float inset = 0.0f);
+// Keeps the object's height and vertical place but stretches it across the normalised width
+// `minX`..`maxX` of its parent, less `inset` pixels at each end.
+engine::GameObject& spanX(engine::GameObject& object, float minX, float maxX, float inset = 0.0f);
 // A coin counter: a dark pill with a gold coin and a label named `labelName` for the balance.
 // Returns the label.
 engine::GameObject& coinCounter(engine::GameObject& parent, std::string name, std::string labelName,

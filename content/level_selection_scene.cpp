@@ -29,11 +29,9 @@ using namespace content::frontend;
 constexpr int kLevels = LevelSelection::kDisplayedLevels;
 constexpr int kColumns = 8;
 constexpr glm::vec2 kLevelButton{84, 84};
-constexpr glm::vec2 kLevelPitch{96, 100};  // from one button's corner to the next one's
-constexpr glm::vec2 kDetails{440, 560};
 constexpr glm::vec2 kCover{440, 248};
 constexpr int kCoverPixels[2] = {64, 36};
-constexpr glm::vec4 kLockedColour{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr glm::vec4 kLockColour{0.85f, 0.87f, 0.9f, 1.0f};
 
 // The headline of each mission type on its card, in Mission order.
 constexpr std::array<std::string_view, 6> kMissionHeadlines{
@@ -102,51 +100,70 @@ std::shared_ptr<const engine::AnimationClip> pulseClip() {
   return clip;
 }
 
+// The grid and the card share the screen below the top bar by fractions, so both scale with it;
+// the grid's fractions keep its cells square on a 16:9 screen.
+constexpr glm::vec2 kGridMin{0.03f, 0.18f}, kGridMax{0.62f, 0.84f};
+constexpr glm::vec2 kCardMin{0.645f, 0.04f}, kCardMax{0.97f, 0.84f};
+constexpr int kRows = kLevels / kColumns;
+static_assert(kRows * kColumns == kLevels, "the grid holds every level");
+
 void buildLevelGrid(GameObject& root, LevelSelection& screen) {
   GameObject& grid =
-      group(root, "levels", Anchor::TopLeft, {40, -120}, {kColumns * kLevelPitch.x, 500});
+      span(group(root, "levels", Anchor::Stretch, {0, 0}, {0, 0}), kGridMin, kGridMax);
   for (int n = 1; n <= kLevels; ++n) {
-    const int i = n - 1;
-    const glm::vec2 at{(i % kColumns) * kLevelPitch.x, -(i / kColumns) * kLevelPitch.y};
-    GameObject& b = onClick(button(grid, "level" + std::to_string(n), Anchor::TopLeft, at,
-                                   kLevelButton, std::to_string(n)),
-                            screen, "btnSelectLevel", n);
-    // Shown by the scene: the screen hides it on unlocked levels and gives it its picture.
-    GameObject& lock = image(b, "lock", Anchor::Stretch, {0, 0}, {0, 0}, kLockedColour);
+    const int column = (n - 1) % kColumns;
+    const int row = (n - 1) / kColumns;  // from the top
+    const glm::vec2 cellMin{static_cast<float>(column) / kColumns,
+                            1.0f - static_cast<float>(row + 1) / kRows};
+    const glm::vec2 cellMax{static_cast<float>(column + 1) / kColumns,
+                            1.0f - static_cast<float>(row) / kRows};
+    GameObject& b = span(button(grid, "level" + std::to_string(n), Anchor::Center, {0, 0},
+                                kLevelButton, std::to_string(n)),
+                         cellMin, cellMax, 6.0f);
+    onClick(b, screen, "btnSelectLevel", n);
+    // A padlock badge in the corner, shown by the scene: the screen hides it on unlocked levels
+    // and gives it its picture.
+    GameObject& lock = image(b, "lock", Anchor::BottomRight, {-4, 4}, {34, 34}, kLockColour);
     lock.getComponent<engine::Image>()->setRaycastTarget(false);
-    label(lock, "Text", Anchor::Center, {0, 0}, {80, 40}, "LOCKED", 16);
     screen.levels.push_back(b.getComponent<engine::Button>());
   }
 }
 
 void buildDetails(GameObject& root, LevelSelection& screen, const std::vector<LevelCard>& cards) {
-  GameObject& details =
-      image(root, "Details", Anchor::TopRight, {-40, -120}, kDetails, kCardColour);
+  GameObject& details = span(image(root, "Details", Anchor::Stretch, {0, 0}, {0, 0}, kCardColour),
+                             kCardMin, kCardMax);
   // Under the covers: seen only until a level is chosen.
-  label(details, "Hint", Anchor::Top, {0, -100}, {400, 60}, "Choose a level", 30);
+  span(label(details, "Hint", Anchor::Center, {0, 0}, {400, 60}, "Choose a level", 30),
+       {0.0f, 0.56f}, {1.0f, 1.0f});
 
   for (int n = 1; n <= kLevels; ++n) {
     const LevelCard& card = cards[n - 1];
-    GameObject& cover = hidden(image(details, "Cover" + std::to_string(n), Anchor::Top, {0, 0},
-                                     kCover, coverPicture(n, card.look)));
+    GameObject& cover = hidden(span(image(details, "Cover" + std::to_string(n), Anchor::Center,
+                                          {0, 0}, kCover, coverPicture(n, card.look)),
+                                    {0.0f, 0.56f}, {1.0f, 1.0f}));
     label(cover, "Number", Anchor::TopLeft, {16, -12}, {200, 56}, "LEVEL " + std::to_string(n), 36);
-    label(cover, "Title", Anchor::BottomLeft, {16, 12}, {408, 44}, card.title, 30)
+    spanX(label(cover, "Title", Anchor::Bottom, {0, 12}, {408, 44}, card.title, 30), 0.0f, 1.0f,
+          16.0f)
         .getComponent<engine::Text>()
         ->setAlignment(engine::TextAlignment::Left);
     screen.Cover[n - 1] = &cover;
 
-    GameObject& mission = hidden(group(details, "mission" + std::to_string(n), Anchor::Top,
-                                       {0, -kCover.y - 12}, {kDetails.x - 32, 180}));
-    heading(mission, "Headline", Anchor::Top, {0, 0}, {kDetails.x - 32, 44}, card.headline, 30);
-    auto& brief = *label(mission, "Briefing", Anchor::Top, {0, -52}, {kDetails.x - 32, 128},
-                         card.briefing, kSmallFontSize)
+    GameObject& mission = hidden(
+        span(group(details, "mission" + std::to_string(n), Anchor::Center, {0, 0}, {400, 180}),
+             {0.0f, 0.2f}, {1.0f, 0.55f}, 16.0f));
+    spanX(heading(mission, "Headline", Anchor::Top, {0, 0}, {400, 44}, card.headline, 30), 0.0f,
+          1.0f);
+    auto& brief = *span(label(mission, "Briefing", Anchor::Center, {0, 0}, {400, 128},
+                              card.briefing, kSmallFontSize),
+                        {0.0f, 0.0f}, {1.0f, 0.72f})
                        .getComponent<engine::Text>();
     brief.setAlignment(engine::TextAlignment::TopLeft);
     screen.mission[n - 1] = &mission;
   }
 
   // Shown from the start: START with nothing chosen plays the level stored last.
-  GameObject& start = group(details, "startmission", Anchor::Bottom, {0, 20}, {320, 96});
+  GameObject& start = span(group(details, "startmission", Anchor::Center, {0, 0}, {320, 96}),
+                           {0.12f, 0.03f}, {0.88f, 0.18f});
   auto& anim = start.addComponent<engine::Animation>();
   anim.setClip(pulseClip());
   onClick(button(start, "btnStart", Anchor::Stretch, {0, 0}, {0, 0}, "START", kConfirmColour),
@@ -159,7 +176,7 @@ void buildDetails(GameObject& root, LevelSelection& screen, const std::vector<Le
 void buildLevelSelectionScene() {
   GameObject& root = canvas("LevelSelectionCanvas");
   backdrop(root, "Background");
-  image(root, "TopBar", Anchor::Top, {0, 0}, {1280, 100}, kBandColour);
+  spanX(image(root, "TopBar", Anchor::Top, {0, 0}, {1280, 100}, kBandColour), 0.0f, 1.0f);
 
   auto& screen = GameObject::create("LevelSelection").addComponent<LevelSelection>();
   screen.BtnClickClip = engine::AudioClips::get("click");

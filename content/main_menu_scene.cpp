@@ -32,6 +32,8 @@ constexpr std::string_view kMenuMusic = "menuMusic";
 constexpr glm::vec2 kMenuButton{400, 88};
 constexpr glm::vec2 kSmallButton{212, 72};
 constexpr glm::vec2 kShowcase{700, 420};
+// The weapon view and the info panels share the armory by fractions, so both scale with the screen.
+constexpr glm::vec2 kShowcaseMin{0.03f, 0.2f}, kShowcaseMax{0.6f, 0.84f};
 constexpr glm::vec2 kInfoPanel{460, 420};
 constexpr glm::vec2 kTab{184, 72};
 
@@ -110,7 +112,8 @@ void gunDrawing(GameObject& view, const WeaponInfo& w) {
   image(gun, "Body", Anchor::Center, {-40, 10}, {200, 70}, metal);
   image(gun, "Barrel", Anchor::Center, {60 + barrel / 2, 22}, {barrel, 18}, dark);
   image(gun, "Grip", Anchor::Center, {-90, -50}, {40, 80}, dark);
-  if (w.magazine > 8) image(gun, "Magazine", Anchor::Center, {0, -54}, {38, 72}, metal);
+  if (w.id != WeaponId::Pistol && w.magazine > 8)
+    image(gun, "Magazine", Anchor::Center, {0, -54}, {38, 72}, metal);
 }
 
 void statRow(GameObject& info, int row, std::string_view name, const std::string& value) {
@@ -132,7 +135,7 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
   GameObject& pn = hidden(backdrop(root, "GunPanel"));
   menu.GunPanel = &pn;
   shop.GunPanel = &pn;
-  image(pn, "TopBar", Anchor::Top, {0, 0}, {1280, 100}, kBandColour);
+  spanX(image(pn, "TopBar", Anchor::Top, {0, 0}, {1280, 100}, kBandColour), 0.0f, 1.0f);
   heading(pn, "Title", Anchor::Top, {0, -14}, {600, 72}, "ARMORY");
   onClick(button(pn, "btnBack", Anchor::TopLeft, {kMargin, -14}, kTopBarButton, "BACK",
                  kSecondaryColour),
@@ -140,8 +143,10 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
   menu.scores1 = coinCounter(pn, "CoinCounter", "scores1", Anchor::TopRight, {-kMargin, -18})
                      .getComponent<engine::Text>();
 
-  GameObject& showcase = group(pn, "Showcase", Anchor::Left, {40, 30}, kShowcase);
-  GameObject& tabs = group(pn, "Tabs", Anchor::Bottom, {0, kMargin}, {6 * 196.0f, kTab.y});
+  GameObject& showcase =
+      span(group(pn, "Showcase", Anchor::Center, {0, 0}, kShowcase), kShowcaseMin, kShowcaseMax);
+  GameObject& tabs = span(group(pn, "Tabs", Anchor::Center, {0, 0}, {1176, kTab.y}), {0.03f, 0.03f},
+                          {0.97f, 0.15f});
   for (const WeaponInfo& w : game::kWeapons) {
     const bool first = w.id == WeaponId::Pistol;  // the pistol is on show when the panel opens
 
@@ -154,19 +159,22 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
     menu.view(w.id) = &view;
 
     GameObject& info =
-        image(pn, text(w.infoPanel), Anchor::Right, {-40, 30}, kInfoPanel, kCardColour);
+        span(image(pn, text(w.infoPanel), Anchor::Center, {0, 0}, kInfoPanel, kCardColour),
+             {0.625f, kShowcaseMin.y}, {0.97f, kShowcaseMax.y});
     heading(info, "Name", Anchor::Top, {0, -24}, {400, 56}, w.title, 40);
     statRow(info, 0, "Price", w.price > 0 ? std::to_string(w.price) : "Free");
     statRow(info, 1, "Damage", std::to_string(static_cast<int>(w.damage)));
     statRow(info, 2, "Rate of fire", oneDecimal(w.fireRate) + " /s");
     statRow(info, 3, "Magazine", std::to_string(w.magazine));
     if (w.price > 0) {
-      GameObject& buy = button(info, text(w.field) + "Buy", Anchor::Bottom, {0, kMargin}, {320, 84},
-                               "BUY  " + std::to_string(w.price), kConfirmColour);
+      GameObject& buy = spanX(button(info, text(w.field) + "Buy", Anchor::Bottom, {0, kMargin},
+                                     {320, 84}, "BUY  " + std::to_string(w.price), kConfirmColour),
+                              0.1f, 0.9f);
       withClick(buy, menu, shop, "DeductCoin", w.price);
       *menu.buyButton(w.id) = &buy;
-      GameObject& owned = hidden(image(info, text(w.field) + "Equiped", Anchor::Bottom,
-                                       {0, kMargin}, {320, 84}, kBandColour));
+      GameObject& owned = hidden(spanX(image(info, text(w.field) + "Equiped", Anchor::Bottom,
+                                             {0, kMargin}, {320, 84}, kBandColour),
+                                       0.1f, 0.9f));
       heading(owned, "Text", Anchor::Stretch, {0, 0}, {0, 0}, "OWNED", 34);
       *menu.ownedMarker(w.id) = &owned;
     } else {
@@ -175,9 +183,11 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
     if (!first) hidden(info);
     menu.infoPanel(w.id) = &info;
 
-    const auto row = static_cast<float>(w.id);
-    onClick(button(tabs, "btnTab" + text(w.field), Anchor::BottomLeft, {row * 196.0f, 0}, kTab,
-                   w.title, kSecondaryColour),
+    const float tab = static_cast<float>(w.id) / static_cast<float>(game::kWeapons.size());
+    const float next = tab + 1.0f / static_cast<float>(game::kWeapons.size());
+    onClick(span(button(tabs, "btnTab" + text(w.field), Anchor::Center, {0, 0}, kTab, w.title,
+                        kSecondaryColour),
+                 {tab, 0.0f}, {next, 1.0f}, 6.0f),
             menu, kTabHandlers[static_cast<std::size_t>(w.id)]);
   }
 }
@@ -251,7 +261,8 @@ void buildMainMenuScene() {
   buildMainPanel(root, menu, exitPrompt);
   buildWeaponPanel(root, menu, shop);
   // Over the showcase, shown and hidden with the weapon panel: dragging there turns the weapon.
-  GameObject& pad = hidden(group(root, "GunTrackPad", Anchor::Left, {40, 30}, kShowcase));
+  GameObject& pad = hidden(span(group(root, "GunTrackPad", Anchor::Center, {0, 0}, kShowcase),
+                                kShowcaseMin, kShowcaseMax));
   label(pad, "Hint", Anchor::Bottom, {0, 12}, {400, 32}, "Drag to inspect", kSmallFontSize);
   menu.GunTrackPad = &pad;
   buildSettings(root, menu);

@@ -12,6 +12,7 @@
 #include "app/script.h"
 #include "app/window_host.h"
 #include "content/level_catalog.h"
+#include "kits/adsim/ad_sim_system.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -70,6 +71,13 @@ int run(int argc, char** argv) {
       return 2;
     }
   }
+
+  adsim::Config ads;
+  ads.fillRate = o.adFill;
+  ads.latencySeconds = o.adLatency;
+  ads.adLengthSeconds = o.adLength;
+  ads.seed = o.seed;
+  adsim::setDefaultConfig(ads);
 
   engine::RuntimeOptions ro;
   ro.engine.frameDelta = o.frameDelta;

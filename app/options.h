@@ -25,6 +25,10 @@ struct Options {
   std::filesystem::path script;
   bool demo = false;
   long monkey = 0;         // steps of monkey mode; 0: off
+  // The simulated ad networks.
+  double adFill = 0.9;     // chance that an ad load fills
+  double adLatency = 1.0;  // seconds from a load to its answer
+  double adLength = 5.0;   // seconds a full-screen ad runs before it has been watched
   int windowWidth = 1280;  // --window WxH
   int windowHeight = 720;
   bool fullscreen = false;

@@ -1,20 +1,15 @@
 #include "game/play/textscript.h"
 
+#include "engine/core/time.h"
+
 namespace game {
 
 void textscript::onEnable() {
-  // A routine ends once the engine sees its object hidden, but an object hidden and shown again
-  // within one frame keeps it; stop it here so every showing counts afresh.
-  stopRoutine("Textw8");
-  startRoutine(hideAfterWait(), "Textw8");
+  shownAt_ = engine::Time::timeAsDouble();
 }
 
-engine::Routine textscript::hideAfterWait() {
-  co_await engine::WaitForSeconds{timew8};
-  for (;;) {
-    Textw8();
-    co_await engine::NextFrame{};
-  }
+void textscript::update() {
+  if (engine::Time::timeAsDouble() - shownAt_ >= static_cast<double>(timew8)) Textw8();
 }
 
 void textscript::Textw8() {

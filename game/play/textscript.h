@@ -7,7 +7,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/core/routine.h"
 
 namespace game {
 
@@ -21,6 +20,9 @@ class textscript : public engine::Component {
   engine::Ref<engine::GameObject> parent;    // the panel that holds the prompt
 
   void onEnable() override;
+  // Counts in update rather than in a routine: the hide may switch off this component's own
+  // object, which must not happen from inside a routine of that object.
+  void update() override;
   // The timed hide: the prompt, then its panel.
   void Textw8();
 
@@ -30,7 +32,7 @@ class textscript : public engine::Component {
   }
 
  private:
-  engine::Routine hideAfterWait();
+  double shownAt_ = 0.0;  // game time at which the count began
 };
 
 }  // namespace game

@@ -156,7 +156,12 @@ void WindowHost::pumpEvents(bool feedInput) {
 void WindowHost::step(float dt) {
   engine_->frame(dt);
   SDL_GL_SwapWindow(window_);
-  if (firstFrame_ == 0.0) firstFrame_ = secondsSinceProcessStart();
+  if (firstFrame_ == 0.0) {
+    firstFrame_ = secondsSinceProcessStart();
+    engine::Log::info("WINDOW: first frame shown " +
+                      std::to_string(static_cast<int>(firstFrame_ * 1000.0 + 0.5)) +
+                      " ms after start");
+  }
 }
 
 void WindowHost::run(std::optional<long> frameLimit, std::optional<double> seconds) {

@@ -20,23 +20,21 @@ float roundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float r) {
   return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-// A padlock: a rounded body and a shackle ring above it, white so the image colour tints it.
+// A locked tile: an opaque face (the image's colour tints it) with a small padlock cut out of its
+// upper part, leaving the middle free for a caption.
 Sprite lock(std::string name) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4, 0);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       const glm::vec2 p{x + 0.5f, y + 0.5f};
-      const float body = roundedBox(p, {32, 22}, {20, 16}, 5);
-      const float ring = std::abs(glm::length(p - glm::vec2(32, 40)) - 12.0f) - 4.0f;
-      const float shackle = p.y > 36.0f ? ring : std::max(ring, std::abs(p.x - 32.0f) - 16.0f);
-      float d = std::min(body, shackle);
-      const float keyhole = std::min(glm::length(p - glm::vec2(32, 25)) - 4.0f,
-                                     roundedBox(p, {32, 18}, {1.8f, 5}, 1));
-      d = std::max(d, -keyhole);
-      const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+      const float body = roundedBox(p, {32, 46}, {7.5f, 5.5f}, 1.5f);
+      const float ring = std::abs(glm::length(p - glm::vec2(32, 52)) - 4.5f) - 1.6f;
+      const float shackle = p.y > 50.0f ? ring : std::max(ring, std::abs(p.x - 32.0f) - 8.0f);
+      const float padlock = std::min(body, shackle);
+      const float inside = std::clamp(0.5f - padlock, 0.0f, 1.0f);
       std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
       px[0] = px[1] = px[2] = 255;
-      px[3] = static_cast<std::uint8_t>(a * 255.0f);
+      px[3] = static_cast<std::uint8_t>((1.0f - 0.8f * inside) * 255.0f);
     }
   return Sprite::generated(std::move(name), kSize, kSize, std::move(rgba));
 }

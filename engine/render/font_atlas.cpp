@@ -18,6 +18,32 @@ struct FontAtlas::Font {
   float scale = 0.0f;  // font units to bake-size pixels
 };
 
+namespace {
+
+std::uint32_t be32(const std::vector<unsigned char>& d, std::size_t at) {
+  return static_cast<std::uint32_t>(d[at]) << 24 | static_cast<std::uint32_t>(d[at + 1]) << 16 |
+         static_cast<std::uint32_t>(d[at + 2]) << 8 | d[at + 3];
+}
+
+// stb_truetype trusts the file's offsets, so a file that is not a whole TrueType font would make
+// it read outside the buffer: check the header and that every table lies inside the file.
+bool plausibleFont(const std::vector<unsigned char>& d) {
+  if (d.size() < 12) return false;
+  const std::uint32_t tag = be32(d, 0);
+  if (tag != 0x00010000u && tag != 0x74727565u /* true */) return false;
+  const std::size_t tables = static_cast<std::size_t>(d[4]) << 8 | d[5];
+  if (tables == 0 || 12 + tables * 16 > d.size()) return false;
+  for (std::size_t t = 0; t < tables; ++t) {
+    const std::size_t entry = 12 + t * 16;
+    const std::uint64_t offset = be32(d, entry + 8);
+    const std::uint64_t length = be32(d, entry + 12);
+    if (offset + length > d.size()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
@@ -43,8 +69,9 @@ bool FontAtlas::load(const std::filesystem::path& file, std::string& why) {
     return false;
   }
   font->data.assign(std::istreambuf_iterator<char>(in), {});
-  if (font->data.empty() || !stbtt_InitFont(&font->info, font->data.data(),
-                                            stbtt_GetFontOffsetForIndex(font->data.data(), 0))) {
+  if (!plausibleFont(font->data) ||
+      !stbtt_InitFont(&font->info, font->data.data(),
+                      stbtt_GetFontOffsetForIndex(font->data.data(), 0))) {
     why = file.string() + " is not a TrueType font";
     return false;
   }

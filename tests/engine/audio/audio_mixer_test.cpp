@@ -1,0 +1,109 @@
+// The device back end's mixer and synthesiser, driven without a device: voices add up and end,
+// loops wrap, the listener pause holds everything, and a back end without a device stays silent
+// but keeps time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/built_in_sounds.h"
+#include "engine/audio/sdl_audio_backend.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioMixer;
+
+constexpr int kRate = 1000;  // small, so sample counts are easy to reason about
+
+engine::AudioClipPtr constant(float value, int samples) {
+  return std::make_shared<const AudioClip>(AudioClip::fromSamples(
+      "c", kRate, 1, std::vector<float>(static_cast<std::size_t>(samples), value)));
+}
+
+TEST(AudioMixer, SynthesisHasTheLengthGainAndEnvelopeAsked) {
+  AudioClip::Synth s{AudioClip::Waveform::Square, 50.0f, 50.0f, 0.1f, 0.1f, 0.5f};
+  const std::vector<float> v = AudioMixer::synthesize(s, 1.0f, kRate);
+  ASSERT_EQ(v.size(), 1000u);
+  float peak = 0.0f;
+  for (float x : v) peak = std::max(peak, std::abs(x));
+  EXPECT_NEAR(peak, 0.5f, 1e-3f);
+  EXPECT_LT(std::abs(v[5]), 0.05f);    // attack: starts near silence
+  EXPECT_LT(std::abs(v[998]), 0.02f);  // release: ends near silence
+  EXPECT_TRUE(AudioMixer::synthesize(s, -1.0f, kRate).empty());
+}
+
+TEST(AudioMixer, VoicesAddUpAndEndWithTheirClip) {
+  AudioMixer m(kRate);
+  const auto a = m.play(constant(0.1f, 100), 1.0f, false);
+  m.play(constant(0.2f, 50), 0.5f, false);
+  std::vector<float> out(2 * 80);
+  m.mix(out.data(), 80);
+  EXPECT_NEAR(out[0], std::tanh(0.1f + 0.1f), 1e-5f);
+  EXPECT_NEAR(out[1], out[0], 1e-6f);                // both channels
+  EXPECT_NEAR(out[2 * 60], std::tanh(0.1f), 1e-5f);  // the short one has ended
+  EXPECT_EQ(m.voiceCount(), 1u);
+  EXPECT_NEAR(m.position(a), 0.08f, 1e-6f);
+  m.mix(out.data(), 80);
+  EXPECT_FALSE(m.isPlaying(a));
+  EXPECT_EQ(out[2 * 30], 0.0f);
+}
+
+TEST(AudioMixer, LoopsWrapAndPauseHoldsEverything) {
+  AudioMixer m(kRate);
+  const auto v = m.play(constant(0.3f, 10), 1.0f, true);
+  std::vector<float> out(2 * 25);
+  m.mix(out.data(), 25);
+  EXPECT_TRUE(m.isPlaying(v));
+  EXPECT_NEAR(m.position(v), 0.005f, 1e-6f);
+  m.setPaused(true);
+  m.mix(out.data(), 25);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_NEAR(m.position(v), 0.005f, 1e-6f);
+  m.setPaused(false);
+  m.setMasterVolume(0.5f);
+  m.mix(out.data(), 1);
+  EXPECT_NEAR(out[0], std::tanh(0.15f), 1e-5f);
+  m.stop(v);
+  EXPECT_FALSE(m.isPlaying(v));
+}
+
+TEST(AudioMixer, ResamplesAndMixesDownOtherRates) {
+  AudioMixer m(kRate);
+  // Two seconds of stereo at twice the mixer's rate: two seconds at the mixer's.
+  std::vector<float> stereo(2 * 4000, 0.0f);
+  for (std::size_t i = 0; i < stereo.size(); i += 2) stereo[i] = 0.4f;  // left only
+  const auto clip = std::make_shared<const AudioClip>(
+      AudioClip::fromSamples("s", 2 * kRate, 2, std::move(stereo)));
+  const AudioMixer::Pcm pcm = m.pcm(clip);
+  ASSERT_TRUE(pcm);
+  EXPECT_EQ(pcm->size(), 2000u);
+  EXPECT_NEAR((*pcm)[100], 0.2f, 1e-6f);
+  EXPECT_EQ(m.pcm(clip), pcm);  // made once
+  EXPECT_EQ(m.play(nullptr, 1.0f, false), 0u);
+}
+
+TEST(SdlAudioBackend, WithoutADeviceItIsSilentButKeepsTime) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  engine::SdlAudioBackend backend;
+  EXPECT_FALSE(backend.hasDevice());
+  for (std::string_view name : engine::kBuiltInSounds) EXPECT_TRUE(engine::AudioClips::has(name));
+  const auto clip = engine::AudioClips::get("pickup");
+  const auto v = backend.play(clip, 1.0f, false);
+  ASSERT_NE(v, 0u);
+  backend.update(0.1f);
+  EXPECT_TRUE(backend.isPlaying(v));
+  EXPECT_NEAR(backend.position(v), 0.1f, 1e-3f);
+  backend.setPaused(true);
+  backend.update(1.0f);
+  EXPECT_TRUE(backend.isPlaying(v));
+  backend.setPaused(false);
+  backend.update(1.0f);
+  EXPECT_FALSE(backend.isPlaying(v));
+}
+
+}  // namespace

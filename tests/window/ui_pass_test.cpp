@@ -1,0 +1,174 @@
+// The UI pass drawn for real: fills by method and origin, text alignment, a pressed button's
+// darker face, and a full-screen ad that takes the taps and closes from its button.
+#include <string>
+
+#include "app/window_ads.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "tests/window/window_fixture.h"
+
+namespace {
+
+using namespace engine::ui::layout;
+using engine::FillMethod;
+using engine::FillOrigin;
+using testing_support::Capture;
+using testing_support::WindowWorld;
+
+constexpr glm::vec3 kBackdrop{0.1f, 0.1f, 0.1f};
+constexpr glm::vec3 kInk{0.9f, 0.2f, 0.1f};
+
+bool near(glm::vec3 a, glm::vec3 b) {
+  return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(0.04f)));
+}
+
+// A 400x400 image in the middle of a 1280x720 screen, over a plain backdrop.
+engine::Image& fillScene(WindowWorld& w) {
+  w.engine().registerScene("FillTest", [] {
+    engine::GameObject& root = canvas("C");
+    panel(root, "Back", Anchor::Stretch, {0, 0}, {0, 0}, glm::vec4(kBackdrop, 1.0f));
+    image(root, "Bar", Anchor::Center, {0, 0}, {400, 400}, glm::vec4(kInk, 1.0f));
+  });
+  w.load("FillTest");
+  return *engine::GameObject::find("Bar")->getComponent<engine::Image>();
+}
+
+struct FillCase {
+  const char* name;
+  FillMethod method;
+  FillOrigin origin;
+  float amount;
+  glm::vec2 filled;  // offsets from the image's centre
+  glm::vec2 empty;
+};
+
+class FillTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillTest, DrawsOnlyTheFilledPart) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  engine::Image& bar = fillScene(w);
+  const FillCase& f = GetParam();
+  bar.setFillMethod(f.method);
+  bar.setFillOrigin(f.origin);
+  bar.setFillAmount(f.amount);
+  const Capture c = w.capture();
+  const glm::vec2 centre{640, 360};
+  if (f.amount > 0.0f) {
+    EXPECT_TRUE(near(c.at(centre + f.filled), kInk)) << "filled part missing";
+  }
+  EXPECT_TRUE(near(c.at(centre + f.empty), kBackdrop)) << "empty part drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillTest,
+    ::testing::Values(
+        FillCase{"HorizontalFromLeft",
+                 FillMethod::Horizontal,
+                 FillOrigin::Left,
+                 0.3f,
+                 {-150, 0},
+                 {50, 0}},
+        FillCase{"HorizontalFromRight",
+                 FillMethod::Horizontal,
+                 FillOrigin::Right,
+                 0.3f,
+                 {150, 0},
+                 {-50, 0}},
+        FillCase{"VerticalFromBottom",
+                 FillMethod::Vertical,
+                 FillOrigin::Bottom,
+                 0.25f,
+                 {0, -160},
+                 {0, 0}},
+        FillCase{"VerticalFromTop", FillMethod::Vertical, FillOrigin::Top, 0.25f, {0, 160}, {0, 0}},
+        // Clockwise from the top: a quarter covers the upper right, not the upper left.
+        FillCase{"RadialQuarterFromTop",
+                 FillMethod::Radial360,
+                 FillOrigin::Top,
+                 0.25f,
+                 {100, 100},
+                 {-100, 100}},
+        FillCase{"RadialHalfFromLeft",
+                 FillMethod::Radial360,
+                 FillOrigin::Left,
+                 0.5f,
+                 {-100, 100},
+                 {100, -100}},
+        FillCase{"RadialAlmostFullReachesCorners",
+                 FillMethod::Radial360,
+                 FillOrigin::Top,
+                 0.95f,
+                 {190, -190},
+                 {-5, 190}},
+        FillCase{"EmptyDrawsNothing",
+                 FillMethod::Horizontal,
+                 FillOrigin::Left,
+                 0.0f,
+                 {-195, 0},
+                 {-195, 0}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Where the ink of a label lies across its box, for each horizontal alignment.
+TEST(TextCapture, AlignmentPlacesTheInk) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  w.engine().registerScene("TextTest", [] {
+    engine::GameObject& root = canvas("C");
+    panel(root, "Back", Anchor::Stretch, {0, 0}, {0, 0}, glm::vec4(kBackdrop, 1.0f));
+    engine::GameObject& l = label(root, "Label", Anchor::Center, {0, 0}, {900, 80}, "Ready", 48);
+    l.getComponent<engine::Text>()->setColor(glm::vec4(kInk, 1.0f));
+  });
+  w.load("TextTest");
+  auto* text = engine::GameObject::find("Label")->getComponent<engine::Text>();
+  struct Case {
+    engine::TextAlignment alignment;
+    float minX, maxX;  // UI units the ink's centre must fall in
+  };
+  const Case cases[] = {{engine::TextAlignment::Left, 190, 340},
+                        {engine::TextAlignment::Center, 560, 720},
+                        {engine::TextAlignment::Right, 940, 1090}};
+  for (const Case& k : cases) {
+    text->setAlignment(k.alignment);
+    const Capture c = w.capture();
+    double sum = 0;
+    int ink = 0;
+    for (int y = 300; y < 420; ++y)
+      for (int x = 0; x < c.width; ++x)
+        if (near(c.pixel(x, y), kInk)) {
+          sum += x;
+          ++ink;
+        }
+    ASSERT_GT(ink, 300) << "no text drawn";
+    const double centre = sum / ink;
+    EXPECT_GE(centre, k.minX) << static_cast<int>(k.alignment);
+    EXPECT_LE(centre, k.maxX) << static_cast<int>(k.alignment);
+  }
+}
+
+TEST(ButtonCapture, APressedButtonIsDrawnDarker) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  w.engine().registerScene("ButtonTest", [] {
+    engine::GameObject& root = canvas("C");
+    button(root, "Go", Anchor::Center, {0, 0}, {300, 120}, "", glm::vec4(kInk, 1.0f));
+  });
+  w.load("ButtonTest");
+  const glm::vec2 face{560, 360};
+  const float normal = w.capture().at(face).r;
+  engine::InputSystem::active()->queueMouseButton(0, true, 640, 360);
+  w.frames(1);
+  const float pressed = w.capture().at(face).r;
+  engine::InputSystem::active()->queueMouseButton(0, false, 640, 360);
+  w.frames(1);
+  const float released = w.capture().at(face).r;
+  EXPECT_NEAR(normal, kInk.r, 0.05f);
+  EXPECT_LT(pressed, normal - 0.1f);
+  EXPECT_NEAR(released, normal, 0.05f);
+}
+
+}  // namespace

@@ -94,6 +94,11 @@ TEST_F(DriverTest, TapsGoThroughTheEventSystemAndExpectationsPass) {
 struct Failure {
   const char* script;
   const char* message;
+  // Names the case by its command in test listings.
+  friend void PrintTo(const Failure& f, std::ostream* os) {
+    const std::string s(f.script);
+    *os << s.substr(0, s.find('\n'));
+  }
 };
 
 class DriverFailures : public DriverTest, public ::testing::WithParamInterface<Failure> {};

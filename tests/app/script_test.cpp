@@ -1,5 +1,7 @@
 // Script parsing: every line is checked before anything runs, and a bad line is reported with its
 // number and what was expected.
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "app/script.h"
@@ -33,6 +35,7 @@ struct BadLine {
   const char* text;
   int line;
   const char* message;
+  friend void PrintTo(const BadLine& b, std::ostream* os) { *os << "line " << b.line << ": " << b.message; }
 };
 
 class ScriptParseErrors : public ::testing::TestWithParam<BadLine> {};

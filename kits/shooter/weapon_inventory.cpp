@@ -35,6 +35,39 @@ bool WeaponInventory::next() {
   return false;
 }
 
+int WeaponInventory::indexOf(const Weapon* w) const {
+  for (std::size_t i = 0; i < weapons.size(); ++i)
+    if (w && weapons[i].get() == w) return static_cast<int>(i);
+  return -1;
+}
+
+Weapon* WeaponInventory::find(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  for (const auto& ref : weapons)
+    if (Weapon* w = ref.get(); w && w->weaponName == name) return w;
+  for (const auto& ref : weapons)
+    if (Weapon* w = ref.get(); w && w->gameObject().name() == name) return w;
+  return nullptr;
+}
+
+bool WeaponInventory::pickUp(std::string_view name) {
+  Weapon* w = find(name);
+  if (!w) return false;
+  w->haveWeapon = true;
+  w->ammoInMagazine = w->magazineSize;
+  return select(indexOf(w));
+}
+
+Weapon* WeaponInventory::dropCurrent() {
+  Weapon* w = current();
+  if (!w || w->permanent) return nullptr;
+  w->haveWeapon = false;
+  current_ = -1;
+  selectFirstHeld();
+  if (current_ < 0) showOnly(-1);
+  return w;
+}
+
 void WeaponInventory::showOnly(int index) {
   for (std::size_t i = 0; i < weapons.size(); ++i)
     if (Weapon* w = weapons[i].get()) w->gameObject().setActive(static_cast<int>(i) == index);

@@ -4,8 +4,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/event_system.h"
 #include "kits/touch/joystick.h"
+#include "kits/touch/key_map.h"
 #include "kits/touch/touch_button.h"
 
 namespace touch {
@@ -21,6 +23,13 @@ float keyAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) {
   return v;
 }
 
+// The mouse's own position (Input::mousePosition is the primary pointer, a finger when one is
+// down).
+glm::vec2 mousePixel() {
+  const engine::InputSystem* s = engine::InputSystem::active();
+  return s ? s->mousePosition() : glm::vec2(0.0f);
+}
+
 void addClamped(std::string_view axis, float v) {
   if (axis.empty()) return;
   Input::setAxis(axis, std::clamp(Input::getAxis(axis) + v, -1.0f, 1.0f));
@@ -34,11 +43,12 @@ void TouchAxes::bindKey(std::string buttonName, KeyCode key) {
 
 void TouchAxes::onInput(engine::Engine&) {
   // Look: fingers that went down on the free screen area, and the mouse with its right button.
-  const engine::EventSystem* events = engine::EventSystem::active();
+  engine::EventSystem* events = engine::EventSystem::active();
   glm::vec2 look{0.0f};
   for (const engine::Touch& t : Input::touches())
     if (!events || !events->pressBeganOnElement(t.fingerId)) look += t.delta * swipeSensitivity;
-  if (Input::getMouseButton(1)) look += Input::mouseDelta() * mouseSensitivity;
+  if (pointerCaptured_ || Input::getMouseButton(1)) look += Input::mouseDelta() * mouseSensitivity;
+  look *= lookSensitivity;
   Input::setAxis(kMouseX, look.x);
   Input::setAxis(kMouseY, look.y);
 
@@ -60,6 +70,26 @@ void TouchAxes::onInput(engine::Engine&) {
   for (const KeyBinding& k : keyBindings_)
     Input::setButton(k.name, Input::getKey(k.key), Input::getKeyDown(k.key),
                      Input::getKeyUp(k.key));
+
+  // The left mouse button in the view: pressed where no UI element is (or anywhere while the
+  // pointer is captured), it holds the maps' free-area button until it is let go.
+  // A press made this frame may already be over (a quick click), so where it landed is asked of
+  // the UI directly; a held one remembers where it began.
+  bool mouseInView = pointerCaptured_ || !events;
+  if (!mouseInView)
+    mouseInView = Input::getMouseButtonDown(0)
+                      ? events->hitTest(mousePixel()) == nullptr
+                      : !events->pressBeganOnElement(engine::kMousePointerId);
+  for (const engine::Ref<KeyMap>& ref : KeyMap::enabledMaps()) {
+    const KeyMap* map = ref.get();
+    if (!map || !map->isActiveAndEnabled()) continue;
+    for (const KeyMap::Binding& b : map->bindings)
+      Input::setButton(b.button, Input::getKey(b.key), Input::getKeyDown(b.key),
+                       Input::getKeyUp(b.key));
+    if (!map->freeAreaClickButton.empty())
+      Input::setButton(map->freeAreaClickButton, Input::getMouseButton(0) && mouseInView,
+                       Input::getMouseButtonDown(0) && mouseInView, Input::getMouseButtonUp(0));
+  }
 }
 
 TouchAxes& installTouch(engine::Engine& engine) {

@@ -4,9 +4,11 @@
 //   "Horizontal", "Vertical": the sticks (each stick names its own axes) plus WASD and the arrows,
 //     clamped to -1..1;
 //   "Mouse X", "Mouse Y": the movement of fingers on the free screen area (pressed where no UI
-//     element is) and of the mouse while its right button is held, in axis units per frame
-//     (pixels times a sensitivity);
-//   each TouchButton's bound name, and keys bound to button names (Space for "Jump"...).
+//     element is: the look pad) and of the mouse while its right button is held or the pointer is
+//     captured by the window, in axis units per frame (pixels times a sensitivity, times the
+//     player's look-sensitivity setting);
+//   each TouchButton's bound name, and keys bound to button names (Space for "Jump"...), by the
+//     system's own bindings and by every enabled KeyMap of the scene.
 // Installed once per engine; the controls install it on their own when they wake.
 #pragma once
 
@@ -33,6 +35,13 @@ class TouchAxes final : public engine::EngineSystem {
   // Axis units per pixel of movement.
   float mouseSensitivity = 0.1f;
   float swipeSensitivity = 0.1f;
+  // The player's setting, multiplying both (see LookSensitivity).
+  float lookSensitivity = 1.0f;
+
+  // The window grabs the mouse (relative mode): its movement looks around without a button held,
+  // and the left button counts as a click on the free area. Set by the window layer.
+  void setPointerCaptured(bool captured) { pointerCaptured_ = captured; }
+  bool pointerCaptured() const { return pointerCaptured_; }
 
   // Holding `key` holds the named button (several keys may feed one name); none by default.
   void bindKey(std::string buttonName, engine::KeyCode key);
@@ -45,6 +54,7 @@ class TouchAxes final : public engine::EngineSystem {
     engine::KeyCode key;
   };
   std::vector<KeyBinding> keyBindings_;
+  bool pointerCaptured_ = false;
 };
 
 // Installs the UI event system if missing, then the touch kit's publisher after it; once.

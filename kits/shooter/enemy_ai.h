@@ -1,0 +1,108 @@
+// An enemy's behaviour, beside its damage component: it stands watch until it notices the target
+// (the player) in sight within range and in front of it, or hears it close by, or is shot; then
+// it walks after it over the level's NavGrid and, once in range with a clear line of fire, stops,
+// turns to it and shoots, each shot hitting with a chance that falls with distance (the engine's
+// random source, so a seeded run repeats). It plays its walk, shoot and idle clips as it goes.
+// When its damage component reports it dead it stops, and a short while later (`corpseSeconds`,
+// while the death plays) it hides its object, which takes it off every tag count. It never
+// touches the damage component, which a game's death hook may switch off.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class Animation;
+class GameObject;
+}  // namespace engine
+
+namespace shooter {
+
+class EnemyDamage;
+class NavGrid;
+
+class EnemyAI : public engine::Component {
+  VM_COMPONENT(EnemyAI)
+
+ public:
+  enum class State : std::uint8_t { Idle, Chase, Attack, Dead };
+
+  // The one it hunts; empty: the active object tagged `targetTag`, looked up when needed.
+  engine::Ref<engine::GameObject> target;
+  std::string targetTag = "Player";
+  // Where it may walk; empty: the first NavGrid on its object or a parent. Without one it walks
+  // straight at the target.
+  engine::Ref<NavGrid> grid;
+
+  float sightRange = 24.0f;
+  float fieldOfView = 150.0f;  // degrees, the whole cone in front of it
+  float hearingRange = 5.0f;   // noticed from any side this close, if in the open
+  float attackRange = 16.0f;
+  float walkSpeed = 2.6f;
+  float turnSpeed = 300.0f;   // degrees per second
+  float stopDistance = 2.0f;  // it comes no closer to the target than this
+  float eyeHeight = 1.5f;
+  float targetHeight = 1.2f;  // where on the target it looks and aims
+  float reactionTime = 0.7f;  // from noticing to the first shot
+  float fireInterval = 1.2f;  // seconds between shots
+  float hitChance = 0.5f;     // point blank; half of it at attackRange
+  float damage = 6.0f;
+  float memorySeconds = 6.0f;  // how long it keeps hunting a target it has lost sight of
+  float thinkInterval = 0.2f;  // seconds between looks around (sight checks cost a ray)
+  float corpseSeconds = 3.0f;  // from its death until its body is taken away
+  std::uint32_t sightMask = 0xFFFFFFFFu;
+  // Shown for a moment with every shot, when set.
+  engine::Ref<engine::GameObject> muzzleFlash;
+  float flashSeconds = 0.08f;
+  std::string walkClip = "walk";
+  std::string idleClip = "idle";
+  std::string shootClip = "shoot";
+
+  State state() const { return state_; }
+  bool noticed() const { return noticedAt_ >= 0.0; }
+  bool seesTarget() const { return seesTarget_; }
+  int shotsFired() const { return shots_; }
+  int shotsHit() const { return hits_; }
+  // The chance that a shot from `distance` hits.
+  float chanceAt(float distance) const;
+
+  void start() override;
+  void update() override;
+  void remapRefs(const engine::RefRemap& remap) override;
+
+ private:
+  engine::GameObject* currentTarget();
+  void think(engine::GameObject& t, double now);
+  bool lineOfSight(glm::vec3 eye, glm::vec3 aim, engine::GameObject& t) const;
+  void chase(glm::vec3 goal, float dt, double now);
+  void turnTowards(glm::vec3 point, float dt);
+  void shoot(engine::GameObject& t, double now);
+  void play(const std::string& clip);
+  void die(double now);
+
+  engine::Ref<EnemyDamage> damage_;
+  engine::Ref<engine::Animation> animation_;
+  State state_ = State::Idle;
+  double nextThinkAt_ = 0.0;
+  double noticedAt_ = -1.0;
+  double lastSeenAt_ = -1.0;
+  double nextShotAt_ = 0.0;
+  double flashUntil_ = -1.0;
+  double diedAt_ = -1.0;
+  double repathAt_ = 0.0;
+  bool seesTarget_ = false;
+  float lastHitPoints_ = 0.0f;
+  glm::vec3 lastKnown_{0.0f};
+  glm::vec3 pathGoal_{0.0f};
+  std::vector<glm::vec3> path_;
+  std::size_t pathStep_ = 0;
+  int shots_ = 0;
+  int hits_ = 0;
+};
+
+}  // namespace shooter

@@ -1,0 +1,32 @@
+#include "kits/shooter/grenade.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "kits/shooter/damage.h"
+
+namespace shooter {
+
+void Grenade::onEnable() {
+  // The fuse is lit when the grenade comes into play (a thrown copy is shown as it leaves the
+  // hand).
+  if (!exploded_) explodeAt_ = engine::Time::timeAsDouble() + fuseSeconds;
+}
+
+void Grenade::update() {
+  if (!exploded_ && explodeAt_ >= 0.0 && engine::Time::timeAsDouble() >= explodeAt_) Explode();
+}
+
+void Grenade::Explode() {
+  if (exploded_) return;
+  exploded_ = true;
+  const glm::vec3 at = transform().position();
+  std::vector<engine::Collider*> scratch;
+  victims_ = Damage::applyInRadius(at, radius, damage, scratch);
+  if (const engine::GameObject* e = explosion.get()) {
+    engine::GameObject& blast = engine::instantiate(*e, at, e->transform().rotation());
+    blast.setActive(true);
+  }
+  engine::destroy(gameObject());
+}
+
+}  // namespace shooter

@@ -1,0 +1,143 @@
+#include "kits/shooter/player_shooting.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "kits/shooter/effect.h"
+#include "kits/shooter/input_names.h"
+#include "kits/shooter/player_character.h"
+#include "kits/shooter/weapon_inventory.h"
+#include "kits/shooter/weapon_pickup.h"
+
+namespace shooter {
+
+namespace {
+
+// Thrown grenades leave the hand in front of the view, clear of the player's own body.
+constexpr float kThrowReach = 0.9f;
+// A dropped weapon lands this far in front of the feet, within reach of the pick-up button.
+constexpr float kDropReach = 0.8f;
+
+}  // namespace
+
+PlayerShooting::PlayerShooting()
+    : fireButton(input::kFire),
+      zoomButton(input::kZoom),
+      reloadButton(input::kReload),
+      changeButton(input::kChangeWeapon),
+      grenadeButton(input::kGrenade),
+      dropButton(input::kDrop) {}
+
+Weapon* PlayerShooting::weapon() const {
+  const WeaponInventory* inv = inventory_.get();
+  return inv ? inv->current() : nullptr;
+}
+
+void PlayerShooting::start() {
+  inventory_ = getComponent<WeaponInventory>();
+  character_ = getComponent<PlayerCharacter>();
+  if (!aim)
+    if (const PlayerCharacter* pc = character_.get()) aim = pc->view;
+  if (!camera)
+    if (engine::GameObject* a = aim.get()) camera = a->getComponent<engine::Camera>();
+  if (const engine::Camera* c = camera.get()) normalFieldOfView_ = c->fieldOfView;
+}
+
+void PlayerShooting::update() {
+  const PlayerCharacter* pc = character_.get();
+  if (pc && pc->isDead()) return;
+  if (engine::Time::deltaTime() <= 0.0f) return;  // paused
+
+  WeaponInventory* inv = inventory_.get();
+  if (inv && engine::Input::getButtonDown(changeButton) && inv->next() && zoomed_) applyZoom();
+  if (engine::Input::getButtonDown(dropButton)) drop();
+  if (engine::Input::getButtonDown(zoomButton)) ToggleZoom();
+  if (engine::Input::getButtonDown(grenadeButton)) ThrowGrenade();
+
+  Weapon* w = weapon();
+  if (w && engine::Input::getButtonDown(reloadButton)) w->reload();
+  const bool trigger = w && (w->automatic ? engine::Input::getButton(fireButton)
+                                          : engine::Input::getButtonDown(fireButton));
+  if (trigger) fireOnce();
+  // A weapon changed while zoomed takes its own zoom.
+  applyZoom();
+}
+
+FireResult PlayerShooting::fireOnce() {
+  Weapon* w = weapon();
+  if (!w) return FireResult::NotHeld;
+  const engine::GameObject* a = aim.get();
+  const engine::Transform& from = a ? a->transform() : transform();
+  ShotReport report;
+  const FireResult r = w->fire(from.position(), from.rotation(), zoomed_, &report);
+  if (r != FireResult::Fired) return r;
+  ++shots_;
+  lastShot_ = report;
+  if (report.struck)
+    if (engine::GameObject* i = impact.get())
+      if (auto* effect = i->getComponent<Effect>()) effect->play(report.point);
+  if (report.hits > 0) {
+    lastHitTime_ = engine::Time::timeAsDouble();
+    onHit.invoke();
+  }
+  if (report.kills > 0) onKill.invoke();
+  return r;
+}
+
+void PlayerShooting::ToggleZoom() {
+  zoomed_ = !zoomed_;
+  applyZoom();
+}
+
+void PlayerShooting::applyZoom() {
+  const Weapon* w = weapon();
+  const bool on = zoomed_ && w;
+  if (engine::Camera* c = camera.get())
+    c->fieldOfView = on ? w->zoomFieldOfView : normalFieldOfView_;
+  if (PlayerCharacter* pc = character_.get()) pc->lookScale = on ? zoomLookScale : 1.0f;
+}
+
+void PlayerShooting::ThrowGrenade() {
+  const engine::GameObject* original = grenadeTemplate.get();
+  if (!original || grenades <= 0) return;
+  --grenades;
+  const engine::GameObject* a = aim.get();
+  const engine::Transform& from = a ? a->transform() : transform();
+  const glm::vec3 forward = from.forward();
+  engine::GameObject& g =
+      engine::instantiate(*original, from.position() + forward * kThrowReach, from.rotation());
+  if (auto* body = g.getComponent<engine::Rigidbody>())
+    body->setVelocity(forward * throwSpeed + glm::vec3(0.0f, throwLift, 0.0f));
+  g.setActive(true);  // lights the fuse
+}
+
+void PlayerShooting::drop() {
+  WeaponInventory* inv = inventory_.get();
+  if (!inv) return;
+  const Weapon* dropped = inv->dropCurrent();
+  if (!dropped) return;
+  const engine::GameObject* original = droppedTemplate.get();
+  if (!original) return;
+  glm::vec3 at = transform().position() + transform().forward() * kDropReach;
+  engine::GameObject& left = engine::instantiate(*original, at, original->transform().rotation());
+  if (auto* pickup = left.getComponent<WeaponPickup>()) {
+    pickup->weaponName = dropped->weaponName;
+    // Lying at the player's feet: wait for the button rather than taking it straight back.
+    pickup->takeOnTouch = false;
+  }
+  left.setActive(true);
+}
+
+void PlayerShooting::remapRefs(const engine::RefRemap& remap) {
+  remap.remap(aim);
+  remap.remap(camera);
+  remap.remap(grenadeTemplate);
+  remap.remap(droppedTemplate);
+  remap.remap(impact);
+  onHit.remapRefs(remap);
+  onKill.remapRefs(remap);
+}
+
+}  // namespace shooter

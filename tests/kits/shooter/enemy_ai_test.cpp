@@ -1,0 +1,166 @@
+// Enemies that fight back: they notice the player in sight and range (not through a wall, not
+// behind them unless close enough to hear), walk after it over the level's grid, shoot with
+// their hit chance, and once dead stand still, keep their tag while the death plays and are then
+// taken away. The damage component is left switched on for a game's death hook.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation.h"
+#include "engine/core/game_object.h"
+#include "kits/shooter/damage.h"
+#include "kits/shooter/enemy_clips.h"
+#include "kits/shooter/nav_grid.h"
+#include "tests/support/shooter_world.h"
+
+using engine::GameObject;
+using shooter::EnemyAI;
+using testing_support::ShooterWorld;
+
+namespace {
+
+class EnemyAiTest : public ::testing::Test {
+ protected:
+  ShooterWorld world;
+  ShooterWorld::Player player;
+  EnemyAI* enemy = nullptr;
+};
+
+TEST_F(EnemyAiTest, NoticesThePlayerOnlyInSightAndRange) {
+  struct Case {
+    const char* name;
+    glm::vec3 enemyAt;
+    float enemyYaw;  // 0 looks along +Z, 180 towards the player at the origin
+    bool wall;
+    bool notices;
+  };
+  for (const Case& c : {
+           Case{"in front, in range", {0, 0, 12}, 180, false, true},
+           Case{"behind a wall", {0, 0, 12}, 180, true, false},
+           Case{"beyond sight range", {0, 0, 30}, 180, false, false},
+           Case{"its back turned", {0, 0, 12}, 0, false, false},
+           Case{"its back turned, close enough to hear", {0, 0, 4}, 0, false, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    world.scene([&] {
+      player = ShooterWorld::player({0, 0, 0});
+      enemy = &ShooterWorld::enemy(c.enemyAt, c.enemyYaw);
+      if (c.wall) ShooterWorld::wall({0, 1.5f, 6}, {4, 1.5f, 0.25f});
+    });
+    world.seconds(0.5);
+    EXPECT_EQ(enemy->noticed(), c.notices);
+    EXPECT_EQ(enemy->seesTarget(), c.notices);
+  }
+}
+
+TEST_F(EnemyAiTest, ShootsWithItsHitChance) {
+  struct Case {
+    float chance;
+    bool hits;
+  };
+  for (const Case& c : {Case{1.0f, true}, Case{0.0f, false}}) {
+    SCOPED_TRACE(c.chance);
+    world.scene([&] {
+      player = ShooterWorld::player({0, 0, 0});
+      enemy = &ShooterWorld::enemy({0, 0, 8}, 180);
+      enemy->hitChance = c.chance;
+      enemy->damage = 5.0f;
+    });
+    world.seconds(4.0);
+    EXPECT_EQ(enemy->state(), EnemyAI::State::Attack);
+    ASSERT_GE(enemy->shotsFired(), 2);
+    EXPECT_EQ(enemy->shotsHit(), c.hits ? enemy->shotsFired() : 0);
+    EXPECT_FLOAT_EQ(player.character->hitPoints, 100.0f - 5.0f * enemy->shotsHit());
+  }
+  // The chance falls with distance, to half at the edge of the attack range.
+  EnemyAI ai;
+  ai.hitChance = 0.6f;
+  EXPECT_FLOAT_EQ(ai.chanceAt(0.0f), 0.6f);
+  EXPECT_FLOAT_EQ(ai.chanceAt(ai.attackRange), 0.3f);
+  EXPECT_GT(ai.chanceAt(4.0f), ai.chanceAt(8.0f));
+}
+
+TEST_F(EnemyAiTest, WalksIntoRangeThenStopsToShoot) {
+  world.scene([&] {
+    player = ShooterWorld::player({0, 0, 0});
+    enemy = &ShooterWorld::enemy({0, 0, 22}, 180);  // seen, but out of range
+  });
+  world.seconds(0.5);
+  EXPECT_EQ(enemy->state(), EnemyAI::State::Chase);
+  world.seconds(4.0);
+  EXPECT_EQ(enemy->state(), EnemyAI::State::Attack);
+  const float z = enemy->transform().position().z;
+  EXPECT_LE(z, enemy->attackRange + 0.1f);
+  EXPECT_GT(z, enemy->attackRange - 1.0f) << "it stops as soon as it is in range";
+}
+
+TEST_F(EnemyAiTest, ChasesAroundAWallOverTheGrid) {
+  // A 12 x 12 grid of 2 m cells; a wall across the middle with a gap at its east end.
+  shooter::NavGrid* grid = nullptr;
+  world.scene([&] {
+    GameObject& level = GameObject::create("LevelRoot");
+    grid = &level.addComponent<shooter::NavGrid>();
+    grid->resize(12, 12, 2.0f, {-12, 0, -12});
+    for (int x = 0; x < 12; ++x)
+      for (int z = 0; z < 12; ++z) grid->setWalkable({x, z}, !(z == 6 && x < 10));
+    ShooterWorld::wall({-2, 1.5f, 1}, {10, 1.5f, 1});  // cells x 0..9 of row 6
+    player = ShooterWorld::player({-4, 0, -6});
+    GameObject& e = GameObject::create("EnemyHolder", &level);
+    enemy = &ShooterWorld::enemy({-4, 0, 8}, 180);
+    enemy->gameObject().setParent(&e);
+    enemy->memorySeconds = 30.0f;  // long enough to walk all the way round
+  });
+  world.frame();
+  // Shot from behind the wall (a sound it follows): it knows where the player is.
+  shooter::Damage::apply(enemy->gameObject(), 10.0f);
+  bool stayedOnTheGrid = true;
+  for (int i = 0; i < 60 * 12 && enemy->state() != EnemyAI::State::Attack; ++i) {
+    world.frame();
+    stayedOnTheGrid =
+        stayedOnTheGrid && grid->walkable(grid->cellAt(enemy->transform().position()));
+  }
+  EXPECT_TRUE(stayedOnTheGrid);
+  EXPECT_EQ(enemy->state(), EnemyAI::State::Attack);
+  EXPECT_TRUE(enemy->seesTarget());
+  EXPECT_LT(enemy->transform().position().z, 2.0f) << "it came round the wall";
+}
+
+TEST_F(EnemyAiTest, ADeadEnemyStopsKeepsItsTagWhileItFallsThenIsTakenAway) {
+  world.scene([&] {
+    player = ShooterWorld::player({0, 0, 0});
+    enemy = &ShooterWorld::enemy({0, 0, 8}, 180);
+    GameObject::create("Model", &enemy->gameObject());
+    auto& anim = enemy->gameObject().addComponent<engine::Animation>();
+    shooter::EnemyClips::addTo(anim, "Model");
+  });
+  world.seconds(1.0);
+  auto* damage = enemy->getComponent<shooter::EnemyDamage>();
+  damage->applyDamage(200.0f);
+  world.frame();
+  EXPECT_EQ(enemy->state(), EnemyAI::State::Dead);
+  EXPECT_TRUE(enemy->getComponent<engine::Animation>()->isPlaying("death"));
+  const int shots = enemy->shotsFired();
+  const glm::vec3 at = enemy->transform().position();
+  world.seconds(enemy->corpseSeconds - 0.2);
+  EXPECT_EQ(enemy->shotsFired(), shots);
+  EXPECT_EQ(enemy->transform().position(), at);
+  EXPECT_EQ(GameObject::countWithTag("Flesh"), 1u) << "still counted while the death plays";
+  EXPECT_TRUE(damage->enabled()) << "left on for a game's death hook";
+  world.seconds(0.4);
+  EXPECT_EQ(GameObject::countWithTag("Flesh"), 0u);
+  EXPECT_FALSE(enemy->gameObject().activeSelf());
+}
+
+TEST_F(EnemyAiTest, ADeadPlayerIsLeftAlone) {
+  world.scene([&] {
+    player = ShooterWorld::player({0, 0, 0});
+    enemy = &ShooterWorld::enemy({0, 0, 8}, 180);
+  });
+  world.seconds(1.0);
+  player.character->applyDamage(500.0f);
+  world.frame();
+  const int shots = enemy->shotsFired();
+  world.seconds(3.0);
+  EXPECT_EQ(enemy->shotsFired(), shots);
+  EXPECT_EQ(enemy->state(), EnemyAI::State::Idle);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
 
@@ -48,6 +49,8 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::open(std::string& why) {
+  // The font bakes while the window, the context and the first scene are made.
+  engine::FontAtlas::prepare(engine::FontAtlas::kDefaultFont);
   // Fingers arrive as touch events; SDL's copies of them as mouse events would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgles-dev
   libbullet-dev libsqlite3-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

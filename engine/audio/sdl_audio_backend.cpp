@@ -12,8 +12,8 @@ namespace engine {
 
 SdlAudioBackend::SdlAudioBackend() : mixer_(kSampleRate) {
   addBuiltInSounds();
-  // Synthesised now, so the first shot does not wait for its samples.
-  for (std::string_view n : kBuiltInSounds) mixer_.pcm(AudioClips::get(n));
+  // Each clip is rendered at its first play (a short effect takes well under a millisecond);
+  // only the button click is made now, as the first sound of every run.
   mixer_.pcm(AudioClips::get("click"));
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -15,8 +15,8 @@ class SdlAudioBackend final : public AudioBackend {
  public:
   static constexpr int kSampleRate = 48000;
 
-  // Opens the default device (SDL's audio subsystem is started if needed) and synthesises the
-  // built-in sounds.
+  // Opens the default device (SDL's audio subsystem is started if needed) and adds the built-in
+  // sounds to the clip library.
   SdlAudioBackend();
   ~SdlAudioBackend() override;
   SdlAudioBackend(const SdlAudioBackend&) = delete;

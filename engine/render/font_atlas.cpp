@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -148,6 +149,44 @@ bool FontAtlas::load(const std::filesystem::path& file, std::string& why) {
   missing_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
   font_ = std::move(font);
   return true;
+}
+
+namespace {
+
+struct Preparation {
+  std::filesystem::path file;
+  std::future<std::pair<std::unique_ptr<FontAtlas>, std::string>> result;
+};
+Preparation& preparation() {
+  static Preparation p;
+  return p;
+}
+
+}  // namespace
+
+void FontAtlas::prepare(const std::filesystem::path& file) {
+  Preparation& p = preparation();
+  if (p.result.valid()) return;
+  p.file = file;
+  p.result = std::async(std::launch::async, [file] {
+    auto atlas = std::make_unique<FontAtlas>();
+    std::string why;
+    if (!atlas->load(file, why)) atlas.reset();
+    return std::make_pair(std::move(atlas), why);
+  });
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::prepared(const std::filesystem::path& file,
+                                               std::string& why) {
+  Preparation& p = preparation();
+  if (p.result.valid() && p.file == file) {
+    auto [atlas, error] = p.result.get();
+    if (!atlas) why = error;
+    return std::move(atlas);
+  }
+  auto atlas = std::make_unique<FontAtlas>();
+  if (!atlas->load(file, why)) return nullptr;
+  return atlas;
 }
 
 const FontAtlas::Glyph& FontAtlas::glyph(char32_t c) const {

@@ -47,6 +47,12 @@ class FontAtlas {
   // Reads the font file and bakes printable ASCII and Latin-1. False, with the reason, when the
   // file cannot be read or is not a font.
   bool load(const std::filesystem::path& file, std::string& why);
+
+  // Baking takes a good part of start-up, so the window starts it on a thread of its own as soon
+  // as the program starts; prepared() then hands the result over (waiting for it if needed), or
+  // bakes now when nothing was prepared for that file. Main thread only.
+  static void prepare(const std::filesystem::path& file);
+  static std::unique_ptr<FontAtlas> prepared(const std::filesystem::path& file, std::string& why);
   bool loaded() const { return !pixels_.empty(); }
 
   int width() const { return width_; }

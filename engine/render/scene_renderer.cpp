@@ -116,7 +116,7 @@ out vec2 v_ndc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where no mesh is
 }
 )";
 
@@ -274,6 +274,7 @@ void SceneRenderer::render(Engine& engine, glm::ivec2 drawable, glm::vec4 emptyC
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
+  glClearDepth(1.0);
   glClear(GL_DEPTH_BUFFER_BIT);
   const glm::mat4 camWorld = camera->transform().localToWorldMatrix();
   const glm::vec3 eye{camWorld[3]};
@@ -294,9 +295,7 @@ void SceneRenderer::render(Engine& engine, glm::ivec2 drawable, glm::vec4 emptyC
     ambient = light->ambient;
   }
 
-  glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  drawSky(*camera, glm::inverse(viewProj_), eye, toLight, lightColour);
 
   opaque_.clear();
   blended_.clear();
@@ -331,6 +330,14 @@ void SceneRenderer::render(Engine& engine, glm::ivec2 drawable, glm::vec4 emptyC
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
   for (const Draw& d : opaque_) drawMesh(d);
+  // The sky after the opaque meshes, at the far plane, so only the pixels they left are shaded.
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  drawSky(*camera, glm::inverse(viewProj_), eye, toLight, lightColour);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  meshProgram_.use();
   if (!blended_.empty()) {
     std::sort(blended_.begin(), blended_.end(),
               [](const Draw& a, const Draw& b) { return a.distance > b.distance; });

@@ -96,12 +96,13 @@ UiPainter::~UiPainter() {
 
 bool UiPainter::init(std::string& why) {
   if (!program_.build("ui", kVertex, kFragment, why)) return false;
-  if (!font_.load(FontAtlas::kDefaultFont, why)) return false;
+  font_ = FontAtlas::prepared(FontAtlas::kDefaultFont, why);
+  if (!font_) return false;
   uScreen_ = program_.uniform("u_screen");
   uTexture_ = program_.uniform("u_texture");
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = makeTexture(1, 1, GL_RGBA, white, false);
-  fontTexture_ = makeTexture(font_.width(), font_.height(), GL_RED, font_.pixels().data(), true);
+  fontTexture_ = makeTexture(font_->width(), font_->height(), GL_RED, font_->pixels().data(), true);
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -229,7 +230,7 @@ void UiPainter::text(std::string_view s, const Rect& r, float size, glm::vec4 co
                      TextAlignment alignment, bool shadow) {
   if (s.empty() || colour.a <= 0.0f) return;
   glyphs_.clear();
-  font_.layout(s, size, r, alignment, glyphs_);
+  font_->layout(s, size, r, alignment, glyphs_);
   if (glyphs_.empty()) return;
   // The glyph quads are grown by the distance field's margin, which the bake included.
   if (shadow && size >= 14.0f) {

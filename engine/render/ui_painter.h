@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,7 +52,7 @@ class UiPainter {
   void text(std::string_view s, const Rect& r, float size, glm::vec4 colour,
             TextAlignment alignment = TextAlignment::Center, bool shadow = true);
 
-  const FontAtlas& font() const { return font_; }
+  const FontAtlas& font() const { return *font_; }
   // Textures of sprites not drawn for this many frames are released.
   static constexpr int kSpriteTextureFrames = 120;
   std::size_t drawCalls() const { return lastDrawCalls_; }
@@ -83,7 +84,7 @@ class UiPainter {
   int uTexture_ = -1;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   unsigned white_ = 0, fontTexture_ = 0;
-  FontAtlas font_;
+  std::unique_ptr<FontAtlas> font_;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Batch> batches_;

@@ -374,6 +374,7 @@ void Engine::setObjectActive(GameObject& go, bool active) {
 
 void Engine::propagateActive(GameObject& go, bool nowActive) {
   if (go.activeInHierarchy_ == nowActive) return;
+  HookScope hooks(*this);  // hooks below must not free objects this walk still visits
   go.activeInHierarchy_ = nowActive;
   if (go.loaded_ && !go.destroyRequested_) {
     // Hooks may add components: index loops.
@@ -698,6 +699,7 @@ void Engine::buildScene(const std::string& name, SceneId target) {
 }
 
 void Engine::markLoaded(GameObject& go) {
+  HookScope hooks(*this);  // an awake() that destroys its object frees it after this walk
   go.loaded_ = true;
   if (go.activeInHierarchy_ && !go.destroyRequested_) {
     for (std::size_t i = 0; i < go.components_.size(); ++i) activateComponent(*go.components_[i]);
@@ -706,6 +708,7 @@ void Engine::markLoaded(GameObject& go) {
 }
 
 void Engine::unloadScene(SceneId scene) {
+  HookScope hooks(*this);
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject* g = objects_[i].get();
     if (g && !g->parent_ && g->scene_ == scene && !g->destroyRequested_) destroyObjectNow(*g);
@@ -713,6 +716,7 @@ void Engine::unloadScene(SceneId scene) {
 }
 
 void Engine::activateScene(SceneId staged, const std::string& name) {
+  HookScope hooks(*this);
   if (activeScene_ != kNoScene) unloadScene(activeScene_);
   activeScene_ = staged;
   activeSceneName_ = name;

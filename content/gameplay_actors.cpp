@@ -31,7 +31,10 @@ engine::GameObject& makeEnemy(engine::GameObject& parent, std::string name, std:
   body.radius = kBodyRadius;
   body.height = kBodyHeight;
   body.center = {0.0f, kBodyHeight * 0.5f, 0.0f};
-  auto& look = enemy.addComponent<engine::MeshRenderer>();
+  // The body is drawn by a child, which the walk, shoot and death clips move while the enemy's
+  // own object is walked and turned by its behaviour.
+  engine::GameObject& model = engine::GameObject::create(std::string(kModelName), &enemy);
+  auto& look = model.addComponent<engine::MeshRenderer>();
   look.mesh = engine::Primitive::Capsule;
   look.size = {kBodyRadius * 2.0f, kBodyHeight, kBodyRadius * 2.0f};
   look.offset = body.center;

@@ -22,6 +22,9 @@ namespace content {
 // The player's character component. The game's subclass with the low-health check goes here.
 shooter::PlayerCharacter& addPlayerCharacter(engine::GameObject& player);
 
+// The child of an enemy that carries its look (and that its animation clips move).
+inline constexpr std::string_view kModelName = "Model";
+
 // An enemy or a soldier standing at `position` (on the floor), tagged `tag`, with a body that
 // rays hit, a radar marker and the damage component (addEnemyDamage).
 engine::GameObject& makeEnemy(engine::GameObject& parent, std::string name, std::string_view tag,

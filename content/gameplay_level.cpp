@@ -13,7 +13,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/play/bomb_pickup.h"
-#include "game/play/enemy_corpse.h"
 #include "game/play/enemy_left.h"
 #include "game/play/mission.h"
 #include "game/play/mission_ai.h"
@@ -150,11 +149,9 @@ void buildCharacters(GamePlayLevel& level, const LevelFile& file, game::MissionA
 
   GameObject& enemies = GameObject::create("Enemies", &root);
   for (const Placement& p : file.enemies) {
+    // A fallen enemy counts as an enemy left until the shooter kit takes its body away, a short
+    // while after its death.
     GameObject& enemy = makeEnemy(enemies, "Enemy", game::kEnemyTag, p.position, kEnemyColour);
-    // A fallen enemy no longer counts as an enemy left.
-    enemy.addComponent<game::EnemyCorpse>();
-    enemy.getComponent<shooter::EnemyDamage>()->onDeath.bind(
-        *enemy.getComponent<game::EnemyCorpse>(), "becomeCorpse");
     level.enemies.push_back(&enemy);
   }
 

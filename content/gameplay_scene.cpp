@@ -8,6 +8,7 @@
 #include "content/gameplay_actors.h"
 #include "content/gameplay_level.h"
 #include "content/gameplay_props.h"
+#include "content/gameplay_shooter.h"
 #include "content/gameplay_stats.h"
 #include "content/gameplay_tutorial.h"
 #include "content/player_weapons.h"
@@ -158,9 +159,10 @@ void buildPanels(GamePlayScene& s) {
           "CustomizationOn");
   onClick(button(settings, "btnMoreGames", Anchor::Center, {150, 0}, kEndButton, "More Games"), gm,
           "btn_moreVelmora");
-  onClick(
-      button(settings, "btnExit", Anchor::Center, {0, -110}, kEndButton, "Exit Game", kBackColour),
-      gm, "ExitGame");
+  onClick(button(settings, "btnExit", Anchor::Center, {-150, -110}, kEndButton, "Exit Game",
+                 kBackColour),
+          gm, "ExitGame");
+  addLookSensitivityRow(settings, {150, -110});
   onClick(button(settings, "btnBack", Anchor::Bottom, {0, 30}, kEndButton, "Back", kBackColour), gm,
           "SetingBack");
   s.settingPanel = &settings;
@@ -256,6 +258,7 @@ GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   buildPlayStatistics(s);  // before the tutorial, which binds to the levels' pickups
   buildTutorial(s);
   buildSceneBehaviours(s);
+  buildShooter(s);  // last: it dresses the player, the HUD and every level's characters
   return s;
 }
 

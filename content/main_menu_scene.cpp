@@ -6,6 +6,7 @@
 #include "content/ads_object.h"
 #include "content/control_previews.h"
 #include "content/frontend_style.h"
+#include "content/gameplay_shooter.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -195,7 +196,7 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
 void buildSettings(GameObject& root, MainMenuUI& menu) {
   GameObject& dim = hidden(backdrop(root, "settingPanel", kDimColour));
   menu.settingPanel = &dim;
-  GameObject& card = image(dim, "Card", Anchor::Center, {0, 0}, {640, 460}, kCardColour);
+  GameObject& card = image(dim, "Card", Anchor::Center, {0, 0}, {640, 560}, kCardColour);
   heading(card, "Title", Anchor::Top, {0, -24}, {500, 64}, "SETTINGS");
   label(card, "MusicLabel", Anchor::Center, {0, 110}, {300, 44}, "MUSIC", kLabelFontSize);
   onClick(button(card, "btnMusicOn", Anchor::Center, {-110, 50}, {200, 72}, "ON"), menu, "SoundOn");
@@ -205,6 +206,7 @@ void buildSettings(GameObject& root, MainMenuUI& menu) {
   onClick(button(card, "btnControls", Anchor::Center, {0, -60}, {420, 80}, "CONTROL LAYOUT",
                  kSecondaryColour),
           menu, "CustomizationOn");
+  addLookSensitivityRow(card, {0, -144});
   onClick(button(card, "btnSettingsBack", Anchor::Bottom, {0, kMargin}, {240, 72}, "BACK",
                  kSecondaryColour),
           menu, "SetingBack");

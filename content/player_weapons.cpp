@@ -28,10 +28,16 @@ engine::GameObject& weaponObject(engine::GameObject& player, engine::GameObject*
   auto& weapon = go.addComponent<shooter::Weapon>();
   weapon.weaponName = std::string(w.title);
   weapon.haveWeapon = w.key.empty();  // the pistol is carried from the start
+  weapon.permanent = w.key.empty();   // and for good
   weapon.magazineSize = w.magazine;
   weapon.ammoInMagazine = w.magazine;
-  weapon.damage = w.damage;
+  weapon.pellets = w.handling.pellets;
+  weapon.damage = w.damage / static_cast<float>(w.handling.pellets);
   weapon.fireRate = w.fireRate;
+  weapon.reloadTime = w.handling.reloadSeconds;
+  weapon.spread = w.handling.spread;
+  weapon.zoomFieldOfView = w.handling.zoomFieldOfView;
+  weapon.automatic = w.handling.automatic;
   return go;
 }
 

@@ -26,15 +26,77 @@ struct WeaponInfo {
   float damage;                // hit points per shot
   float fireRate;              // shots per second
   int magazine;                // rounds per magazine
+  // How it handles in play (the shooter kit's weapon takes these too).
+  struct Handling {
+    float reloadSeconds;    // game seconds a reload takes
+    float spread;           // degrees: shots scatter within this half-angle (less zoomed in)
+    float zoomFieldOfView;  // the view's vertical field of view zoomed in, degrees
+    int pellets;            // rays per shot; the damage above is shared among them
+    bool automatic;         // fires on while the trigger is held, else once per press
+  } handling;
 };
 
 inline constexpr std::array<WeaponInfo, 6> kWeapons{{
-    {WeaponId::Pistol, "Pistol", "PistolInfoPanel", "Pistol", {}, 0, 18.0f, 3.0f, 12},
-    {WeaponId::Ak47, "Ak47", "Ak47InfoPanel", "AK-47", kAk47, 4000, 32.0f, 10.0f, 30},
-    {WeaponId::Mp5, "Mp5", "Mp5InfoPanel", "MP5", kMp5, 2000, 22.0f, 13.0f, 30},
-    {WeaponId::ShotGun, "ShotGun", "ShotGunInfoPanel", "Shotgun", kShotGun, 5000, 70.0f, 1.2f, 8},
-    {WeaponId::M416, "M416", "M416InfoPanel", "M416", kM146, 6000, 30.0f, 11.0f, 40},
-    {WeaponId::Sniper, "Sniper", "SniperInforPanel", "Sniper Rifle", kSniper, 3000, 95.0f, 0.8f, 5},
+    {WeaponId::Pistol,
+     "Pistol",
+     "PistolInfoPanel",
+     "Pistol",
+     {},
+     0,
+     18.0f,
+     3.0f,
+     12,
+     {1.2f, 1.2f, 45.0f, 1, false}},
+    {WeaponId::Ak47,
+     "Ak47",
+     "Ak47InfoPanel",
+     "AK-47",
+     kAk47,
+     4000,
+     32.0f,
+     10.0f,
+     30,
+     {2.2f, 2.0f, 40.0f, 1, true}},
+    {WeaponId::Mp5,
+     "Mp5",
+     "Mp5InfoPanel",
+     "MP5",
+     kMp5,
+     2000,
+     22.0f,
+     13.0f,
+     30,
+     {1.8f, 2.6f, 45.0f, 1, true}},
+    {WeaponId::ShotGun,
+     "ShotGun",
+     "ShotGunInfoPanel",
+     "Shotgun",
+     kShotGun,
+     5000,
+     70.0f,
+     1.2f,
+     8,
+     {2.8f, 5.0f, 50.0f, 7, false}},
+    {WeaponId::M416,
+     "M416",
+     "M416InfoPanel",
+     "M416",
+     kM146,
+     6000,
+     30.0f,
+     11.0f,
+     40,
+     {2.0f, 1.5f, 35.0f, 1, true}},
+    {WeaponId::Sniper,
+     "Sniper",
+     "SniperInforPanel",
+     "Sniper Rifle",
+     kSniper,
+     3000,
+     95.0f,
+     0.8f,
+     5,
+     {3.0f, 0.25f, 15.0f, 1, false}},
 }};
 
 constexpr const WeaponInfo& weaponInfo(WeaponId id) {
@@ -56,6 +118,7 @@ constexpr bool weaponTableIsSound() {
     const WeaponInfo& w = kWeapons[i];
     if (static_cast<std::size_t>(w.id) != i) return false;
     if (w.key.empty() != (w.price == 0)) return false;  // for sale exactly when it has a key
+    if (w.handling.pellets < 1 || !(w.handling.reloadSeconds > 0.0f)) return false;
     if (w.key.empty()) continue;
     ++forSale;
     bool known = false;
@@ -71,7 +134,8 @@ constexpr bool weaponTableIsSound() {
 static_assert(kWeapons.size() == static_cast<std::size_t>(WeaponId::Sniper) + 1,
               "one row per WeaponId");
 static_assert(detail::weaponTableIsSound(),
-              "rows out of WeaponId order, or a price or ownership key shared or missing");
+              "rows out of WeaponId order, a price or ownership key shared or missing, or a "
+              "weapon without pellets or reload time");
 static_assert(weaponInfo(WeaponId::M416).key == kM146, "the M416 is owned under \"M146\"");
 static_assert(weaponForPrice(3000) == &weaponInfo(WeaponId::Sniper));
 

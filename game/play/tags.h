@@ -9,8 +9,6 @@ namespace game {
 inline constexpr std::string_view kPlayerTag = "Player";
 inline constexpr std::string_view kEnemyTag = "Flesh";      // counted by EnemyLeft
 inline constexpr std::string_view kSoldierTag = "Soldier";  // counted by the kill missions
-// A fallen enemy's body: no longer counted as an enemy left.
-inline constexpr std::string_view kCorpseTag = "Corpse";
 // The bomb the player comes to plant, hidden when the bomb sequence begins.
 inline constexpr std::string_view kTimeBombName = "_Time_Bomb";
 // The planting point: the bomb copy, the explosion and the distance check are all taken there.

@@ -40,6 +40,13 @@ inline constexpr std::string_view kRemoveAds = "removeAds";
 
 inline constexpr std::array<std::string_view, 5> kWeaponKeys{kMp5, kSniper, kAk47, kShotGun, kM146};
 
+// ---- settings
+// ------------------------------------------------------------------------------------ The
+// look-sensitivity setting of both settings panels: a factor on how far a swipe or the mouse turns
+// the view.
+inline constexpr std::string_view kLookSensitivity = "lookSensitivity";
+inline constexpr float kDefaultLookSensitivity = 1.0f;
+
 // ---- control layout: per movable touch control, a flag and its dragged position ---------------
 struct ControlKeys {
   std::string_view control;  // the stem of its classes: Fire for Fire_Drag and Fire_Drop
@@ -68,7 +75,7 @@ inline constexpr std::string_view kCustomizedFlag = "true";
 // ---- the schema --------------------------------------------------------------------------------
 namespace detail {
 
-inline constexpr std::array<KeyInfo, 14> kScalarKeys{{
+inline constexpr std::array<KeyInfo, 15> kScalarKeys{{
     {kLevel, KeyType::Int, 1, "Number of the level chosen for play, 1-based."},
     {kLevelUnlock, KeyType::Int, 1, "Highest unlocked level; levels 1 to this value are playable."},
     {kScore, KeyType::Int, 0, "The coin balance."},
@@ -83,6 +90,8 @@ inline constexpr std::array<KeyInfo, 14> kScalarKeys{{
     {kShotGun, KeyType::Int, 0, "1: the shotgun has been bought; any other value: not bought."},
     {kM146, KeyType::Int, 0, "1: the M416 has been bought; any other value: not bought."},
     {kRemoveAds, KeyType::Int, 0, "1: ads are removed; any other value: ads are shown."},
+    {kLookSensitivity, KeyType::Float, kDefaultLookSensitivity,
+     "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1)."},
 }};
 
 constexpr std::array<KeyInfo, kScalarKeys.size() + 4 * kControlKeys.size()> buildSchema() {
@@ -130,7 +139,8 @@ constexpr bool schemaIsSound() {
 }  // namespace detail
 
 static_assert(kControlKeys.size() == 11, "one entry per movable touch control");
-static_assert(kKeySchema.size() == 14 + 44, "8 progress, 5 weapon, 1 ad and 44 layout keys");
+static_assert(kKeySchema.size() == 15 + 44,
+              "8 progress, 5 weapon, 1 ad, 1 setting and 44 layout keys");
 static_assert(detail::schemaIsSound(),
               "a key is declared twice, or its absent value's type differs");
 

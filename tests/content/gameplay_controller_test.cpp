@@ -14,6 +14,7 @@
 #include "game/play/tags.h"
 #include "game/progress/preferences.h"
 #include "kits/shooter/damage.h"
+#include "kits/shooter/enemy_ai.h"
 #include "tests/content/gameplay_levels.h"
 #include "tests/support/gameplay_world.h"
 
@@ -130,7 +131,11 @@ TEST_F(ControllerTest, EliminatingEveryEnemyFreezesTimeSoTheAudioIsNeverPaused) 
   world.play(lv::Eliminate);
   EXPECT_EQ(world.object("finalEnemyShowText").getComponent<engine::Text>()->text(), "2/2");
   killAll(game::kEnemyTag);
-  world.frame();
+  // The fallen still count until the kit takes their bodies away, a short while later.
+  const float corpseSeconds = shooter::EnemyAI{}.corpseSeconds;
+  world.seconds(corpseSeconds - 0.1);
+  EXPECT_FALSE(world.shown("pnLevelComplete"));
+  world.seconds(0.2);
   EXPECT_TRUE(world.shown("pnLevelComplete"));
   EXPECT_EQ(Time::timeScale(), 0.0f);
   world.seconds(10.0);

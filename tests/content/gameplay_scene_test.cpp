@@ -146,7 +146,9 @@ TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsShowsNoLevel) {
     world.log().clear();
     world.play(bad);
     for (const auto& root : lm()->Levels) EXPECT_FALSE(root->activeSelf());
-    EXPECT_EQ(GameObject::findWithTag(game::kPlayerTag)->transform().position(), glm::vec3(0.0f));
+    // Not moved to a spawn point (with no floor shown it may start to fall: only x and z count).
+    const glm::vec3 at = GameObject::findWithTag(game::kPlayerTag)->transform().position();
+    EXPECT_EQ(glm::vec2(at.x, at.z), glm::vec2(0.0f));
     EXPECT_FALSE(world.shown("panelMission"));
     EXPECT_TRUE(world.log().contains("level " + std::to_string(bad)));
     EXPECT_TRUE(world.shown("pnGamePlay"));

@@ -30,7 +30,13 @@ TEST(PlayerWeaponsTest, BoughtWeaponsReachThePlayerInPlay) {
     ASSERT_NE(weapon, nullptr) << w.field;
     EXPECT_EQ(weapon->gameObject().name(), w.field);
     EXPECT_EQ(weapon->magazineSize, w.magazine) << w.field;
-    EXPECT_FLOAT_EQ(weapon->damage, w.damage) << w.field;
+    // A shot's damage is shared among its pellets (the shotgun's spread of shot).
+    EXPECT_EQ(weapon->pellets, w.handling.pellets) << w.field;
+    EXPECT_FLOAT_EQ(weapon->damage * static_cast<float>(weapon->pellets), w.damage) << w.field;
+    EXPECT_FLOAT_EQ(weapon->reloadTime, w.handling.reloadSeconds) << w.field;
+    EXPECT_FLOAT_EQ(weapon->spread, w.handling.spread) << w.field;
+    EXPECT_FLOAT_EQ(weapon->zoomFieldOfView, w.handling.zoomFieldOfView) << w.field;
+    EXPECT_EQ(weapon->permanent, w.id == game::WeaponId::Pistol) << w.field;
     const bool had = w.id == game::WeaponId::Pistol || w.id == game::WeaponId::M416;
     EXPECT_EQ(weapon->haveWeapon, had) << w.field;
   }

@@ -33,14 +33,24 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_light;
 void main() {
   vec4 w = u_model * vec4(a_pos, 1.0);
   v_world = w.xyz;
-  v_normal = u_normalMatrix * a_normal;
+  vec3 n = normalize(u_normalMatrix * a_normal);
+  v_normal = n;
   v_uv = a_uv;
+  // Lit per vertex: exact on the flat faces that make up most of a level, and it keeps the
+  // per-pixel work small for software renderers.
+  float diffuse = max(dot(n, u_toLight), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  v_light = u_ambient * (0.7 + 0.6 * sky) + u_lightColour * diffuse;
   gl_Position = u_viewProj * w;
 }
 )";
@@ -49,15 +59,13 @@ constexpr const char* kMeshFragment = R"(
 uniform vec4 u_colour;
 uniform int u_pattern;
 uniform int u_flags;
-uniform vec3 u_toLight;
-uniform vec3 u_lightColour;
-uniform vec3 u_ambient;
 uniform vec3 u_camera;
 uniform vec3 u_fogColour;
 uniform vec2 u_fog;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_light;
 out vec4 o_colour;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -69,7 +77,7 @@ vec2 facePlane(vec3 n, vec3 w) {
 }
 
 void main() {
-  vec3 n = normalize(v_normal);
+  vec3 n = v_normal;  // flat faces: no need to normalise again
   vec3 base = u_colour.rgb;
   vec2 p = facePlane(n, v_world);
   if (u_pattern == 1) {  // checker
@@ -94,12 +102,9 @@ void main() {
   if ((u_flags & 1) != 0) {
     c = base;
   } else {
-    float diffuse = max(dot(n, u_toLight), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 light = u_ambient * (0.7 + 0.6 * sky) + u_lightColour * diffuse;
     // Darker where walls meet the floor: grounds the blocks without shadows.
     float foot = mix(0.72, 1.0, smoothstep(0.0, 1.2, v_world.y));
-    c = base * light * (abs(n.y) > 0.9 ? 1.0 : foot);
+    c = base * v_light * (abs(n.y) > 0.9 ? 1.0 : foot);
   }
   if ((u_flags & 2) != 0) {
     vec2 e = min(v_uv, 1.0 - v_uv) / max(fwidth(v_uv), vec2(0.0001));

@@ -60,7 +60,6 @@ void main() {
     float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
     c.a *= clamp(0.5 - dist / max(fwidth(dist), 0.001), 0.0, 1.0);
   }
-  if (c.a <= 0.002) discard;
   o_colour = c;
 }
 )";

@@ -21,6 +21,7 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.seed) {
   objects_.reserve(1024);
   components_.reserve(2048);
   routines_.reserve(64);
+  resuming_.reserve(16);
   invokes_.reserve(64);
 }
 
@@ -231,31 +232,45 @@ void Engine::startRoutine(Component& c, Routine routine, std::string_view name) 
   // The first step runs now. Resuming may start other routines and grow the vector, so work on
   // the entry by index.
   const std::size_t index = routines_.size() - 1;
-  RoutineEntry& e = routines_[index];
-  resumeRoutine(e);
+  resumeRoutine(index);
   RoutineEntry& again = routines_[index];
   if (again.handle && again.handle.promise().state == RoutineState::Done) finishRoutine(again);
 }
 
-void Engine::resumeRoutine(RoutineEntry& e) {
-  Routine::Handle h = e.handle;
+void Engine::resumeRoutine(std::size_t index) {
+  Routine::Handle h = routines_[index].handle;
+  // While a routine runs it may end itself (it hides its own object) or start others (the vector
+  // may grow): its frame is freed only after it has suspended again.
+  resuming_.push_back({h, false});
   h.resume();
+  const bool stopped = resuming_.back().stopped;
+  resuming_.pop_back();
   auto& p = h.promise();
   if (p.exception) {
+    const std::string& name = routines_[index].name;
     try {
       std::rethrow_exception(p.exception);
     } catch (const std::exception& ex) {
-      Log::error("ROUTINE: [" + e.name + "] ended by an exception: " + ex.what());
+      Log::error("ROUTINE: [" + name + "] ended by an exception: " + ex.what());
     } catch (...) {
-      Log::error("ROUTINE: [" + e.name + "] ended by an exception");
+      Log::error("ROUTINE: [" + name + "] ended by an exception");
     }
     p.exception = nullptr;
     p.state = RoutineState::Done;
   }
+  if (stopped) h.destroy();  // its entry was already cleared by finishRoutine
 }
 
 void Engine::finishRoutine(RoutineEntry& e) {
-  if (e.handle) e.handle.destroy();
+  if (!e.handle) return;
+  for (auto& r : resuming_) {
+    if (r.handle == e.handle) {
+      r.stopped = true;  // running right now: resumeRoutine frees it once it has suspended
+      e.handle = {};
+      return;
+    }
+  }
+  e.handle.destroy();
   e.handle = {};
 }
 
@@ -287,7 +302,7 @@ void Engine::runRoutines() {
     if (p.state == RoutineState::WaitingFrame) due = true;
     if (p.state == RoutineState::WaitingSeconds) due = time_.time + kTimeEpsilon >= p.resumeAt;
     if (!due) continue;
-    resumeRoutine(routines_[i]);
+    resumeRoutine(i);
     if (routines_[i].handle && routines_[i].handle.promise().state == RoutineState::Done)
       finishRoutine(routines_[i]);
   }

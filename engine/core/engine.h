@@ -171,7 +171,7 @@ class Engine {
   void runLateUpdates();
   void runInvokes();
   void runRoutines();
-  void resumeRoutine(RoutineEntry& e);
+  void resumeRoutine(std::size_t index);
   void finishRoutine(RoutineEntry& e);
   void flushDestroyed();
   void advanceAsyncLoads(float unscaledDt);
@@ -228,6 +228,11 @@ class Engine {
 
   std::vector<InvokeEntry> invokes_;
   std::vector<RoutineEntry> routines_;
+  struct Resuming {
+    Routine::Handle handle;
+    bool stopped = false;
+  };
+  std::vector<Resuming> resuming_;  // routines running right now, innermost last
 
   std::unordered_map<std::string, SceneBuilder, StringHash, std::equal_to<>> builders_;
   std::vector<std::string> buildList_;

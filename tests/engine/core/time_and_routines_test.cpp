@@ -170,3 +170,38 @@ TEST_F(TimeTest, EventBindingsAreCheckedWhenBoundAndSkipDeadTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine whose step hides its own object: the routine ends there, and its frame is freed
+// only once the step has returned (the sanitizer build checks the "only once").
+class SelfHider : public Component {
+  VM_COMPONENT(SelfHider)
+ public:
+  int before = 0;
+  int after = 0;
+  static void methods(MethodTable<SelfHider>& t) { t.add("HideLater", &SelfHider::HideLater); }
+  Routine HideLater() {
+    ++before;
+    co_await WaitForSeconds{0.5f};
+    gameObject().setActive(false);
+    ++after;  // still running: the step goes on to its next wait
+    co_await WaitForSeconds{0.5f};
+    ++after;  // never reached
+  }
+};
+
+TEST(RoutineSelfStop, ARoutineThatHidesItsOwnObjectEndsAfterItsStep) {
+  TestWorld world;
+  SelfHider* h = nullptr;
+  world.loadScene("s", [&] { h = &GameObject::create("h").addComponent<SelfHider>(); });
+  world.frame();
+  EXPECT_TRUE(h->startRoutine("HideLater"));
+  world.seconds(2.0);
+  EXPECT_EQ(h->before, 1);
+  EXPECT_EQ(h->after, 1);
+  EXPECT_FALSE(h->gameObject().activeSelf());
+  EXPECT_EQ(world.engine().routineCount(), 0u);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "kits/adsim/ad_sim_system.h"
 #include "tests/window/window_fixture.h"
 
 namespace {
@@ -169,6 +170,83 @@ TEST(ButtonCapture, APressedButtonIsDrawnDarker) {
   EXPECT_NEAR(normal, kInk.r, 0.05f);
   EXPECT_LT(pressed, normal - 0.1f);
   EXPECT_NEAR(released, normal, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// A full-screen ad covers the game and takes every tap; only a tap released on its close button
+// ends it.
+TEST(AdOverlayCapture, TheAdTakesTapsAndClosesFromItsButton) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  fillScene(w);
+  adsim::AdSimSystem* ads = adsim::AdSimSystem::find();
+  ASSERT_NE(ads, nullptr);
+  adsim::AdSimSystem::FullScreenAd ad;
+  ad.state.format = adsim::AdFormat::Interstitial;
+  ad.state.length = 5.0;
+  bool closed = false;
+  ad.onClosed = [&](bool) { closed = true; };
+  ASSERT_TRUE(ads->beginFullScreen(std::move(ad)));
+  const glm::vec2 screen{1280, 720};
+  const glm::vec2 closeAt = app::WindowAds::closeButton(screen).center();
+  // The game's picture is covered.
+  EXPECT_FALSE(near(w.capture().at({640, 360}), kInk));
+  EXPECT_TRUE(app::WindowAds::consume({640, 360}, engine::PointerAction::Down));
+  EXPECT_TRUE(app::WindowAds::consume({640, 360}, engine::PointerAction::Up));
+  EXPECT_TRUE(ads->fullScreenAdShowing());
+  EXPECT_TRUE(app::WindowAds::consume(closeAt, engine::PointerAction::Down));
+  EXPECT_TRUE(app::WindowAds::consume(closeAt, engine::PointerAction::Up));
+  EXPECT_FALSE(ads->fullScreenAdShowing());
+  w.frames(2);
+  EXPECT_TRUE(closed);
+  // Gone: taps reach the game again and the picture is back.
+  EXPECT_FALSE(app::WindowAds::consume({640, 360}, engine::PointerAction::Down));
+  EXPECT_TRUE(near(w.capture().at({640, 360}), kInk));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole way of a click: an SDL event in window coordinates, the window's event pump, the
+// input system, the UI event system, the button.
+TEST(WindowEvents, ARealMouseClickReachesTheButton) {
+  WindowWorld w(640, 360);  // half size: window pixels are two UI units each
+  VM_REQUIRE_WINDOW(w);
+  w.engine().registerScene("ClickTest", [] {
+    engine::GameObject& root = canvas("C");
+    button(root, "Go", Anchor::BottomLeft, {100, 100}, {200, 100}, "Go");
+  });
+  w.load("ClickTest");
+  int clicks = 0;
+  engine::GameObject::find("Go")->getComponent<engine::Button>()->onClick.add([&] { ++clicks; });
+  // The button's centre (200, 150) in UI units is (100, 360 - 75) in the window.
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 285;
+    SDL_PushEvent(&e);
+    w.host().pumpEvents(true);
+    w.host().step(1.0f / 60.0f);
+  }
+  EXPECT_EQ(clicks, 1);
+  // A press outside it clicks nothing.
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;
+    e.button.y = 100;
+    SDL_PushEvent(&e);
+    w.host().pumpEvents(true);
+    w.host().step(1.0f / 60.0f);
+  }
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ int runMonkey(engine::Engine& e, const MonkeyOptions& o, std::ostream& out) {
       engine::GameObject* g = targets[static_cast<std::size_t>(rng.range(0, static_cast<int>(targets.size()) - 1))];
       const glm::vec2 c = g->getComponent<engine::RectTransform>()->screenRect().center();
       const bool dragIt = rng.range(0, 4) == 0;
+      const std::string path = g->path();  // g may be gone once the frames below have run
       input->queueMouseButton(0, true, c.x, c.y);
       e.frame();
       if (dragIt) {
@@ -75,10 +76,10 @@ int runMonkey(engine::Engine& e, const MonkeyOptions& o, std::ostream& out) {
           e.frame();
         }
         input->queueMouseButton(0, false, to.x, to.y);
-        did = "dragged " + g->path();
+        did = "dragged " + path;
       } else {
         input->queueMouseButton(0, false, c.x, c.y);
-        did = "tapped " + g->path();
+        did = "tapped " + path;
       }
     }
     // Let timed transitions (splash, back, start) and level play move on a little.

@@ -130,7 +130,8 @@ void FacebookAds::RequestFBInterstitial() {
 }
 
 void FacebookAds::ShowFBInterstitial() {
-  if (!isFbInterAvailable) return;
+  // The flag is public: without an interstitial behind it there is nothing to show.
+  if (!isFbInterAvailable || !interstitialAd) return;
   interstitialAd->show();  // its result is not used
   isFbInterAvailable = false;
   RequestFBInterstitial();
@@ -184,7 +185,7 @@ void FacebookAds::RequestFBRewardedVideo() {
 }
 
 void FacebookAds::ShowFBRewarded() {
-  if (!isFbRewardedAvailable) return;
+  if (!isFbRewardedAvailable || !rewardedVideoAd) return;
   rewardedVideoAd->show();  // its result is not used
   isFbRewardedAvailable = false;
   RequestFBRewardedVideo();

@@ -135,4 +135,37 @@ TEST_F(AdsTest, FbBannerReplacesTheViewAndShowsAtTheTopWhenLoaded) {
   EXPECT_EQ(aw.count("Banner failed to load with error: No fill"), 1);
 }
 
+struct FlagOnlyCase {
+  const char* name;
+  bool Facebook::FacebookAds::*flag;
+  void (Facebook::FacebookAds::*show)();
+};
+
+class FbFlagWithoutAnAd : public AdsTest, public ::testing::WithParamInterface<FlagOnlyCase> {};
+
+// The flags are public and the shows can be bound by name: a flag set by hand while no ad of
+// that kind was ever requested must not reach for the missing ad.
+TEST_P(FbFlagWithoutAnAd, AShowFindsNoAdAndDoesNothing) {
+  auto& aw = world();
+  Ads& ads = aw.start([](Ads& a) {
+    a.GP_FB_Interstitial.reset();
+    a.GP_FB_Rewarded.reset();
+  });
+  auto& fb = *ads.getComponent<Facebook::FacebookAds>();
+  aw.settle();
+  fb.*GetParam().flag = true;
+  (fb.*GetParam().show)();
+  aw.settle();
+  EXPECT_FALSE(aw.sim().fullScreenAdShowing());
+  EXPECT_EQ(aw.count("Loading FB Interstitial") + aw.count("Loading FB Rewarded Video"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FbFlagWithoutAnAd,
+    ::testing::Values(FlagOnlyCase{"Interstitial", &Facebook::FacebookAds::isFbInterAvailable,
+                                   &Facebook::FacebookAds::ShowFBInterstitial},
+                      FlagOnlyCase{"Rewarded", &Facebook::FacebookAds::isFbRewardedAvailable,
+                                   &Facebook::FacebookAds::ShowFBRewarded}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace

@@ -150,10 +150,12 @@ engine::Routine MissionAI::placingBomb() {
   if (once) co_return;
   once = true;
 
-  if (engine::GameObject* carried = engine::GameObject::find(kTimeBombName))
-    carried->setActive(false);
+  // The carried bomb and the planting point must both be there: without either one the sequence
+  // cannot finish, and the level can then only be lost.
+  engine::GameObject* carried = engine::GameObject::find(kTimeBombName);
+  if (!carried) co_return;
+  carried->setActive(false);
   engine::GameObject* found = engine::GameObject::find(kBombPlacingPositionName);
-  // Without a planting point the sequence cannot finish; the level can then only be lost.
   if (!found) co_return;
   const glm::vec3 at = found->transform().position();
   const glm::quat facing = found->transform().rotation();

@@ -141,6 +141,41 @@ TEST_F(PlayComponents, TheSoldierCountIsTakenOnceAtTheStart) {
   EXPECT_EQ(mission->enemiesToKillLeft(), 2);
 }
 
+// The bomb sequence looks up the carried bomb, the planting point and the player by name and
+// tag. With all three it decides the level; without any one of them it stops where that one is
+// looked up, decides nothing, and a later report does not start it again.
+TEST_F(PlayComponents, TheBombSequenceStopsWhenAnObjectItLooksUpIsMissing) {
+  const std::string_view kNothing = "";
+  for (std::string_view missing :
+       {kNothing, game::kTimeBombName, game::kBombPlacingPositionName, game::kPlayerTag}) {
+    SCOPED_TRACE(missing);
+    game::GameManager* gm = nullptr;
+    game::MissionAI* mission = nullptr;
+    world.loadScene("bomb", [&] {
+      gm = &GameObject::create("GameManager").addComponent<game::GameManager>();
+      mission = &GameObject::create("Mission").addComponent<game::MissionAI>();
+      mission->mission = game::Mission::Mission5;
+      mission->timeBomb = &GameObject::create("timeBomb");
+      if (missing != game::kTimeBombName) GameObject::create(std::string(game::kTimeBombName));
+      if (missing != game::kBombPlacingPositionName)
+        GameObject::create(std::string(game::kBombPlacingPositionName));
+      if (missing != game::kPlayerTag) {
+        GameObject& player = GameObject::create("Player");
+        player.setTag(std::string(game::kPlayerTag));
+        player.transform().setPosition({20.0f, 0.0f, 0.0f});  // well clear of the blast
+      }
+    });
+    world.frame();
+    mission->MissionDone();
+    world.seconds(20.0);
+    mission->MissionDone();
+    world.seconds(20.0);
+    EXPECT_TRUE(mission->bombSequenceBegun());
+    EXPECT_EQ(gm->completed(), missing.empty());
+    EXPECT_FALSE(gm->over());
+  }
+}
+
 TEST_F(PlayComponents, EnemyCounterStopsAtZeroAndOnlyTheTagCountEndsTheLevel) {
   game::GameManager* gm = nullptr;
   game::EnemyLeft* counter = nullptr;

@@ -2,6 +2,8 @@
 // missions and the bomb, driven through the level's own triggers and the shooter kit's damage.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
@@ -144,6 +146,17 @@ struct BombTest : MissionTest {
     EXPECT_TRUE(mission().bombSequenceBegun());
     return point;
   }
+  // Active objects of this name standing at `at`, with scale 1.
+  int copiesAt(std::string_view name, glm::vec3 at) {
+    int n = 0;
+    world.engine().forEachObject([&](GameObject& o) {
+      if (o.name() == name && o.activeInHierarchy() &&
+          glm::distance(o.transform().position(), at) < 1e-3f &&
+          o.transform().localScale() == glm::vec3(1.0f))
+        ++n;
+    });
+    return n;
+  }
 };
 
 TEST_F(BombTest, APlayerLessThanEightUnitsAwayDiesWithTheBlast) {
@@ -152,8 +165,16 @@ TEST_F(BombTest, APlayerLessThanEightUnitsAwayDiesWithTheBlast) {
   mission().MissionDone();  // a second report during the sequence does nothing
   world.putPlayerAt(point + glm::vec3(7.9f, 0.0f, 0.0f));
 
-  world.seconds(15.05);
-  EXPECT_TRUE(world.shown("explosion"));
+  // The bomb's copy lies at the planting point at once; the blast and the loose pieces wait for
+  // the fuse. (The originals stay in the level, so only copies at the point count.)
+  EXPECT_EQ(copiesAt("timeBomb", point), 1);
+  EXPECT_EQ(world.object("explosionObjects/Piece").getComponent<engine::Rigidbody>(), nullptr);
+  world.seconds(14.9);
+  EXPECT_EQ(copiesAt("explosion", point), 0);
+  world.seconds(0.15);
+  EXPECT_EQ(copiesAt("explosion", point), 1);
+  EXPECT_FALSE(mission().timeBomb);           // the original is gone
+  EXPECT_EQ(copiesAt("timeBomb", point), 1);  // its copy is not touched
   EXPECT_NE(world.object("explosionObjects/Piece").getComponent<engine::Rigidbody>(), nullptr);
   EXPECT_FALSE(gm().over());
   world.seconds(18.9 - 15.05);

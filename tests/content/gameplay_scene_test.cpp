@@ -138,6 +138,31 @@ TEST_F(GamePlaySceneTest, TheBriefingOfThePlayedLevelIsShown) {
   EXPECT_TRUE(world.shown("panelMission"));
 }
 
+// The developer's test switch in the real builder: the forced level is shown and stored before
+// the briefing starts, so the briefing is the forced level's too.
+TEST_F(GamePlaySceneTest, TheTestSwitchShowsStoresAndBriefsItsLevel) {
+  std::vector<content::LevelFile> files;
+  for (const std::string& text : scenario_levels::kScenarioLevels) {
+    std::vector<content::ContentError> errors;
+    std::optional<content::LevelFile> level = content::parseLevel(text, "test.level", errors);
+    ASSERT_TRUE(level);
+    files.push_back(std::move(*level));
+  }
+  world.engine().registerScene(std::string(content::kGamePlayScene), [&files] {
+    game::LevelManager& forced = *content::buildGamePlay(files).levelManager;
+    forced.testLevel = true;
+    forced.testLevelNum = scenario_levels::Vehicle;
+  });
+  world.play(1);
+  for (int i = 0; i < levels; ++i)
+    EXPECT_EQ(lm()->Levels[static_cast<std::size_t>(i)]->activeSelf(),
+              i + 1 == scenario_levels::Vehicle);
+  EXPECT_EQ(game::Preferences::Instance().Level(), scenario_levels::Vehicle);
+  EXPECT_EQ(world.object("txtMission").getComponent<engine::Text>()->text(),
+            files[scenario_levels::Vehicle - 1].briefing);
+  EXPECT_TRUE(world.log().contains("level " + std::to_string(scenario_levels::Vehicle)));
+}
+
 // A stored level outside 1..N (an edited or damaged save) shows no level, moves no one, shows no
 // briefing, and the scene runs on without reading past the lists.
 TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsShowsNoLevel) {

@@ -151,27 +151,26 @@ bool Driver::tapTarget(engine::GameObject& g, glm::vec2& center, std::string& wh
   return true;
 }
 
-bool Driver::tap(const std::string& sel, std::string& why) {
+bool Driver::press(const std::string& sel, glm::vec2& at, std::string& why) {
   engine::GameObject* g = resolveOne(sel, why);
-  if (!g) return false;
-  glm::vec2 c;
-  if (!tapTarget(*g, c, why)) return false;
-  auto* input = engine::InputSystem::active();
-  input->queueMouseButton(0, true, c.x, c.y);
+  if (!g || !tapTarget(*g, at, why)) return false;
+  engine::InputSystem::active()->queueMouseButton(0, true, at.x, at.y);
   frames(1);
-  input->queueMouseButton(0, false, c.x, c.y);
+  return true;
+}
+
+bool Driver::tap(const std::string& sel, std::string& why) {
+  glm::vec2 c;
+  if (!press(sel, c, why)) return false;
+  engine::InputSystem::active()->queueMouseButton(0, false, c.x, c.y);
   frames(1);
   return true;
 }
 
 bool Driver::drag(const std::string& sel, float x, float y, std::string& why) {
-  engine::GameObject* g = resolveOne(sel, why);
-  if (!g) return false;
   glm::vec2 c;
-  if (!tapTarget(*g, c, why)) return false;
+  if (!press(sel, c, why)) return false;
   auto* input = engine::InputSystem::active();
-  input->queueMouseButton(0, true, c.x, c.y);
-  frames(1);
   constexpr int kSteps = 6;
   for (int i = 1; i <= kSteps; ++i) {
     const float t = static_cast<float>(i) / kSteps;

@@ -37,6 +37,8 @@ class Driver {
  private:
   bool exec(const Command& c, std::string& why);
   bool expect(const Command& c, std::string& why);
+  // Pointer down at the centre of the selected element (checked as a tap target), one frame.
+  bool press(const std::string& selector, glm::vec2& at, std::string& why);
   bool tap(const std::string& selector, std::string& why);
   bool drag(const std::string& selector, float x, float y, std::string& why);
   bool tapTarget(engine::GameObject& g, glm::vec2& center, std::string& why) const;

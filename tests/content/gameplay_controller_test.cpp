@@ -95,7 +95,7 @@ TEST_F(ControllerTest, GameOverAfterCompletionShowsNoPanelAndAsksForNoSecondVide
   world.play(lv::Goal);
   const int before = world.videoRequests();
   reachGoal();
-  reachGoal();  // the objective reports again: ignored
+  gm().LevelComplete();  // an objective reporting again: ignored
   EXPECT_EQ(world.videoRequests(), before + 1);
   gm().GameOver();
   gm().GameOver();

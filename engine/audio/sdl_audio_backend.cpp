@@ -41,6 +41,8 @@ SdlAudioBackend::SdlAudioBackend() : mixer_(kSampleRate) {
 SdlAudioBackend::~SdlAudioBackend() {
   if (device_) SDL_CloseAudioDevice(device_);
   if (startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // The last part of SDL in use releases what SDL shares between them (its desktop-bus link).
+  if (startedSubsystem_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlAudioBackend::callback(void* self, Uint8* stream, int bytes) {

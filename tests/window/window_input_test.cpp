@@ -6,6 +6,9 @@
 #include "app/window_input.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
+#include "tests/support/lsan_suppressions.h"
+
+VM_LSAN_SYSTEM_SUPPRESSIONS()
 
 namespace {
 

@@ -12,6 +12,9 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/built_in_sounds.h"
 #include "engine/audio/sdl_audio_backend.h"
+#include "tests/support/lsan_suppressions.h"
+
+VM_LSAN_SYSTEM_SUPPRESSIONS()
 
 namespace {
 

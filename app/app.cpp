@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/demo.h"
 #include "app/driver.h"
 #include "app/monkey.h"
@@ -12,12 +13,12 @@
 #include "app/script.h"
 #include "app/window_host.h"
 #include "content/level_catalog.h"
-#include "kits/adsim/ad_sim_system.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/preference_store.h"
+#include "kits/adsim/ad_sim_system.h"
 
 namespace app {
 namespace {
@@ -104,7 +105,7 @@ int run(int argc, char** argv) {
     std::cerr << "velmora: --start-scene: no scene named \"" << first << "\"\n";
     return 2;
   }
-  rt.engine().loadNow(first);
+  if (!o.autoplay) rt.engine().loadNow(first);  // the bot loads the play scene itself
   engine::Engine& e = rt.engine();
   // Scripts and the demo step at the fixed frame delta, window or not, so their runs repeat.
   std::function<void()> step = [&e] { e.frame(); };
@@ -123,6 +124,14 @@ int run(int argc, char** argv) {
     return driver.run(*script);
   }
   if (o.demo) return runDemo(e, step, std::cout);
+  if (o.autoplay) {
+    AutoplayOptions ao;
+    ao.level = *o.autoplay;
+    if (o.seconds) ao.limitSeconds = *o.seconds;
+    ao.levelsDir = o.contentDir;
+    ao.verbose = o.logLevel == engine::LogLevel::Debug;
+    return runAutoplay(e, step, ao, std::cout);
+  }
   if (o.monkey > 0) {
     MonkeyOptions mo;
     mo.steps = o.monkey;

@@ -27,13 +27,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                  "Folder of the level files (default: the shipped ones)");
   cli.add_option("--start-scene", o.startScene, "Start at this scene instead of the first one");
   cli.add_option("--script", o.script, "Run an automation script (one command a line)");
-  cli.add_option("--ad-fill", o.adFill, "Chance that a simulated ad load fills (0 to 1, default 0.9)")
+  cli.add_option("--ad-fill", o.adFill,
+                 "Chance that a simulated ad load fills (0 to 1, default 0.9)")
       ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--ad-latency", o.adLatency, "Seconds a simulated ad load takes (default 1)")
       ->check(CLI::Range(0.0, 600.0));
   cli.add_option("--ad-length", o.adLength, "Seconds a simulated full-screen ad runs (default 5)")
       ->check(CLI::Range(0.0, 600.0));
   cli.add_option("--monkey", o.monkey, "Monkey mode: N random taps and drags with checks (seeded)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--autoplay", o.autoplay,
+                 "Play-test bot: plays level N through the touch controls until it is won (exit 0) "
+                 "or lost or --seconds (default 300) pass (exit 1); --log-level debug narrates")
       ->check(CLI::PositiveNumber);
   cli.add_flag("--demo", o.demo, "Demo: splash, main menu, level 1 and back, printing the scenes");
   std::string window;

@@ -24,7 +24,8 @@ struct Options {
   std::string startScene;
   std::filesystem::path script;
   bool demo = false;
-  long monkey = 0;         // steps of monkey mode; 0: off
+  long monkey = 0;              // steps of monkey mode; 0: off
+  std::optional<int> autoplay;  // the play-test bot plays this level
   // The simulated ad networks.
   double adFill = 0.9;     // chance that an ad load fills
   double adLatency = 1.0;  // seconds from a load to its answer

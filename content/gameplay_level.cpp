@@ -33,6 +33,7 @@ constexpr float kFloorThickness = 0.5f;
 constexpr float kPillarShare = 0.6f;  // a pillar's side, as a share of the cell
 constexpr float kTriggerHeight = 2.5f;
 constexpr glm::vec3 kPieceSize{0.6f, 0.6f, 0.6f};
+constexpr float kDecorationHeight = 1.0f;
 constexpr float kBlastSize = 6.0f;
 constexpr glm::vec4 kEnemyColour{0.75f, 0.18f, 0.15f, 1.0f};
 constexpr glm::vec4 kSoldierColour{0.35f, 0.42f, 0.22f, 1.0f};
@@ -137,8 +138,10 @@ void buildProps(GameObject& root, const LevelFile& file) {
   const float cell = file.cell;
   for (const Placement& p : file.crates)
     solidProp(place(root, "Crate", p.position), {cell * 0.8f, 1.1f, cell * 0.8f}, kCrateColour);
+  // Below the line from anyone's eyes to a target's chest: a decoration blocks the way, not the
+  // sight, as the level format promises (a sniper level's soldiers stay in sight of the spawn).
   for (const Placement& p : file.decorations)
-    solidProp(place(root, "Decoration", p.position), {cell * 0.5f, 1.6f, cell * 0.5f},
+    solidProp(place(root, "Decoration", p.position), {cell * 0.5f, kDecorationHeight, cell * 0.5f},
               kDecorationColour);
 }
 

@@ -13,6 +13,7 @@
 #include "kits/shooter/enemy_damage.h"
 #include "kits/shooter/nav_grid.h"
 #include "kits/shooter/player_character.h"
+#include "kits/shooter/sight.h"
 
 namespace shooter {
 
@@ -25,8 +26,6 @@ constexpr float kWaypointReach = 0.2f;
 // How far the chased point may move before the way is planned again, in cells.
 constexpr float kRepathShift = 0.75f;
 constexpr double kRepathSeconds = 0.5;
-// From the eye to beyond the enemy's own body, where its look and aim begin.
-constexpr float kSelfClearance = 0.6f;
 // Shoulder room kept from blocked cells when walking a straight line.
 constexpr float kBodyClearance = 0.35f;
 
@@ -36,12 +35,6 @@ float flatDistance(glm::vec3 a, glm::vec3 b) {
 
 float yawOf(glm::vec3 direction) {
   return glm::degrees(std::atan2(direction.x, direction.z));
-}
-
-bool belongsTo(engine::GameObject* hit, const engine::GameObject& t) {
-  for (engine::GameObject* g = hit; g; g = g->parent())
-    if (g == &t) return true;
-  return false;
 }
 
 }  // namespace
@@ -163,16 +156,7 @@ void EnemyAI::think(engine::GameObject& t, double now) {
 }
 
 bool EnemyAI::lineOfSight(glm::vec3 eye, glm::vec3 aim, engine::GameObject& t) const {
-  const glm::vec3 to = aim - eye;
-  const float distance = glm::length(to);
-  if (distance < 1e-3f) return true;
-  // The eye is inside the enemy's own body; the ray starts past it, so the body cannot block it.
-  const glm::vec3 dir = to / distance;
-  const float skip = std::min(kSelfClearance, distance);
-  engine::RaycastHit hit;
-  if (!engine::Physics::raycast(eye + dir * skip, dir, distance - skip, hit, true, sightMask))
-    return true;
-  return belongsTo(hit.gameObject, t);
+  return Sight::clear(&gameObject(), eye, aim, t, sightMask);
 }
 
 void EnemyAI::chase(glm::vec3 goal, float dt, double now) {

@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "kits/shooter/damage.h"
+#include "kits/shooter/sight.h"
 
 namespace shooter {
 
@@ -42,10 +43,12 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
   showFlash(true);
 
   const float cone = zoomed ? spread * zoomSpreadScale : spread;
+  // The one holding the weapon: its own body never takes the shot.
+  const engine::GameObject* carrier = Damage::receiverOf(gameObject());
   for (int i = 0; i < std::max(pellets, 1); ++i) {
     const glm::vec3 dir = scatter(aim, cone);
     engine::RaycastHit hit;
-    if (!engine::Physics::raycast(origin, dir, range, hit, true, hitMask)) {
+    if (!Sight::raycast(carrier, origin, dir, range, hit, hitMask)) {
       if (report) report->point = origin + dir * range;
       continue;
     }

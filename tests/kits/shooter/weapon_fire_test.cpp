@@ -45,6 +45,20 @@ TEST_F(WeaponFireTest, AWallInTheLineOfFireTakesTheShot) {
   }
 }
 
+TEST_F(WeaponFireTest, AShotDownwardsLeavesTheShootersOwnBody) {
+  // The eyes are inside the player's capsule; a steep shot leaves it through its side.
+  shooter::EnemyDamage* target = nullptr;
+  world.scene([&] {
+    player = ShooterWorld::player({0, 0, 0});
+    target = &ShooterWorld::target({0, 0, 1.6f});
+  });
+  world.frame();
+  player.character->setLook(0.0f, -35.0f);
+  world.tapKey(KeyCode::F);
+  EXPECT_FLOAT_EQ(player.character->hitPoints, 100.0f);
+  EXPECT_FLOAT_EQ(target->hitPoints, 75.0f);
+}
+
 TEST_F(WeaponFireTest, ReloadTakesItsTimeInGameTime) {
   world.scene([&] { player = ShooterWorld::player({0, 0, 0}); });
   world.frame();

@@ -48,6 +48,7 @@ class WindowHost {
   // The engine's screen for a drawable of this size (see the top of this file).
   static glm::ivec2 uiSizeFor(glm::ivec2 drawable);
   glm::ivec2 drawableSize() const;
+  SDL_Window* sdlWindow() const { return window_; }
 
   // Connects an engine: renderer (last system), screen size, the sound device, the ad overlays,
   // the screen-sleep setting. False, with the reason, when the renderer cannot start.

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "kits/adsim/ad_sim_system.h"
 #include "tests/window/window_fixture.h"
@@ -247,6 +248,40 @@ TEST(WindowEvents, ARealMouseClickReachesTheButton) {
     w.host().step(1.0f / 60.0f);
   }
   EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Resizing the window re-lays the UI: the engine's screen follows the new drawable, scaled to the
+// reference height, and what is anchored to an edge stays at it.
+TEST(WindowEvents, AResizedWindowResizesTheScreenAndTheLayoutFollows) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  w.engine().registerScene("ResizeTest", [] {
+    engine::GameObject& root = canvas("C");
+    panel(root, "Corner", Anchor::TopRight, {-20, -20}, {100, 50});
+  });
+  w.load("ResizeTest");
+  struct Case {
+    int width, height;
+    glm::ivec2 screen;
+  };
+  for (const Case& k : {Case{1920, 1080, {1280, 720}}, Case{1600, 720, {1600, 720}},
+                        Case{640, 720, {1280, 1440}}}) {
+    SDL_SetWindowSize(w.host().sdlWindow(), k.width, k.height);
+    for (int i = 0; i < 20 && w.renderer().drawableSize() != glm::ivec2(k.width, k.height); ++i) {
+      SDL_Delay(10);
+      w.frames(1);
+    }
+    w.frames(1);
+    ASSERT_EQ(w.renderer().drawableSize(), glm::ivec2(k.width, k.height));
+    EXPECT_EQ(glm::ivec2(w.engine().screenWidth(), w.engine().screenHeight()), k.screen);
+    const engine::Rect r =
+        engine::GameObject::find("Corner")->getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_EQ(r.max(), glm::vec2(k.screen) - glm::vec2(20.0f)) << k.width << "x" << k.height;
+  }
 }
 
 }  // namespace

@@ -191,6 +191,15 @@ void WindowHost::run(std::optional<long> frameLimit, std::optional<double> secon
     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
     last = now;
     step(dt);
+    // Without vsync (some drivers, virtual displays) the loop would spin as fast as it can:
+    // hold it near 120 frames a second instead.
+    if (SDL_GL_GetSwapInterval() == 0) {
+      const auto spent = Clock::now() - now;
+      const auto budget = std::chrono::microseconds(1000000 / kUnsyncedFps);
+      if (spent < budget)
+        SDL_Delay(static_cast<Uint32>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+    }
   }
 }
 

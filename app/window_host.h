@@ -37,6 +37,8 @@ struct WindowOptions {
 class WindowHost {
  public:
   static constexpr glm::vec2 kReferenceUi{1280.0f, 720.0f};
+  // The run loop's pace when the display does not sync the swaps.
+  static constexpr int kUnsyncedFps = 120;
 
   explicit WindowHost(WindowOptions options);
   ~WindowHost();

@@ -97,7 +97,9 @@ void MainMenuUI::start() {
   engine::AudioListener::setPause(false);
   engine::Time::setTimeScale(1.0f);
   Preferences& prefs = Preferences::Instance();
-  prefs.setRateUs(prefs.RateUs() + 1);
+  // Counted in unsigned arithmetic: a stored count at the top of int (a tampered store) wraps
+  // round instead of overflowing, and every eighth visit still says so.
+  prefs.setRateUs(static_cast<int>(static_cast<unsigned>(prefs.RateUs()) + 1u));
   const int visits = prefs.RateUs();
   engine::Log::info(std::to_string(visits));
   // Only logged: the menu never opens a rating prompt by itself.

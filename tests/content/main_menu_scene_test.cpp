@@ -2,6 +2,7 @@
 // driven through taps on the real scene.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/audio/audio_listener.h"
@@ -50,8 +51,12 @@ TEST(MainMenuVisitTest, EachVisitRaisesTheCounterAndEveryEighthSaysSo) {
     int after;
     bool rateLine;
   };
+  // The count wraps at the top of int, as an int counter does, keeping the every-eighth rhythm
+  // (a count near the top comes only from a tampered store).
+  constexpr int kTop = std::numeric_limits<int>::max();
   for (const Case c : {Case{0, 2, false}, Case{6, 7, false}, Case{7, 8, true}, Case{8, 9, false},
-                       Case{15, 16, true}, Case{23, 24, true}}) {
+                       Case{15, 16, true}, Case{23, 24, true}, Case{kTop - 1, kTop, false},
+                       Case{kTop, std::numeric_limits<int>::min(), true}}) {
     GameWorld fresh;
     if (c.stored) Prefs::setInt(game::kRateUs, c.stored);
     fresh.startAt("MainMenu");
@@ -223,6 +228,31 @@ TEST_F(MainMenuTest, RateAndMoreGamesOpenTheStorePagesThroughTheAdManager) {
   ASSERT_TRUE(world.tap("btnRateUs"));
   ASSERT_TRUE(world.tap("btnMoreGames"));
   EXPECT_EQ(engine::Platform::openedUrls().size(), before + 2);
+}
+
+// The handlers that click first and those that do not, each called by name as its button does.
+TEST_F(MainMenuTest, OnlyTheHandlersThatClickPlayTheClickSound) {
+  open();
+  engine::AudioSource* click = menu().srcBtnClick.get();
+  ASSERT_TRUE(click && menu().BtnClickClip);
+  struct Case {
+    const char* handler;
+    bool clicks;
+  };
+  for (const Case c :
+       {Case{"btn_RemoveAds", true}, Case{"btn_More_Velmora", true}, Case{"btn_rate_Now", true},
+        Case{"GunPan", false}, Case{"BackToMainMenu", false}, Case{"PistolsPan", false},
+        Case{"Ak47Pan", false}, Case{"Mp5Pan", false}, Case{"ShotGunPan", false},
+        Case{"M416Pan", false}, Case{"SniperPan", false}, Case{"SettingOn", true},
+        Case{"SetingBack", true}, Case{"SoundOn", false}, Case{"SoundOff", false},
+        Case{"CustomizationOn", false}, Case{"CustomizationSave", true}}) {
+    click->stop();
+    ASSERT_TRUE(menu().call(c.handler)) << c.handler;
+    EXPECT_EQ(click->isPlaying(), c.clicks) << c.handler;
+    if (c.clicks) {
+      EXPECT_EQ(click->clip(), menu().BtnClickClip) << c.handler;
+    }
+  }
 }
 
 TEST_F(MainMenuTest, RemoveAdsOnlyClicks) {

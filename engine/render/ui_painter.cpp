@@ -160,6 +160,20 @@ void UiPainter::rect(const Rect& r, glm::vec4 colour, float radius) {
   quad(r, {0, 0}, {1, 1}, colour, radius, kSolid, white_);
 }
 
+void UiPainter::gradient(const Rect& r, glm::vec4 bottom, glm::vec4 top) {
+  if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
+  if (batches_.empty()) useTexture(white_);
+  const glm::vec2 half = r.size * 0.5f;
+  const glm::vec4 shape{half, 0.0f, kSolid};
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  const glm::vec2 c = r.center();
+  const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const glm::vec2& k : corners)
+    vertices_.push_back({c + k * half, {0, 0}, k.y < 0 ? bottom : top, k * half, shape});
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  batches_.back().count += 6;
+}
+
 void UiPainter::sprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius,
                        glm::vec2 uvMin, glm::vec2 uvMax) {
   const unsigned t = spriteTexture(s);

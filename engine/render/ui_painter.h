@@ -39,6 +39,8 @@ class UiPainter {
   float pixelScale() const { return pixelScale_; }
 
   void rect(const Rect& r, glm::vec4 colour, float radius = 0.0f);
+  // A square-cornered rectangle shading from `bottom` to `top`.
+  void gradient(const Rect& r, glm::vec4 bottom, glm::vec4 top);
   // A sprite in `r`, tinted; `uvMin..uvMax` picks part of it (fills).
   void sprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius = 0.0f,
               glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});

@@ -122,10 +122,18 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
           }
         }
         const float partRadius = std::min(radius, std::min(part.size.x, part.size.y) * 0.5f);
-        if (sprite)
+        const bool backdrop = !sprite && fill >= 1.0f && colour.a >= 0.99f &&
+                              r.size.x >= painter.uiSize().x - 1.0f &&
+                              r.size.y >= painter.uiSize().y - 1.0f;
+        if (sprite) {
           painter.sprite(part, sprite, colour, partRadius, uv0, uv1);
-        else
+        } else if (backdrop) {
+          // A screen-filling backdrop is lit from above: a little lighter at the top.
+          painter.gradient(part, shade(colour, 0.8f),
+                           glm::vec4(glm::vec3(colour) * 1.45f + 0.015f, colour.a));
+        } else {
           painter.rect(part, colour, partRadius);
+        }
       }
     }
     const Text* text = object.getComponent<Text>();

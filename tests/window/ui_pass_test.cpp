@@ -32,7 +32,8 @@ bool near(glm::vec3 a, glm::vec3 b) {
 engine::Image& fillScene(WindowWorld& w) {
   w.engine().registerScene("FillTest", [] {
     engine::GameObject& root = canvas("C");
-    panel(root, "Back", Anchor::Stretch, {0, 0}, {0, 0}, glm::vec4(kBackdrop, 1.0f));
+    // Not screen-filling, so it is drawn flat (backdrops get a gradient).
+    panel(root, "Back", Anchor::Center, {0, 0}, {1200, 680}, glm::vec4(kBackdrop, 1.0f));
     image(root, "Bar", Anchor::Center, {0, 0}, {400, 400}, glm::vec4(kInk, 1.0f));
   });
   w.load("FillTest");
@@ -121,7 +122,8 @@ TEST(TextCapture, AlignmentPlacesTheInk) {
   VM_REQUIRE_WINDOW(w);
   w.engine().registerScene("TextTest", [] {
     engine::GameObject& root = canvas("C");
-    panel(root, "Back", Anchor::Stretch, {0, 0}, {0, 0}, glm::vec4(kBackdrop, 1.0f));
+    // Not screen-filling, so it is drawn flat (backdrops get a gradient).
+    panel(root, "Back", Anchor::Center, {0, 0}, {1200, 680}, glm::vec4(kBackdrop, 1.0f));
     engine::GameObject& l = label(root, "Label", Anchor::Center, {0, 0}, {900, 80}, "Ready", 48);
     l.getComponent<engine::Text>()->setColor(glm::vec4(kInk, 1.0f));
   });

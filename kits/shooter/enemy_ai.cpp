@@ -39,6 +39,51 @@ float yawOf(glm::vec3 direction) {
 
 }  // namespace
 
+namespace {
+
+std::vector<engine::Ref<EnemyAI>>& registry() {
+  static std::vector<engine::Ref<EnemyAI>> all;
+  return all;
+}
+
+}  // namespace
+
+void EnemyAI::onEnable() {
+  auto& all = registry();
+  std::erase_if(all, [](const engine::Ref<EnemyAI>& r) { return !r; });
+  all.push_back(engine::Ref<EnemyAI>(this));
+}
+
+void EnemyAI::onDisable() {
+  std::erase_if(registry(),
+                [this](const engine::Ref<EnemyAI>& r) { return !r || r.get() == this; });
+}
+
+void EnemyAI::alert(glm::vec3 where) {
+  if (state_ == State::Dead) return;
+  const double now = engine::Time::timeAsDouble();
+  if (noticedAt_ < 0.0) {
+    noticedAt_ = now;
+    nextShotAt_ = std::max(nextShotAt_, now + reactionTime);
+  }
+  lastSeenAt_ = now;
+  lastKnown_ = where;
+  nextThinkAt_ = now;  // it looks round at once
+}
+
+int EnemyAI::alertAll(glm::vec3 where, float radius) {
+  int n = 0;
+  for (const engine::Ref<EnemyAI>& ref : registry()) {
+    EnemyAI* ai = ref.get();
+    if (!ai || !ai->isActiveAndEnabled() || ai->state_ == State::Dead) continue;
+    if (glm::distance(ai->transform().position(), where) > std::min(radius, ai->gunshotHearing))
+      continue;
+    ai->alert(where);
+    ++n;
+  }
+  return n;
+}
+
 float EnemyAI::chanceAt(float distance) const {
   const float reach = attackRange > 0.0f ? std::clamp(distance / attackRange, 0.0f, 1.0f) : 1.0f;
   return hitChance * (1.0f - 0.5f * reach);
@@ -92,15 +137,7 @@ void EnemyAI::update() {
     return;
   }
   // A hit tells it where the shooter is, even from behind.
-  if (d && d->hitPoints < lastHitPoints_) {
-    if (noticedAt_ < 0.0) {
-      noticedAt_ = now;
-      nextShotAt_ = std::max(nextShotAt_, now + reactionTime);
-    }
-    lastSeenAt_ = now;
-    lastKnown_ = t->transform().position();
-    nextThinkAt_ = now;  // and it looks round at once
-  }
+  if (d && d->hitPoints < lastHitPoints_) alert(t->transform().position());
   if (d) lastHitPoints_ = d->hitPoints;
 
   if (now >= nextThinkAt_) {

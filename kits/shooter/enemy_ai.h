@@ -40,8 +40,9 @@ class EnemyAI : public engine::Component {
   engine::Ref<NavGrid> grid;
 
   float sightRange = 24.0f;
-  float fieldOfView = 150.0f;  // degrees, the whole cone in front of it
-  float hearingRange = 5.0f;   // noticed from any side this close, if in the open
+  float fieldOfView = 150.0f;    // degrees, the whole cone in front of it
+  float hearingRange = 5.0f;     // noticed from any side this close, if in the open
+  float gunshotHearing = 18.0f;  // a shot fired this close gives the shooter away
   float attackRange = 16.0f;
   float walkSpeed = 2.6f;
   float turnSpeed = 300.0f;   // degrees per second
@@ -63,6 +64,12 @@ class EnemyAI : public engine::Component {
   std::string idleClip = "idle";
   std::string shootClip = "shoot";
 
+  // Something gave the target away at `where` (a shot it heard, a hit it took): it hunts from
+  // there, as if it had just seen the target.
+  void alert(glm::vec3 where);
+  // Alerts every enemy still standing within `radius` of `where` (a gunshot's noise).
+  static int alertAll(glm::vec3 where, float radius);
+
   State state() const { return state_; }
   bool noticed() const { return noticedAt_ >= 0.0; }
   bool seesTarget() const { return seesTarget_; }
@@ -72,6 +79,8 @@ class EnemyAI : public engine::Component {
   float chanceAt(float distance) const;
 
   void start() override;
+  void onEnable() override;
+  void onDisable() override;
   void update() override;
   void remapRefs(const engine::RefRemap& remap) override;
 

@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "kits/shooter/effect.h"
+#include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/input_names.h"
 #include "kits/shooter/player_character.h"
 #include "kits/shooter/weapon_inventory.h"
@@ -75,6 +76,8 @@ FireResult PlayerShooting::fireOnce() {
   if (r != FireResult::Fired) return r;
   ++shots_;
   lastShot_ = report;
+  // The noise gives the shooter away to the enemies near enough to hear it.
+  EnemyAI::alertAll(transform().position(), gunshotHearing);
   if (report.struck)
     if (engine::GameObject* i = impact.get())
       if (auto* effect = i->getComponent<Effect>()) effect->play(report.point);

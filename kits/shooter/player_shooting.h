@@ -34,6 +34,8 @@ class PlayerShooting : public engine::Component {
   engine::Ref<engine::Camera> camera;
   // Look speed while zoomed, as a share of the normal one.
   float zoomLookScale = 0.45f;
+  // How far a shot is heard: enemies this close (and within their own hearing) come hunting.
+  float gunshotHearing = 18.0f;
 
   int grenades = 3;
   // Hidden template copied for each throw (carries a Grenade and a Rigidbody).

@@ -51,6 +51,24 @@ TEST_F(EnemyAiTest, NoticesThePlayerOnlyInSightAndRange) {
   }
 }
 
+TEST_F(EnemyAiTest, AShotGivesTheShooterAwayToThoseNearEnoughToHearIt) {
+  EnemyAI* far = nullptr;
+  world.scene([&] {
+    player = ShooterWorld::player({0, 0, 0}, -90);  // it fires away from both
+    // Both with their backs turned, beyond the range at which they hear footsteps.
+    enemy = &ShooterWorld::enemy({0, 0, 12}, 0);
+    far = &ShooterWorld::enemy({0, 0, -30}, 180);
+  });
+  world.seconds(0.5);
+  ASSERT_FALSE(enemy->noticed());
+  world.tapKey(engine::KeyCode::F);
+  EXPECT_FLOAT_EQ(enemy->getComponent<shooter::EnemyDamage>()->hitPoints, 100.0f);
+  EXPECT_TRUE(enemy->noticed());
+  EXPECT_FALSE(far->noticed()) << "beyond a gunshot's hearing";
+  world.seconds(2.0);
+  EXPECT_EQ(enemy->state(), EnemyAI::State::Attack) << "it turned round to the shooter";
+}
+
 TEST_F(EnemyAiTest, ShootsWithItsHitChance) {
   struct Case {
     float chance;

@@ -389,8 +389,9 @@ void Engine::setObjectActive(GameObject& go, bool active) {
 
 void Engine::propagateActive(GameObject& go, bool nowActive) {
   if (go.activeInHierarchy_ == nowActive) return;
-  HookScope hooks(*this);  // hooks below must not free objects this walk still visits
   go.activeInHierarchy_ = nowActive;
+  if (go.components_.empty() && go.children_.empty()) return;  // nobody to tell
+  HookScope hooks(*this);  // hooks below must not free objects this walk still visits
   if (go.loaded_ && !go.destroyRequested_) {
     // Hooks may add components: index loops.
     for (std::size_t i = 0; i < go.components_.size(); ++i) {

@@ -14,10 +14,7 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
 
 void GameObject::setTag(std::string tag) { engine_->setTag(*this, std::move(tag)); }
 
-void GameObject::setActive(bool active) {
-  if (activeSelf_ == active) return;
-  engine_->setObjectActive(*this, active);
-}
+void GameObject::setActiveSlow(bool active) { engine_->setObjectActive(*this, active); }
 
 GameObject& GameObject::root() {
   GameObject* g = this;

@@ -40,7 +40,16 @@ class GameObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
-  void setActive(bool active);
+  void setActive(bool active) {
+    if (activeSelf_ == active) return;
+    if (components_.empty() && children_.empty()) {
+      // A bare leaf has nobody to tell: only its flags change (the common flip of a marker).
+      activeSelf_ = active;
+      activeInHierarchy_ = active && (!parent_ || parent_->activeInHierarchy_);
+      return;
+    }
+    setActiveSlow(active);
+  }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -102,6 +111,7 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   GameObject(Engine& engine, std::string name);
+  void setActiveSlow(bool active);
 
   Engine* engine_;
   std::string name_;

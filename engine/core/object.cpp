@@ -3,29 +3,28 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
 
 // Main thread only, like everything that touches scene objects.
-struct Registry {
+struct ObjectRegistry {
+  using Slot = Object::Slot;
   std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the null handle
   std::vector<std::uint32_t> freeList;
   std::size_t live = 0;
+  void publish() {
+    Object::slots_ = slots.data();
+    Object::slotCount_ = static_cast<std::uint32_t>(slots.size());
+  }
 };
 
-Registry& registry() {
-  static Registry r;
+namespace {
+ObjectRegistry& registry() {
+  static ObjectRegistry r;
   return r;
 }
-
 }  // namespace
 
 Object::Object() {
-  Registry& r = registry();
+  ObjectRegistry& r = registry();
   std::uint32_t index;
   if (!r.freeList.empty()) {
     index = r.freeList.back();
@@ -33,6 +32,7 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(r.slots.size());
     r.slots.push_back({});
+    r.publish();
   }
   r.slots[index].object = this;
   id_ = {index, r.slots[index].generation};
@@ -40,7 +40,7 @@ Object::Object() {
 }
 
 Object::~Object() {
-  Registry& r = registry();
+  ObjectRegistry& r = registry();
   Slot& s = r.slots[id_.index];
   assert(s.object == this && "object registry corrupted: slot does not hold this object");
   s.object = nullptr;
@@ -48,14 +48,6 @@ Object::~Object() {
   if (s.generation == 0) s.generation = 1;
   r.freeList.push_back(id_.index);
   --r.live;
-}
-
-Object* Object::resolve(ObjectId id) {
-  if (id.index == 0) return nullptr;
-  const Registry& r = registry();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 std::size_t Object::liveCount() { return registry().live; }

@@ -22,8 +22,13 @@ class Object {
   virtual ~Object();
   ObjectId objectId() const { return id_; }
 
-  // The live object behind a handle, or nullptr once it has been destroyed.
-  static Object* resolve(ObjectId id);
+  // The live object behind a handle, or nullptr once it has been destroyed. Inline: every Ref
+  // read goes through it.
+  static Object* resolve(ObjectId id) {
+    if (id.index == 0 || id.index >= slotCount_) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   // Number of live objects (tests and leak checks).
   static std::size_t liveCount();
 
@@ -34,6 +39,15 @@ class Object {
   Object& operator=(const Object&) { return *this; }
 
  private:
+  friend struct ObjectRegistry;
+  struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+  // The registry's table (object.cpp owns it); mirrored here for the inline resolve.
+  static inline const Slot* slots_ = nullptr;
+  static inline std::uint32_t slotCount_ = 0;
+
   ObjectId id_;
 };
 

@@ -57,16 +57,24 @@ bool WindowHost::open(std::string& why) {
   // Fingers arrive as touch events; SDL's copies of them as mouse events would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    why = std::string("no display: ") + SDL_GetError();
-    return false;
-  }
   // Without a display SDL falls back to drawing off screen: a window nobody sees is no window,
-  // unless that driver was asked for by name.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
-    why = "no display found";
-    return false;
+  // unless that driver was asked for by name. A display that is there but busy (a loaded virtual
+  // server) can refuse a connection now and then, so the fallback is retried a few times.
+  const bool named = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      why = std::string("no display: ") + SDL_GetError();
+      return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (named || (driver != "offscreen" && driver != "dummy")) break;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!displayNamed || attempt == 4) {
+      why = "no display found";
+      return false;
+    }
+    SDL_Delay(40);
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -156,6 +156,11 @@ bool EventSystem::pressBeganOnElement(int pointerId) const {
   return p && p->down && p->pressedOnElement;
 }
 
+bool EventSystem::lastPressBeganOnElement(int pointerId) const {
+  const Pointer* p = findPointer(pointerId);
+  return p && p->lastPressOnElement;
+}
+
 EventSystem::Pointer& EventSystem::pointer(int id) {
   for (Pointer& p : pointers_)
     if (p.id == id) return p;
@@ -223,6 +228,7 @@ void EventSystem::press(Pointer& p, GameObject* hit) {
   p.dragging = false;
   p.eligibleForClick = true;
   p.pressedOnElement = hit != nullptr;
+  p.lastPressOnElement = p.pressedOnElement;
   p.pressPosition = p.position;
   const PointerEventData d = eventData(p, {0.0f, 0.0f});
   GameObject* target = findHandler<IPointerDownHandler>(hit);

@@ -54,6 +54,9 @@ class EventSystem final : public EngineSystem {
   // Whether the pointer is down and its press began over a raycast target (a finger on the free
   // screen area is not: the touch kit turns its movement into looking around).
   bool pressBeganOnElement(int pointerId) const;
+  // Whether the pointer's latest press began over a raycast target, also after it was released
+  // (a click within one frame, whose element may have hidden itself by the time anyone asks).
+  bool lastPressBeganOnElement(int pointerId) const;
 
   void onInput(Engine& engine) override;
 
@@ -68,6 +71,7 @@ class EventSystem final : public EngineSystem {
     bool dragging = false;
     bool eligibleForClick = false;
     bool pressedOnElement = false;
+    bool lastPressOnElement = false;  // kept after the release
     glm::vec2 position{0.0f};
     glm::vec2 pressPosition{0.0f};
     std::vector<Ref<GameObject>> hoverChain;  // the element under it and its ancestors

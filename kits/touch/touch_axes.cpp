@@ -4,7 +4,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "engine/input/input_system.h"
 #include "engine/ui/event_system.h"
 #include "kits/touch/joystick.h"
 #include "kits/touch/key_map.h"
@@ -23,13 +22,6 @@ float keyAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) {
   return v;
 }
 
-// The mouse's own position (Input::mousePosition is the primary pointer, a finger when one is
-// down).
-glm::vec2 mousePixel() {
-  const engine::InputSystem* s = engine::InputSystem::active();
-  return s ? s->mousePosition() : glm::vec2(0.0f);
-}
-
 void addClamped(std::string_view axis, float v) {
   if (axis.empty()) return;
   Input::setAxis(axis, std::clamp(Input::getAxis(axis) + v, -1.0f, 1.0f));
@@ -43,7 +35,7 @@ void TouchAxes::bindKey(std::string buttonName, KeyCode key) {
 
 void TouchAxes::onInput(engine::Engine&) {
   // Look: fingers that went down on the free screen area, and the mouse with its right button.
-  engine::EventSystem* events = engine::EventSystem::active();
+  const engine::EventSystem* events = engine::EventSystem::active();
   glm::vec2 look{0.0f};
   for (const engine::Touch& t : Input::touches())
     if (!events || !events->pressBeganOnElement(t.fingerId)) look += t.delta * swipeSensitivity;
@@ -73,13 +65,10 @@ void TouchAxes::onInput(engine::Engine&) {
 
   // The left mouse button in the view: pressed where no UI element is (or anywhere while the
   // pointer is captured), it holds the maps' free-area button until it is let go.
-  // A press made this frame may already be over (a quick click), so where it landed is asked of
-  // the UI directly; a held one remembers where it began.
-  bool mouseInView = pointerCaptured_ || !events;
-  if (!mouseInView)
-    mouseInView = Input::getMouseButtonDown(0)
-                      ? events->hitTest(mousePixel()) == nullptr
-                      : !events->pressBeganOnElement(engine::kMousePointerId);
+  // Where the press began counts, also for a click within one frame: its element may have been
+  // hidden by that click before this runs.
+  const bool mouseInView =
+      pointerCaptured_ || !events || !events->lastPressBeganOnElement(engine::kMousePointerId);
   for (const engine::Ref<KeyMap>& ref : KeyMap::enabledMaps()) {
     const KeyMap* map = ref.get();
     if (!map || !map->isActiveAndEnabled()) continue;
@@ -88,7 +77,8 @@ void TouchAxes::onInput(engine::Engine&) {
                        Input::getKeyUp(b.key));
     if (!map->freeAreaClickButton.empty())
       Input::setButton(map->freeAreaClickButton, Input::getMouseButton(0) && mouseInView,
-                       Input::getMouseButtonDown(0) && mouseInView, Input::getMouseButtonUp(0));
+                       Input::getMouseButtonDown(0) && mouseInView,
+                       Input::getMouseButtonUp(0) && mouseInView);
   }
 }
 

@@ -25,6 +25,14 @@ namespace {
 const glm::vec2 kButton{100, 620};  // centre of the on-screen menu button below
 const glm::vec2 kView{700, 400};
 
+// Hides its object when its button is clicked, as a panel's close button does.
+class Closer : public Component {
+  VM_COMPONENT(Closer)
+ public:
+  static void methods(MethodTable<Closer>& t) { t.add("Close", &Closer::Close); }
+  void Close() { gameObject().setActive(false); }
+};
+
 struct Scene {
   touch::KeyMap* keys = nullptr;
   touch::LookSensitivity* look = nullptr;
@@ -34,7 +42,8 @@ Scene build(UiWorld& w) {
   Scene s;
   w.loadScene("desk", [&] {
     GameObject& root = canvas("Canvas");
-    button(root, "btnPause", Anchor::TopLeft, {40, -40}, {120, 120}, "II");
+    GameObject& b = button(root, "btnPause", Anchor::TopLeft, {40, -40}, {120, 120}, "II");
+    onClick(b, b.addComponent<Closer>(), "Close");
     GameObject& hud = GameObject::create("Hud");
     s.keys = &hud.addComponent<touch::KeyMap>();
     s.keys->bind("Reload", KeyCode::R);
@@ -81,11 +90,13 @@ TEST(DesktopControls, TheLeftButtonFiresInTheViewButNotOnTheInterface) {
   EXPECT_FALSE(Input::getButton("Fire"));
   w.mouseUp(kView);
 
-  // A click within one frame on the button, and one in the view.
+  // A click within one frame on the button, which hides it at once: still not a shot.
   w.input().queueMouseButton(0, true, kButton.x, kButton.y);
   w.input().queueMouseButton(0, false, kButton.x, kButton.y);
   w.frame();
+  EXPECT_FALSE(GameObject::find("btnPause")) << "the click went to the button";
   EXPECT_FALSE(Input::getButtonDown("Fire"));
+  // And one in the view.
   w.input().queueMouseButton(0, true, kView.x, kView.y);
   w.input().queueMouseButton(0, false, kView.x, kView.y);
   w.frame();

@@ -1,0 +1,182 @@
+// The shooter in the real play scene: the player armed with the pistol in view and the HUD
+// showing its rounds, the health bar following the hit points and the radar showing the player
+// and the enemies; enemies that fight back and drop a weapon the player can take; a rifle lying
+// in the level taken by walking over it; Escape pausing and resuming; the look-sensitivity row
+// of both settings panels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/play/tags.h"
+#include "game/progress/keys.h"
+#include "kits/minimap/minimap_view.h"
+#include "kits/shooter/damage.h"
+#include "kits/shooter/enemy_ai.h"
+#include "kits/shooter/player_character.h"
+#include "kits/shooter/weapon_inventory.h"
+#include "kits/shooter/weapon_pickup.h"
+#include "tests/support/game_world.h"
+#include "tests/support/gameplay_world.h"
+
+namespace {
+
+using engine::GameObject;
+using testing_support::GamePlayWorld;
+
+// 1: two gunmen in front of the spawn, near enough to hear a shot; 2: a rifle on the floor beside
+// the spawn.
+const std::vector<std::string> kLevels = {
+    R"(mission: Mission1
+title: Range
+briefing: Two gunmen.
+enemies: 2
+facing: 90
+map:
+##########
+#P......E#
+#........#
+#.......E#
+##########
+)",
+    R"(mission: Mission1
+title: Armory
+briefing: Take the rifle.
+facing: 90
+map:
+##########
+#P.W....G#
+##########
+)",
+};
+
+class ShooterSceneTest : public ::testing::Test {
+ protected:
+  void play(int level) {
+    world.useLevels(kLevels);
+    world.play(level);
+    world.tap("btnCloseBriefing");
+    player = GameObject::findWithTag(game::kPlayerTag);
+    ASSERT_NE(player, nullptr);
+    character = player->getComponent<shooter::PlayerCharacter>();
+    inventory = player->getComponent<shooter::WeaponInventory>();
+  }
+  void key(engine::KeyCode k) {
+    auto* input = world.engine().system<engine::InputSystem>();
+    input->queueKey(k, true);
+    world.frame();
+    input->queueKey(k, false);
+    world.frame();
+  }
+
+  GamePlayWorld world;
+  GameObject* player = nullptr;
+  shooter::PlayerCharacter* character = nullptr;
+  shooter::WeaponInventory* inventory = nullptr;
+};
+
+TEST_F(ShooterSceneTest, ThePlayerIsArmedAndTheHudShowsIt) {
+  play(1);
+  ASSERT_NE(inventory, nullptr);
+  const shooter::Weapon* pistol = inventory->current();
+  ASSERT_NE(pistol, nullptr);
+  EXPECT_EQ(pistol->gameObject().name(), "Pistol");
+  // Held in view: it hangs from the camera, shown, with its muzzle flash hidden until it fires.
+  EXPECT_EQ(pistol->gameObject().parent()->parent()->name(), "PlayerCamera");
+  EXPECT_TRUE(pistol->gameObject().activeInHierarchy());
+  EXPECT_FALSE(pistol->muzzleFlash->activeSelf());
+  EXPECT_EQ(world.object("txtAmmo").getComponent<engine::Text>()->text(), "12 / 12");
+
+  // The health bar follows the hit points.
+  auto* fill = world.object("HealthBar/Fill").getComponent<engine::Image>();
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
+  character->hitPoints = 40.0f;
+  world.frame();
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0.4f);
+
+  // The radar shows the player and both enemies.
+  auto* radar = world.object("Radar").getComponent<minimap::MinimapView>();
+  ASSERT_NE(radar, nullptr);
+  EXPECT_EQ(radar->shown(), 3);
+}
+
+TEST_F(ShooterSceneTest, EnemiesFightBackAndDropAWeaponThePlayerCanTake) {
+  play(1);
+  world.seconds(2.0);
+  EXPECT_FLOAT_EQ(character->hitPoints, 100.0f) << "facing away, they have not seen the player";
+  key(engine::KeyCode::F);  // a shot gives the player away
+  world.seconds(10.0);
+  EXPECT_LT(character->hitPoints, 100.0f) << "the gunmen turn and shoot back";
+
+  std::vector<GameObject*> foes;
+  GameObject::findGameObjectsWithTag(game::kEnemyTag, foes);
+  ASSERT_EQ(foes.size(), 2u);
+  const glm::vec3 fell = foes.front()->transform().position();
+  shooter::Damage::apply(*foes.front(), 500.0f);
+  world.frame();
+  // The death hook leaves the weapon the enemy carried; walking onto it takes it.
+  GameObject* dropped = nullptr;
+  world.engine().forEachObject([&](GameObject& g) {
+    if (g.activeInHierarchy() && g.getComponent<shooter::WeaponPickup>() &&
+        glm::distance(g.transform().position(), fell + glm::vec3(0, 1, 0)) < 0.1f)
+      dropped = &g;
+  });
+  ASSERT_NE(dropped, nullptr);
+  world.putPlayerAt(fell + glm::vec3(-0.6f, 0, 0));
+  world.frames(3);
+  ASSERT_NE(inventory->current(), nullptr);
+  EXPECT_EQ(inventory->current()->gameObject().name(), "Mp5");
+}
+
+TEST_F(ShooterSceneTest, ARifleLyingInTheLevelIsTakenByWalkingOverIt) {
+  play(2);
+  auto* input = world.engine().system<engine::InputSystem>();
+  input->queueKey(engine::KeyCode::W, true);  // the spawn faces east, along the corridor
+  world.seconds(1.2);
+  input->queueKey(engine::KeyCode::W, false);
+  world.frame();
+  ASSERT_NE(inventory->current(), nullptr);
+  EXPECT_EQ(inventory->current()->gameObject().name(), "Ak47");
+  EXPECT_EQ(world.object("txtAmmo").getComponent<engine::Text>()->text(), "30 / 30");
+}
+
+TEST_F(ShooterSceneTest, EscapePausesAndResumes) {
+  play(2);
+  key(engine::KeyCode::Escape);
+  EXPECT_TRUE(world.shown("pnPause"));
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  key(engine::KeyCode::Escape);
+  EXPECT_FALSE(world.shown("pnPause"));
+  EXPECT_TRUE(world.shown("pnGamePlay"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(ShooterSceneTest, TheLookSensitivityIsSetInThePlaySettingsAndKept) {
+  play(2);
+  world.tap("btnPause");
+  world.tap("pnPause/btnSettings");
+  world.tap("LookSensitivityRow/btnLookUp");
+  EXPECT_FLOAT_EQ(engine::Prefs::getFloat(game::kLookSensitivity), 1.25f);
+  EXPECT_EQ(world.object("LookSensitivityRow/txtLook").getComponent<engine::Text>()->text(),
+            "1.25");
+}
+
+TEST(ShooterMenuTest, TheMainMenuSettingsHaveTheLookSensitivityToo) {
+  testing_support::GameWorld world;
+  engine::Prefs::setFloat(game::kLookSensitivity, 2.0f);
+  world.startAt("MainMenu");
+  world.tap("btnSettings");
+  GameObject* row = GameObject::find("LookSensitivityRow");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->child("txtLook")->getComponent<engine::Text>()->text(), "2.00");
+  world.tap(row->child("btnLookDown")->path());
+  EXPECT_FLOAT_EQ(engine::Prefs::getFloat(game::kLookSensitivity), 1.75f);
+}
+
+}  // namespace

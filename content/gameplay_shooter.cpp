@@ -48,7 +48,7 @@ using namespace engine::ui::layout;
 namespace si = shooter::input;
 
 // Where the held weapon sits in front of the eyes: low on the right, pointing ahead.
-constexpr glm::vec3 kHoldPosition{0.22f, -0.24f, 0.42f};
+constexpr glm::vec3 kHoldPosition{0.2f, -0.2f, 0.46f};
 constexpr glm::vec4 kGunMetal{0.13f, 0.14f, 0.16f, 1.0f};
 constexpr glm::vec4 kFlashColour{1.0f, 0.85f, 0.35f, 1.0f};
 constexpr glm::vec4 kImpactColour{1.0f, 0.95f, 0.7f, 1.0f};
@@ -73,12 +73,12 @@ struct GunLook {
   glm::vec4 colour;
 };
 constexpr std::array<GunLook, 6> kGunLooks{{
-    {game::WeaponId::Pistol, 0.22f, 0.06f, {0.18f, 0.18f, 0.20f, 1.0f}},
-    {game::WeaponId::Ak47, 0.62f, 0.07f, {0.45f, 0.28f, 0.14f, 1.0f}},
-    {game::WeaponId::Mp5, 0.42f, 0.07f, {0.20f, 0.21f, 0.24f, 1.0f}},
-    {game::WeaponId::ShotGun, 0.66f, 0.09f, {0.38f, 0.22f, 0.12f, 1.0f}},
-    {game::WeaponId::M416, 0.58f, 0.07f, {0.30f, 0.30f, 0.24f, 1.0f}},
-    {game::WeaponId::Sniper, 0.85f, 0.06f, {0.16f, 0.24f, 0.18f, 1.0f}},
+    {game::WeaponId::Pistol, 0.20f, 0.032f, {0.18f, 0.18f, 0.20f, 1.0f}},
+    {game::WeaponId::Ak47, 0.55f, 0.036f, {0.45f, 0.28f, 0.14f, 1.0f}},
+    {game::WeaponId::Mp5, 0.40f, 0.036f, {0.20f, 0.21f, 0.24f, 1.0f}},
+    {game::WeaponId::ShotGun, 0.60f, 0.05f, {0.38f, 0.22f, 0.12f, 1.0f}},
+    {game::WeaponId::M416, 0.52f, 0.036f, {0.30f, 0.30f, 0.24f, 1.0f}},
+    {game::WeaponId::Sniper, 0.75f, 0.03f, {0.16f, 0.24f, 0.18f, 1.0f}},
 }};
 static_assert(kGunLooks.size() == game::kWeapons.size(), "one look per weapon of the table");
 
@@ -137,16 +137,16 @@ void dressWeapon(GameObject& go, const GunLook& look) {
   auto* weapon = go.getComponent<shooter::Weapon>();
   if (!weapon) return;
   GameObject& model = GameObject::create("Model", &go);
-  meshObject(model, "Body", engine::Primitive::Box, {0.07f, 0.11f, look.length * 0.55f},
+  meshObject(model, "Body", engine::Primitive::Box, {0.05f, 0.08f, look.length * 0.55f},
              {0, 0, look.length * 0.1f}, look.colour);
   meshObject(model, "Barrel", engine::Primitive::Cylinder,
              {look.thickness, look.length, look.thickness}, {0, 0.03f, look.length * 0.5f},
              kGunMetal)
       .transform()
       .setLocalRotation(engine::Transform::fromEuler({90, 0, 0}));
-  meshObject(model, "Grip", engine::Primitive::Box, {0.05f, 0.12f, 0.06f}, {0, -0.09f, 0},
+  meshObject(model, "Grip", engine::Primitive::Box, {0.04f, 0.1f, 0.05f}, {0, -0.08f, 0},
              look.colour);
-  GameObject& flash = meshObject(go, "MuzzleFlash", engine::Primitive::Sphere, glm::vec3(0.12f),
+  GameObject& flash = meshObject(go, "MuzzleFlash", engine::Primitive::Sphere, glm::vec3(0.09f),
                                  {0, 0.03f, look.length + 0.05f}, kFlashColour, true);
   flash.setActive(false);
   weapon->muzzleFlash = &flash;

@@ -34,7 +34,7 @@ class ShooterHud : public engine::Component {
   glm::vec4 hitColour{1.0f, 0.2f, 0.15f, 1.0f};
   float hitSeconds = 0.15f;
   float damageFlashSeconds = 0.4f;
-  float damageFlashAlpha = 0.45f;
+  float damageFlashAlpha = 0.3f;
 
   // What the ammunition display reads: "12 / 12", or "RELOADING" during a reload.
   static std::string ammoLine(int inMagazine, int magazineSize, bool reloading);

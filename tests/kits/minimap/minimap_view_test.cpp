@@ -1,0 +1,61 @@
+// The radar drawn: one image per listed marker at its blip's place and colour, dimmed on the rim
+// when out of range, and hidden again when its marker is taken off the radar.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "kits/minimap/minimap.h"
+#include "kits/minimap/minimap_marker.h"
+#include "kits/minimap/minimap_view.h"
+#include "tests/support/ui_world.h"
+
+using namespace engine;
+using namespace engine::ui::layout;
+
+namespace {
+
+TEST(MinimapView, EachMarkerIsAnImageAtItsBlip) {
+  using testing_support::UiWorld;
+  UiWorld world;
+  minimap::MinimapView* view = nullptr;
+  GameObject* enemy = nullptr;
+  world.loadScene("radar", [&] {
+    GameObject& root = canvas("Canvas");
+    GameObject& radar = image(root, "Radar", Anchor::Center, {0, 0}, {200, 200}, glm::vec4(0));
+    auto& map = radar.addComponent<minimap::Minimap>();
+    map.range = 50.0f;  // 2 pixels per world unit
+    map.size = 200.0f;
+    map.rotateWithPlayer = false;
+    view = &radar.addComponent<minimap::MinimapView>();
+    GameObject& player = GameObject::create("player");
+    player.addComponent<minimap::MinimapMarker>().kind = minimap::MarkerKind::Player;
+    enemy = &GameObject::create("enemy");
+    enemy->transform().setPosition({10, 0, 5});
+    enemy->addComponent<minimap::MinimapMarker>().colour = {1, 0, 0, 1};
+    GameObject& far = GameObject::create("far");
+    far.transform().setPosition({0, 0, 80});
+    far.addComponent<minimap::MinimapMarker>().colour = {1, 0, 0, 1};
+  });
+  world.frame();
+  ASSERT_EQ(view->shown(), 3);
+  const auto& blips = view->blipObjects();
+  // In listing order: the player in the middle, the enemy 20 px right and 10 px up of it.
+  const glm::vec2 centre = UiWorld::centre(*blips[0]);
+  EXPECT_EQ(UiWorld::centre(*blips[1]) - centre, glm::vec2(20, 10));
+  EXPECT_FLOAT_EQ(blips[1]->getComponent<Image>()->color().a, 1.0f);
+  // Beyond the range: on the rim, dimmed.
+  EXPECT_EQ(UiWorld::centre(*blips[2]) - centre, glm::vec2(0, 100));
+  EXPECT_LT(blips[2]->getComponent<Image>()->color().a, 1.0f);
+  EXPECT_FALSE(blips[1]->getComponent<Image>()->raycastTarget()) << "the radar keeps its taps";
+
+  minimap::removeItem(*enemy, true);
+  world.frame();
+  EXPECT_EQ(view->shown(), 2);
+  int active = 0;
+  for (const auto& b : blips) active += b->activeSelf() ? 1 : 0;
+  EXPECT_EQ(active, 2);
+}
+
+}  // namespace

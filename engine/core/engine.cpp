@@ -485,21 +485,15 @@ void Engine::moveToPersistent(GameObject& go) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Destruction
 
+// Always deferred, also between frames: the object stays usable until the end of the current
+// frame, or until the load or hook that is running outside a frame has returned.
 void Engine::requestDestroy(GameObject& go) {
   if (go.destroyRequested_) return;
-  if (!inFrame_ && hookDepth_ == 0) {
-    destroyObjectNow(go);
-    return;
-  }
   destroyQueue_.push_back(Ref<GameObject>(&go));
 }
 
 void Engine::requestDestroy(Component& c) {
   if (c.destroyed_) return;
-  if (!inFrame_ && hookDepth_ == 0) {
-    destroyComponentNow(c);
-    return;
-  }
   destroyComponentQueue_.push_back(Ref<Component>(&c));
 }
 

@@ -291,15 +291,18 @@ void buildGrid(const GamePlayLevel& level) {
                        tileInfo(file.tileAt(column, row)).walkable);
 }
 
-void armEnemy(GameObject& enemy, GameObject& player) {
+// The enemy's clips (it falls when killed), and unless it is a practice target, its weapon and
+// its behaviour.
+void armEnemy(GameObject& enemy, GameObject& player, bool target) {
   GameObject* model = enemy.child(kModelName);
   if (!model) return;
+  auto& animation = enemy.addComponent<engine::Animation>();
+  shooter::EnemyClips::addTo(animation, std::string(kModelName));
+  if (target) return;
   meshObject(*model, "Gun", engine::Primitive::Box, {0.08f, 0.1f, 0.6f}, {0.3f, 1.2f, 0.35f},
              kGunMetal);
   GameObject& flash = meshObject(*model, "MuzzleFlash", engine::Primitive::Sphere, glm::vec3(0.18f),
                                  {0.3f, 1.22f, 0.72f}, kFlashColour, true);
-  auto& animation = enemy.addComponent<engine::Animation>();
-  shooter::EnemyClips::addTo(animation, std::string(kModelName));
   auto& ai = enemy.addComponent<shooter::EnemyAI>();
   ai.target = &player;
   ai.muzzleFlash = &flash;
@@ -307,8 +310,10 @@ void armEnemy(GameObject& enemy, GameObject& player) {
 
 void buildLevel(GamePlayLevel& level, GameObject& player) {
   buildGrid(level);
-  for (GameObject* e : level.enemies) armEnemy(*e, player);
-  for (GameObject* e : level.soldiers) armEnemy(*e, player);
+  // The training level's enemies are the targets its tips send the player to shoot at.
+  const bool training = !level.file->tutorial.empty();
+  for (GameObject* e : level.enemies) armEnemy(*e, player, training);
+  for (GameObject* e : level.soldiers) armEnemy(*e, player, training);
 
   // Rifles lying on the floor, and the weapon an enemy leaves where it falls.
   if (GameObject* pickups = level.root->child("Pickups"))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
@@ -48,10 +49,19 @@ void Effect::update() {
     apply(t);
     return;
   }
-  apply(0.0f);  // a reused effect comes back as it started
   if (destroyWhenDone) {
+    // A copy whose sound (a blast's bang) outlasts the sight stays, unseen, until it has been
+    // heard out: leaving the scene would cut the sound off.
+    if (const auto* source = getComponent<engine::AudioSource>(); source && source->isPlaying()) {
+      if (!hidden_) {
+        hidden_ = true;
+        forEachMesh(gameObject(), [](engine::MeshRenderer& m) { m.setEnabled(false); });
+      }
+      return;
+    }
     engine::destroy(gameObject());
   } else {
+    apply(0.0f);  // a reused effect comes back as it started
     gameObject().setActive(false);
   }
 }

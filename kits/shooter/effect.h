@@ -1,6 +1,7 @@
 // A short-lived sight: a muzzle flash, a bullet's impact, a blast. From the moment it is shown it
 // lives `seconds` of game time, growing from its scale to `growTo` times it and fading its meshes
-// out, then hides itself (an effect kept for reuse) or leaves the scene (a copy).
+// out, then hides itself (an effect kept for reuse) or leaves the scene (a copy, once the sound on
+// its object, if any, has ended).
 #pragma once
 
 #include <vector>
@@ -38,6 +39,7 @@ class Effect : public engine::Component {
   double startedAt_ = 0.0;
   glm::vec3 baseScale_{1.0f};
   bool baseKnown_ = false;
+  bool hidden_ = false;  // a finished copy waiting for its sound to end
   std::vector<glm::vec4> baseColours_;
 };
 

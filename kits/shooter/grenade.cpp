@@ -1,5 +1,6 @@
 #include "kits/shooter/grenade.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "kits/shooter/damage.h"
@@ -25,6 +26,12 @@ void Grenade::Explode() {
   if (const engine::GameObject* e = explosion.get()) {
     engine::GameObject& blast = engine::instantiate(*e, at, e->transform().rotation());
     blast.setActive(true);
+    if (explosionClip) {
+      auto* source = blast.getComponent<engine::AudioSource>();
+      if (!source) source = &blast.addComponent<engine::AudioSource>();
+      source->setClip(explosionClip);
+      source->play();
+    }
   }
   engine::destroy(gameObject());
 }

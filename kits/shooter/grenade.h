@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ class Grenade : public engine::Component {
   float damage = 150.0f;  // at the centre; half of it at the rim
   // Copied at the blast point when it goes off (an Effect that clears itself away), if set.
   engine::Ref<engine::GameObject> explosion;
+  // Heard when it goes off, from the explosion's copy (its AudioSource, added if it has none);
+  // no sound when unset or without an explosion.
+  engine::AudioClipPtr explosionClip;
 
   static void methods(engine::MethodTable<Grenade>& t) { t.add("Explode", &Grenade::Explode); }
 

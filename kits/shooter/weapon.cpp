@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -41,6 +42,7 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
   nextShotAt_ = (now - nextShotAt_ < interval ? nextShotAt_ : now) + interval;
   flashUntil_ = now + flashSeconds;
   showFlash(true);
+  playShot();
 
   const float cone = zoomed ? spread * zoomSpreadScale : spread;
   // The one holding the weapon: its own body never takes the shot.
@@ -108,6 +110,15 @@ void Weapon::onDisable() {
   reloadDoneAt_ = reloadStartedAt_ = -1.0;
   flashUntil_ = -1.0;
   showFlash(false);
+}
+
+void Weapon::playShot() {
+  if (!shotClip) return;
+  auto* source = getComponent<engine::AudioSource>();
+  if (!source) source = &gameObject().addComponent<engine::AudioSource>();
+  // Each shot restarts the sound, so a fast weapon is heard at every round.
+  if (source->clip() != shotClip) source->setClip(shotClip);
+  source->play();
 }
 
 void Weapon::showFlash(bool on) {

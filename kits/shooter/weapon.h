@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/physics/physics.h"
 
@@ -62,6 +63,9 @@ class Weapon : public engine::Component {
   // Shown for a moment after each shot (the muzzle flash), when set.
   engine::Ref<engine::GameObject> muzzleFlash;
   float flashSeconds = 0.06f;
+  // Heard at every shot, through an AudioSource on the weapon (added on the first shot if the
+  // weapon has none); no sound when unset.
+  engine::AudioClipPtr shotClip;
 
   static void methods(engine::MethodTable<Weapon>& t) { t.add("Reload", &Weapon::Reload); }
 
@@ -84,6 +88,7 @@ class Weapon : public engine::Component {
  private:
   void finishReloadIfDue(double now);
   void showFlash(bool on);
+  void playShot();
 
   // Long ago: the first shot is due at once, and does not count as part of a held burst.
   double nextShotAt_ = -1e9;

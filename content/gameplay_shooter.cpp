@@ -8,6 +8,9 @@
 #include "content/gameplay_pickups.h"
 #include "content/gameplay_scene.h"
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/built_in_sounds.h"
 #include "engine/core/game_object.h"
 #include "engine/input/key_code.h"
 #include "engine/physics/rigidbody.h"
@@ -64,22 +67,25 @@ constexpr glm::vec4 kRowColour{0.25f, 0.28f, 0.33f, 1.0f};
 constexpr std::string_view kFloorWeapon = "Ak47";
 constexpr std::string_view kDroppedByEnemies = "Mp5";
 
-// How each weapon looks in the hand: the barrel's length and thickness and the stock's colour,
-// one row per weapon of the weapon table.
+// How each weapon looks and sounds in the hand: the barrel's length and thickness, the stock's
+// colour and the clip of its shot, one row per weapon of the weapon table.
 struct GunLook {
   game::WeaponId id;
   float length;
   float thickness;
   glm::vec4 colour;
+  std::string_view shot;
 };
 constexpr std::array<GunLook, 6> kGunLooks{{
-    {game::WeaponId::Pistol, 0.20f, 0.032f, {0.18f, 0.18f, 0.20f, 1.0f}},
-    {game::WeaponId::Ak47, 0.55f, 0.036f, {0.45f, 0.28f, 0.14f, 1.0f}},
-    {game::WeaponId::Mp5, 0.40f, 0.036f, {0.20f, 0.21f, 0.24f, 1.0f}},
-    {game::WeaponId::ShotGun, 0.60f, 0.05f, {0.38f, 0.22f, 0.12f, 1.0f}},
-    {game::WeaponId::M416, 0.52f, 0.036f, {0.30f, 0.30f, 0.24f, 1.0f}},
-    {game::WeaponId::Sniper, 0.75f, 0.03f, {0.16f, 0.24f, 0.18f, 1.0f}},
+    {game::WeaponId::Pistol, 0.20f, 0.032f, {0.18f, 0.18f, 0.20f, 1.0f}, "shot_pistol"},
+    {game::WeaponId::Ak47, 0.55f, 0.036f, {0.45f, 0.28f, 0.14f, 1.0f}, "shot_ak47"},
+    {game::WeaponId::Mp5, 0.40f, 0.036f, {0.20f, 0.21f, 0.24f, 1.0f}, "shot_mp5"},
+    {game::WeaponId::ShotGun, 0.60f, 0.05f, {0.38f, 0.22f, 0.12f, 1.0f}, "shot_shotgun"},
+    {game::WeaponId::M416, 0.52f, 0.036f, {0.30f, 0.30f, 0.24f, 1.0f}, "shot_m416"},
+    {game::WeaponId::Sniper, 0.75f, 0.03f, {0.16f, 0.24f, 0.18f, 1.0f}, "shot_sniper"},
 }};
+constexpr std::string_view kExplosionClip = "explosion";
+constexpr std::string_view kPickupClip = "pickup";
 static_assert(kGunLooks.size() == game::kWeapons.size(), "one look per weapon of the table");
 
 // The desktop's keys for the ten actions (the mouse's left button in the view fires).
@@ -150,6 +156,20 @@ void dressWeapon(GameObject& go, const GunLook& look) {
                                  {0, 0.03f, look.length + 0.05f}, kFlashColour, true);
   flash.setActive(false);
   weapon->muzzleFlash = &flash;
+  weapon->shotClip = engine::AudioClips::get(look.shot);
+  go.addComponent<engine::AudioSource>().setClip(weapon->shotClip);
+}
+
+// The pickup sound plays from the player, who stays when the pickup leaves the scene.
+void soundOnPickup(shooter::WeaponPickup& pickup, GameObject& player) {
+  auto* source = player.getComponent<engine::AudioSource>();
+  if (!source) {
+    source = &player.addComponent<engine::AudioSource>();
+    source->setClip(engine::AudioClips::get(kPickupClip));
+  }
+  pickup.onPickedUp.add([ref = engine::Ref<engine::AudioSource>(source)] {
+    if (engine::AudioSource* s = ref.get()) s->play();
+  });
 }
 
 GameObject& makeImpact() {
@@ -188,7 +208,9 @@ GameObject& makeGrenadeTemplate() {
   auto& body = grenade.addComponent<engine::Rigidbody>();
   body.mass = 0.4f;
   body.drag = 0.4f;
-  grenade.addComponent<shooter::Grenade>().explosion = &blast;
+  auto& fuse = grenade.addComponent<shooter::Grenade>();
+  fuse.explosion = &blast;
+  fuse.explosionClip = engine::AudioClips::get(kExplosionClip);
   return grenade;
 }
 
@@ -209,7 +231,7 @@ void buildHands(GamePlayScene& s) {
   // Kept under a hidden holder; its copies come out shown.
   GameObject& dropped =
       makeWeaponPickup(hiddenTemplate("DroppedWeapons"), "DroppedWeapon", glm::vec3(0.0f));
-  dropped.addComponent<shooter::WeaponPickup>();
+  soundOnPickup(dropped.addComponent<shooter::WeaponPickup>(), player);
   shooting.droppedTemplate = &dropped;
 }
 
@@ -318,10 +340,24 @@ void buildLevel(GamePlayLevel& level, GameObject& player) {
   // Rifles lying on the floor, and the weapon an enemy leaves where it falls.
   if (GameObject* pickups = level.root->child("Pickups"))
     for (GameObject* p : pickups->children())
-      if (p->name() == "Weapon") p->addComponent<shooter::WeaponPickup>().weaponName = kFloorWeapon;
-  if (level.templates)
-    if (GameObject* gun = level.templates->child("PickupGun"))
-      gun->addComponent<shooter::WeaponPickup>().weaponName = kDroppedByEnemies;
+      if (p->name() == "Weapon") {
+        auto& pickup = p->addComponent<shooter::WeaponPickup>();
+        pickup.weaponName = kFloorWeapon;
+        soundOnPickup(pickup, player);
+      }
+  if (!level.templates) return;
+  if (GameObject* gun = level.templates->child("PickupGun")) {
+    auto& pickup = gun->addComponent<shooter::WeaponPickup>();
+    pickup.weaponName = kDroppedByEnemies;
+    soundOnPickup(pickup, player);
+  }
+  // The bomb's blast template stays in play (far below the level), so its source was switched
+  // on before it learnt to play on waking: only the copy the bomb leaves plays the bang.
+  if (GameObject* blast = level.templates->child("explosion")) {
+    auto& bang = blast->addComponent<engine::AudioSource>();
+    bang.setClip(engine::AudioClips::get(kExplosionClip));
+    bang.setPlayOnAwake(true);
+  }
 }
 
 }  // namespace
@@ -340,6 +376,7 @@ void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
 }
 
 void buildShooter(GamePlayScene& s) {
+  engine::addBuiltInSounds();
   buildHands(s);
   buildHud(s);
   buildDesktopKeys(s);

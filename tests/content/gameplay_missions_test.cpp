@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
@@ -173,6 +174,17 @@ TEST_F(BombTest, APlayerLessThanEightUnitsAwayDiesWithTheBlast) {
   EXPECT_EQ(copiesAt("explosion", point), 0);
   world.seconds(0.15);
   EXPECT_EQ(copiesAt("explosion", point), 1);
+  // The copy is heard going off; the template far below the level never was.
+  int heardAtPoint = 0, heardElsewhere = 0;
+  world.engine().forEachObject([&](GameObject& o) {
+    const auto* bang = o.getComponent<engine::AudioSource>();
+    if (o.name() != "explosion" || !bang) return;
+    EXPECT_EQ(bang->clip()->name(), "explosion");
+    if (!bang->isPlaying()) return;
+    ++(glm::distance(o.transform().position(), point) < 1e-3f ? heardAtPoint : heardElsewhere);
+  });
+  EXPECT_EQ(heardAtPoint, 1);
+  EXPECT_EQ(heardElsewhere, 0);
   EXPECT_FALSE(mission().timeBomb);           // the original is gone
   EXPECT_EQ(copiesAt("timeBomb", point), 1);  // its copy is not touched
   EXPECT_NE(world.object("explosionObjects/Piece").getComponent<engine::Rigidbody>(), nullptr);

@@ -1,13 +1,14 @@
 // The shooter in the real play scene: the player armed with the pistol in view and the HUD
 // showing its rounds, the health bar following the hit points and the radar showing the player
 // and the enemies; enemies that fight back and drop a weapon the player can take; a rifle lying
-// in the level taken by walking over it; Escape pausing and resuming; the look-sensitivity row
-// of both settings panels.
+// in the level taken by walking over it; the shot and pick-up sounds; Escape pausing and resuming;
+// the look-sensitivity row of both settings panels.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
@@ -110,7 +111,18 @@ TEST_F(ShooterSceneTest, EnemiesFightBackAndDropAWeaponThePlayerCanTake) {
   play(1);
   world.seconds(2.0);
   EXPECT_FLOAT_EQ(character->hitPoints, 100.0f) << "facing away, they have not seen the player";
-  key(engine::KeyCode::F);  // a shot gives the player away
+  const shooter::Weapon* pistol = inventory->current();
+  ASSERT_NE(pistol, nullptr);
+  const auto* shot = pistol->getComponent<engine::AudioSource>();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_FALSE(shot->isPlaying());
+  auto* input = world.engine().system<engine::InputSystem>();
+  input->queueKey(engine::KeyCode::F, true);  // a shot gives the player away, and is heard
+  world.frame();
+  input->queueKey(engine::KeyCode::F, false);
+  EXPECT_TRUE(shot->isPlaying());
+  EXPECT_EQ(shot->clip()->name(), "shot_pistol");
+  world.frame();
   world.seconds(10.0);
   EXPECT_LT(character->hitPoints, 100.0f) << "the gunmen turn and shoot back";
 
@@ -132,6 +144,11 @@ TEST_F(ShooterSceneTest, EnemiesFightBackAndDropAWeaponThePlayerCanTake) {
   world.frames(3);
   ASSERT_NE(inventory->current(), nullptr);
   EXPECT_EQ(inventory->current()->gameObject().name(), "Mp5");
+  // Heard from the player, who stays when the pickup leaves.
+  const auto* picked = player->getComponent<engine::AudioSource>();
+  ASSERT_NE(picked, nullptr);
+  EXPECT_TRUE(picked->isPlaying());
+  EXPECT_EQ(picked->clip()->name(), "pickup");
 }
 
 TEST_F(ShooterSceneTest, ARifleLyingInTheLevelIsTakenByWalkingOverIt) {

@@ -801,13 +801,54 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     return enter;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    // Bullet casts rays against convex shapes as a convex cast, which reports a ray that starts
+    // inside the shape as a hit at distance 0 at some angles. A ray leaves the body it starts
+    // in, so such a hit is dropped and the cast goes on to what lies beyond.
+    const int shapePart = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    if (startsInside(*r.m_collisionObject, shapePart)) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     normal = normalInWorldSpace
                  ? r.m_hitNormalLocal
                  : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    part = shapePart;
     return r.m_hitFraction;
+  }
+  // True when the ray's origin lies strictly inside the hit shape (for a compound, inside the
+  // child that was hit). A ray starting on the surface still hits it.
+  bool startsInside(const btCollisionObject& object, int shapePart) const {
+    const btCollisionShape* shape = object.getCollisionShape();
+    btTransform t = object.getWorldTransform();
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      if (shapePart < 0 || shapePart >= compound->getNumChildShapes()) return false;
+      t = t * compound->getChildTransform(shapePart);
+      shape = compound->getChildShape(shapePart);
+    }
+    const btVector3 p = t.invXform(from);
+    constexpr btScalar kSkin = 1e-4f;
+    switch (shape->getShapeType()) {
+      case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() - kSkin;
+        return r > 0.0f && p.length2() < r * r;
+      }
+      case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        return std::abs(p.x()) < h.x() - kSkin && std::abs(p.y()) < h.y() - kSkin &&
+               std::abs(p.z()) < h.z() - kSkin;
+      }
+      case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const int up = capsule->getUpAxis();
+        const btScalar hh = capsule->getHalfHeight();
+        btVector3 axisPoint(0.0f, 0.0f, 0.0f);
+        axisPoint[up] = std::clamp(p[up], -hh, hh);
+        const btScalar r = capsule->getRadius() - kSkin;
+        return r > 0.0f && (p - axisPoint).length2() < r * r;
+      }
+      default:
+        return false;
+    }
   }
 };
 

@@ -1,6 +1,7 @@
 // Ray casts and overlap queries: nearest hit, walls blocking targets, triggers and layers,
 // inactive objects out of reach, and what a hit reports.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,46 @@ TEST(Raycast, ARayStartingInsideAColliderPassesOutOfIt) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::raycast({0, 0.2f, 0}, {1, 0, 0}, 100.0f, hit));
   EXPECT_EQ(hit.collider, &target);
+}
+
+TEST(Raycast, RaysFromInsideACapsuleOrAControllerPassOutInEveryDirection) {
+  // Both bodies are 2 m tall with a 0.5 m radius, standing at the origin; each ray starts at a
+  // point inside one and must reach a sphere 4 m away from that point.
+  const glm::vec3 directions[] = {{0, 1, 0}, {0, -1, 0},  {1, 0, 0},  {0, 0, -1},
+                                  {1, 1, 0}, {-1, -1, 1}, {1, -2, 1}, {-2, 1, -1}};
+  const glm::vec3 offsets[] = {{0, 0, 0}, {0, 0.7f, 0.1f}, {0.1f, -0.7f, 0}, {0.3f, 0, 0}};
+  for (const bool controller : {false, true}) {
+    SCOPED_TRACE(controller ? "controller" : "capsule");
+    PhysicsTestWorld w;
+    GameObject& owner = at("Player", {0, 0, 0});
+    Collider* body = controller ? static_cast<Collider*>(&owner.addComponent<CharacterController>())
+                                : &owner.addComponent<CapsuleCollider>();
+    for (const glm::vec3& offset : offsets) {
+      for (const glm::vec3& d : directions) {
+        SCOPED_TRACE("offset (" + std::to_string(offset.x) + "," + std::to_string(offset.y) + "," +
+                     std::to_string(offset.z) + ") dir (" + std::to_string(d.x) + "," +
+                     std::to_string(d.y) + "," + std::to_string(d.z) + ")");
+        const glm::vec3 dir = glm::normalize(d);
+        auto& target = at("target", offset + dir * 4.0f).addComponent<SphereCollider>();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(offset, d, 50.0f, hit));
+        EXPECT_EQ(hit.collider, &target);
+        EXPECT_NEAR(hit.distance, 3.5f, 1e-2f);
+        destroyImmediate(target.gameObject());
+        // With nothing beyond, the ray finds nothing at all, not the body it starts in.
+        EXPECT_FALSE(Physics::raycast(offset, d, 50.0f, hit));
+        EXPECT_EQ(hit.collider, nullptr);
+      }
+    }
+    // From outside, the body is still hit on its surface: side and top.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, -5}, {0, 0, 1}, 50.0f, hit));
+    EXPECT_EQ(hit.collider, body);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-2f);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 50.0f, hit));
+    EXPECT_EQ(hit.collider, body);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-2f);
+  }
 }
 
 TEST(OverlapSphere, FindsEveryColliderTouchingTheSphereOnce) {

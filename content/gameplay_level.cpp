@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/play/bomb_pickup.h"
 #include "game/play/enemy_left.h"
+#include "game/play/level_look.h"
 #include "game/play/mission.h"
 #include "game/play/mission_ai.h"
 #include "game/play/objective_trigger.h"
@@ -110,6 +111,10 @@ void buildGeometry(GameObject& root, const LevelFile& file) {
   GameObject& sun = GameObject::create("Sun", &root);
   sun.transform().setRotation(engine::Transform::fromEuler({50.0f, 30.0f, 0.0f}));
   sun.addComponent<engine::DirectionalLight>().intensity = look.light;
+  // The sky and fog go to the camera when the root is shown.
+  auto& sky = root.addComponent<game::LevelLook>();
+  sky.skyColor = look.sky;
+  sky.fogColor = look.fog;
 }
 
 engine::BoxCollider& addBox(GameObject& object, glm::vec3 size, bool trigger) {

@@ -1,0 +1,24 @@
+#include "game/play/level_look.h"
+
+#include "engine/render/camera.h"
+
+namespace game {
+
+void LevelLook::apply() const {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  camera->skyTop = glm::vec4(skyColor, 1.0f);
+  camera->skyHorizon = glm::vec4(fogColor, 1.0f);
+}
+
+// The level manager shows the played level once the scene is built, so the camera is there by
+// then; start paints again for a level that was shown before its camera was made.
+void LevelLook::onEnable() {
+  apply();
+}
+
+void LevelLook::start() {
+  apply();
+}
+
+}  // namespace game

@@ -40,10 +40,9 @@ inline constexpr std::string_view kRemoveAds = "removeAds";
 
 inline constexpr std::array<std::string_view, 5> kWeaponKeys{kMp5, kSniper, kAk47, kShotGun, kM146};
 
-// ---- settings
-// ------------------------------------------------------------------------------------ The
-// look-sensitivity setting of both settings panels: a factor on how far a swipe or the mouse turns
-// the view.
+// ---- settings ----------------------------------------------------------------------------------
+// The look-sensitivity setting of both settings panels: a factor on how far a swipe or the mouse
+// turns the view.
 inline constexpr std::string_view kLookSensitivity = "lookSensitivity";
 inline constexpr float kDefaultLookSensitivity = 1.0f;
 

@@ -21,6 +21,7 @@
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
+#include "kits/touch/touch_axes.h"
 
 namespace app {
 
@@ -131,6 +132,15 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
   renderer->addOverlay(&WindowAds::draw);
   renderer_ = &engine.addSystem(std::move(renderer));
   input_.setPointerFilter(&WindowAds::consume);
+  input_.setCaptureHandler([this](bool captured) {
+    // Without relative mode (some virtual displays) the motion still looks around; the cursor
+    // just stays visible and free.
+    if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0 && captured)
+      engine::Log::warning(std::string("WINDOW: no pointer capture: ") + SDL_GetError());
+    touch::ensureInstalled();
+    if (engine_)
+      if (auto* axes = engine_->system<touch::TouchAxes>()) axes->setPointerCaptured(captured);
+  });
   resized();
   if (auto* audio = engine.system<engine::AudioSystem>())
     audio->setBackend(std::make_unique<engine::SdlAudioBackend>());
@@ -159,6 +169,7 @@ void WindowHost::pumpEvents(bool feedInput) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+          input_.setPointerCaptured(false);  // the mouse is the desktop's again
           if (engine_) engine_->notifyFocusLost();
           break;
         default:
@@ -167,6 +178,7 @@ void WindowHost::pumpEvents(bool feedInput) {
       continue;
     }
     if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+      input_.setPointerCaptured(false);
       if (engine_) engine_->notifyFocusLost();
       continue;
     }

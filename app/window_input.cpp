@@ -83,14 +83,27 @@ glm::vec2 WindowInput::touchToUi(float x, float y) const {
   return {x * ui_.x, (1.0f - y) * ui_.y};
 }
 
+void WindowInput::setPointerCaptured(bool captured) {
+  if (captured == captured_) return;
+  captured_ = captured;
+  if (capture_) capture_(captured);
+}
+
 bool WindowInput::handle(const SDL_Event& e, engine::InputSystem& input) {
   using engine::PointerAction;
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       // SDL also reports fingers as a mouse; the touch events below carry them already.
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-      const glm::vec2 p = mouseToUi(e.motion.x, e.motion.y);
-      if (!filtered(p, PointerAction::Move)) input.queueMouseMove(p.x, p.y);
+      // Captured, the position SDL reports stands still: the relative motion moves the pointer
+      // (y flipped, scaled like positions).
+      const glm::vec2 p =
+          captured_ ? mouse_ + glm::vec2(static_cast<float>(e.motion.xrel) * ui_.x / window_.x,
+                                         -static_cast<float>(e.motion.yrel) * ui_.y / window_.y)
+                    : mouseToUi(e.motion.x, e.motion.y);
+      if (filtered(p, PointerAction::Move)) return true;
+      mouse_ = p;
+      input.queueMouseMove(p.x, p.y);
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -99,7 +112,15 @@ bool WindowInput::handle(const SDL_Event& e, engine::InputSystem& input) {
       const int button = mouseButton(e.button.button);
       if (button < 0) return true;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (captured_) {
+        // Off the screen and straight back, in the same frame: no UI element takes the click
+        // and the look does not jump.
+        input.queueMouseButton(button, down, kCapturedClickPoint.x, kCapturedClickPoint.y);
+        input.queueMouseMove(mouse_.x, mouse_.y);
+        return true;
+      }
       const glm::vec2 p = mouseToUi(e.button.x, e.button.y);
+      mouse_ = p;
       if (button == 0 && filtered(p, down ? PointerAction::Down : PointerAction::Up)) return true;
       input.queueMouseButton(button, down, p.x, p.y);
       return true;
@@ -119,6 +140,8 @@ bool WindowInput::handle(const SDL_Event& e, engine::InputSystem& input) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) return true;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_TAB) setPointerCaptured(!captured_);
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) setPointerCaptured(false);
       if (auto code = keyCodeFromSdl(e.key.keysym.sym))
         input.queueKey(*code, e.type == SDL_KEYDOWN);
       return true;

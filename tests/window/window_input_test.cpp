@@ -1,7 +1,10 @@
 // Window events into engine input: the mouse with its y flipped and scaled to UI units, fingers
 // from SDL's normalized top-left coordinates, keys through the table, SDL's mouse copies of
-// fingers ignored, and taps taken by a full-screen ad. No display needed: events are made here.
+// fingers ignored, taps taken by a full-screen ad, and pointer capture (Tab, Escape; relative
+// motion as deltas, clicks that hit no element). No display needed: events are made here.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/window_input.h"
 #include "engine/core/engine.h"
@@ -45,6 +48,16 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   e.tfinger.fingerId = id;
   e.tfinger.x = x;
   e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event motion(int x, int y, int xrel, int yrel) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = xrel;
+  e.motion.yrel = yrel;
   return e;
 }
 
@@ -136,6 +149,61 @@ TEST_F(WindowInputTest, AFilterThatTakesTheTapKeepsItFromTheGame) {
   frame();
   EXPECT_EQ(input_.touches().size(), 1u);
   EXPECT_EQ(seen, 2);
+}
+
+TEST_F(WindowInputTest, TabTogglesPointerCaptureAndEscapeReleasesIt) {
+  std::vector<bool> told;
+  window_.setCaptureHandler([&](bool on) { told.push_back(on); });
+  feed(key(SDL_KEYDOWN, SDLK_TAB));
+  EXPECT_TRUE(window_.pointerCaptured());
+  feed(key(SDL_KEYDOWN, SDLK_TAB, 1));  // a held key's repeats do not toggle it back
+  feed(key(SDL_KEYUP, SDLK_TAB));
+  EXPECT_TRUE(window_.pointerCaptured());
+  feed(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  EXPECT_FALSE(window_.pointerCaptured());
+  frame();
+  EXPECT_TRUE(input_.key(KeyCode::Escape).held) << "Escape still reaches the game (it pauses)";
+  feed(key(SDL_KEYDOWN, SDLK_ESCAPE));  // already free: the handler hears nothing
+  feed(key(SDL_KEYDOWN, SDLK_TAB));
+  feed(key(SDL_KEYDOWN, SDLK_TAB));
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(WindowInputTest, CapturedMotionBecomesMouseDeltasAndClicksHitNoElement) {
+  feed(motion(100, 60, 0, 0));
+  frame();
+  ASSERT_EQ(input_.mousePosition(), glm::vec2(200, 600));
+  window_.setPointerCaptured(true);
+  // SDL's position stands still in relative mode; the relative motion (y down) is what counts,
+  // scaled to UI units and summed over the frame.
+  feed(motion(320, 180, 10, 5));
+  feed(motion(320, 180, 4, -1));
+  frame();
+  EXPECT_EQ(input_.mouseDelta(), glm::vec2(28, -8));
+  // The pointer travels on past the window's edge: the deltas never stop at it.
+  for (int i = 0; i < 20; ++i) feed(motion(320, 180, 50, 0));
+  frame();
+  EXPECT_EQ(input_.mouseDelta(), glm::vec2(2000, 0));
+  const glm::vec2 at = input_.mousePosition();
+
+  // A click lands off the screen and the pointer comes straight back: no look jump.
+  feed(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 320, 180));
+  frame();
+  EXPECT_TRUE(input_.key(KeyCode::Mouse0).held);
+  EXPECT_EQ(input_.mouseDelta(), glm::vec2(0, 0));
+  EXPECT_EQ(input_.mousePosition(), at);
+  bool downOffScreen = false;
+  for (const engine::PointerEvent& p : input_.pointerEvents())
+    if (p.action == engine::PointerAction::Down)
+      downOffScreen = p.position == WindowInput::kCapturedClickPoint;
+  EXPECT_TRUE(downOffScreen);
+
+  // Released, positions are the window's again.
+  window_.setPointerCaptured(false);
+  feed(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 30));
+  frame();
+  EXPECT_FALSE(input_.key(KeyCode::Mouse0).held);
+  EXPECT_EQ(input_.mousePosition(), glm::vec2(100, 660));
 }
 
 }  // namespace

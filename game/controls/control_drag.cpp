@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
@@ -15,7 +16,12 @@ void ControlDrag::SetKey() {
 }
 
 void ControlDrag::onDrag(const engine::PointerEventData&) {
-  const glm::vec2 pointer = engine::Input::mousePosition();
+  glm::vec2 pointer = engine::Input::mousePosition();
+  // A mouse held down is reported past the window's edge too; a preview stored out there could
+  // never be grabbed again, and nothing resets the layout. So the pivot stays on the screen.
+  const glm::vec2 screen(static_cast<float>(engine::Screen::width()),
+                         static_cast<float>(engine::Screen::height()));
+  if (screen.x > 0.0f && screen.y > 0.0f) pointer = glm::clamp(pointer, glm::vec2(0.0f), screen);
   transform().setPosition({pointer.x, pointer.y, 0.0f});
 
   engine::GameObject* stored = object_.get();

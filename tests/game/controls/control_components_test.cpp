@@ -65,3 +65,45 @@ TEST(ControlComponents, PreviewWithoutObjectStoresNothingAndSaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mouse held down may be reported past the window's edge. The preview, and the stored layout,
+// stay on the screen: a control stored off it could never be grabbed again.
+TEST(ControlComponents, DragPastTheScreenEdgeKeepsThePreviewOnTheScreen) {
+  struct Case {
+    glm::vec2 pointer;
+    glm::vec3 expected;
+  };
+  const Case cases[] = {
+      {{-40, 300}, {0, 300, 0}},      // past the left edge
+      {{1400, 900}, {1280, 720, 0}},  // past the top-right corner
+      {{500, -25}, {500, 0, 0}},      // below the bottom
+      {{1280, 0}, {1280, 0, 0}},      // on the edge itself: unchanged
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pointer.x << "," << c.pointer.y);
+    testing_support::UiWorld w;
+    auto store = engine::PreferenceStore::inMemory();
+    GameObject* preview = nullptr;
+    w.loadScene("edge", [&] {
+      GameObject& root = canvas("Canvas");
+      preview = &image(root, "Fire", Anchor::Center, {0, 0}, {100, 100}, glm::vec4(1));
+      preview->addComponent<game::Fire_Drag>().Fire = preview;
+    });
+    ASSERT_EQ(engine::Screen::width(), 1280);
+    ASSERT_EQ(engine::Screen::height(), 720);
+    w.mouseDown({640, 360});
+    w.mouseMove({600, 340});
+    w.mouseMove(c.pointer);
+    w.mouseUp(c.pointer);
+    w.frames(1);
+    EXPECT_EQ(preview->transform().position(), c.expected);
+    const game::ControlKeys& k = game::kControlKeys[0];
+    EXPECT_EQ(engine::Prefs::getString(k.flag), game::kCustomizedFlag);
+    EXPECT_EQ(engine::Prefs::getFloat(k.x), c.expected.x);
+    EXPECT_EQ(engine::Prefs::getFloat(k.y), c.expected.y);
+  }
+}
+
+}  // namespace

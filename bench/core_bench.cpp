@@ -50,7 +50,7 @@ void BM_PeerWorkload(benchmark::State& state) {
   Engine e;
   auto store = PreferenceStore::inMemory();
   store->setFloat(game::kControlKeys[0].x, 120.0f);
-  store->setString(game::kControlKeys[0].flag, "true");
+  store->setString(game::kControlKeys[0].flag, game::kCustomizedFlag);
   for (int i = 0; i < 300; ++i) {
     auto& parent = GameObject::create("p");
     auto& child = GameObject::create("c", &parent);
@@ -82,7 +82,7 @@ BENCHMARK(BM_PeerFlipsOnly)->Unit(benchmark::kMicrosecond);
 void BM_PeerReadsOnly(benchmark::State& state) {
   auto store = PreferenceStore::inMemory();
   store->setFloat(game::kControlKeys[0].x, 120.0f);
-  store->setString(game::kControlKeys[0].flag, "true");
+  store->setString(game::kControlKeys[0].flag, game::kCustomizedFlag);
   float x = 0;
   std::size_t len = 0;
   for (auto _ : state) {

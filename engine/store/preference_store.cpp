@@ -149,6 +149,7 @@ const PreferenceStore::Entry* PreferenceStore::findSlow(std::string_view key,
                                                         LookupSlot& slot) const {
   auto it = values_.find(key);
   if (it == values_.end()) return nullptr;
+  ++lookupMisses_;
   slot = {key.data(), key.size(), epoch_, &*it};
   return &it->second;
 }

@@ -91,6 +91,8 @@ class PreferenceStore : public EngineSystem {
   // Counted by SQLite's own hooks on this store's connections: transactions committed and SQL
   // statements started. Diagnostics for tests and benchmarks.
   std::uint64_t commitCount() const { return commits_; }
+  // Reads of present keys that missed the remembered lookups (tests; see find()).
+  std::uint64_t lookupMisses() const { return lookupMisses_; }
   std::uint64_t statementCount() const { return statements_; }
 
  private:
@@ -121,7 +123,7 @@ class PreferenceStore : public EngineSystem {
   // node's own key keeps a reused buffer holding another key from being taken for it.
   const Entry* find(std::string_view key) const {
     const auto addr = reinterpret_cast<std::uintptr_t>(key.data());
-    LookupSlot& slot = lookup_[((addr ^ key.size()) * 0x9E3779B97F4A7C15ULL) >> (64 - kLookupBits)];
+    LookupSlot& slot = lookup_[(addr * 0x9E3779B97F4A7C15ULL) >> (64 - kLookupBits)];
     if (slot.data == key.data() && slot.size == key.size() && slot.epoch == epoch_ &&
         std::memcmp(slot.node->first.data(), key.data(), key.size()) == 0) {
       return &slot.node->second;
@@ -154,6 +156,7 @@ class PreferenceStore : public EngineSystem {
     const Map::value_type* node = nullptr;
   };
   mutable std::array<LookupSlot, std::size_t{1} << kLookupBits> lookup_{};
+  mutable std::uint64_t lookupMisses_ = 0;
   std::uint64_t epoch_ = 1;
 
   std::filesystem::path path_;  // empty: in memory by design

@@ -461,3 +461,35 @@ TEST(PreferenceStoreInEngine, FlushesAtFrameEndAfterASecondOnFocusLossAndAtShutd
 }
 
 }  // namespace
+
+namespace {
+
+// Constant keys are remembered by the address of their text, so a frame's repeated reads find
+// their entry at once. Two literals laid out back to back ("FireX" then "Customized1", as a
+// compiler places them) must not share a remembered slot, or every read misses.
+TEST(PreferenceStoreLookup, AdjacentConstantKeysKeepTheirRememberedLookups) {
+  // Placed where an address-and-length mix once made the two texts share a slot.
+  alignas(64) static constexpr char kText[] = "....................FireX\0Customized1";
+  const std::string_view a(kText + 20, 5), b(kText + 26, 11);
+  auto store = engine::PreferenceStore::inMemory();
+  store->setFloat(a, 1.0f);
+  store->setString(b, "true");
+  float sum = 0.0f;
+  std::size_t len = 0;
+  for (int i = 0; i < 100; ++i) {
+    sum += store->getFloat(a);
+    len += store->getString(b).size();
+  }
+  EXPECT_EQ(sum, 100.0f);
+  EXPECT_EQ(len, 400u);
+  EXPECT_EQ(store->lookupMisses(), 2u);  // the first read of each, then always remembered
+  // A buffer reused for another key of the same length is not taken for the remembered one.
+  std::string reused = "KeyAA";
+  store->setInt("KeyAA", 1);
+  store->setInt("KeyBB", 2);
+  EXPECT_EQ(store->getInt(reused), 1);
+  reused = "KeyBB";  // same characters' address, other text
+  EXPECT_EQ(store->getInt(reused), 2);
+}
+
+}  // namespace

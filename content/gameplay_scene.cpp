@@ -176,18 +176,14 @@ void buildPanels(GamePlayScene& s) {
 }
 
 engine::AudioClipPtr musicClip() {
-  if (!engine::AudioClips::has(kMusicClip)) {
-    engine::AudioClip::Synth drone;
-    drone.waveform = engine::AudioClip::Waveform::Triangle;
-    drone.frequency = 110.0f;
-    drone.frequencyEnd = 146.8f;
-    drone.attack = 0.5f;
-    drone.release = 0.5f;
-    drone.gain = 0.2f;
-    engine::AudioClips::add(std::make_shared<const engine::AudioClip>(
-        engine::AudioClip::synthesized(std::string(kMusicClip), 8.0f, drone)));
-  }
-  return engine::AudioClips::get(kMusicClip);
+  engine::AudioClip::Synth drone;
+  drone.waveform = engine::AudioClip::Waveform::Triangle;
+  drone.frequency = 110.0f;
+  drone.frequencyEnd = 146.8f;
+  drone.attack = 0.5f;
+  drone.release = 0.5f;
+  drone.gain = 0.2f;
+  return engine::AudioClips::synthesize(kMusicClip, 8.0f, drone);
 }
 
 void buildMusic(GamePlayScene& s) {

@@ -48,19 +48,15 @@ std::string text(std::string_view s) {
 }
 
 engine::AudioClipPtr menuMusic() {
-  if (!engine::AudioClips::has(kMenuMusic)) {
-    // A slow, soft triangle pad: the menu's loop.
-    engine::AudioClip::Synth pad;
-    pad.waveform = engine::AudioClip::Waveform::Triangle;
-    pad.frequency = 110.0f;
-    pad.frequencyEnd = 146.8f;
-    pad.attack = 1.5f;
-    pad.release = 1.5f;
-    pad.gain = 0.18f;
-    engine::AudioClips::add(std::make_shared<const engine::AudioClip>(
-        engine::AudioClip::synthesized(text(kMenuMusic), 12.0f, pad)));
-  }
-  return engine::AudioClips::get(kMenuMusic);
+  // A slow, soft triangle pad: the menu's loop.
+  engine::AudioClip::Synth pad;
+  pad.waveform = engine::AudioClip::Waveform::Triangle;
+  pad.frequency = 110.0f;
+  pad.frequencyEnd = 146.8f;
+  pad.attack = 1.5f;
+  pad.release = 1.5f;
+  pad.gain = 0.18f;
+  return engine::AudioClips::synthesize(kMenuMusic, 12.0f, pad);
 }
 
 // Binds the click sound and then `method` of `target`, for buttons whose handler plays none.

@@ -53,4 +53,13 @@ void AudioClips::add(AudioClipPtr clip) {
   }
 }
 
+AudioClipPtr AudioClips::synthesize(std::string_view name, float seconds,
+                                    const AudioClip::Synth& synth) {
+  if (AudioClipPtr* slot = findSlot(name)) return *slot;
+  auto clip =
+      std::make_shared<const AudioClip>(AudioClip::synthesized(std::string(name), seconds, synth));
+  library().push_back(clip);
+  return clip;
+}
+
 }  // namespace engine

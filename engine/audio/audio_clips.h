@@ -15,6 +15,9 @@ class AudioClips {
   static bool has(std::string_view name);
   // Adds a clip under its own name, replacing one of the same name.
   static void add(AudioClipPtr clip);
+  // The clip of that name, synthesised and added first when the library has none.
+  static AudioClipPtr synthesize(std::string_view name, float seconds,
+                                 const AudioClip::Synth& synth);
 };
 
 }  // namespace engine

@@ -69,10 +69,7 @@ std::vector<float> musicLoop(int rate) {
 }  // namespace
 
 void addBuiltInSounds() {
-  for (const Effect& e : kEffects)
-    if (!AudioClips::has(e.name))
-      AudioClips::add(std::make_shared<const AudioClip>(
-          AudioClip::synthesized(std::string(e.name), e.seconds, e.synth)));
+  for (const Effect& e : kEffects) AudioClips::synthesize(e.name, e.seconds, e.synth);
   if (!AudioClips::has("music")) {
     constexpr int kRate = 22050;
     AudioClips::add(std::make_shared<const AudioClip>(

@@ -109,16 +109,22 @@ constexpr std::array<KeyBinding, 12> kDesktopKeys{{
 }};
 constexpr std::string_view kPauseButton = "Pause";
 
-GameObject& meshObject(GameObject& parent, std::string name, engine::Primitive mesh, glm::vec3 size,
-                       glm::vec3 at, glm::vec4 colour, bool emissive = false) {
-  GameObject& o = GameObject::create(std::move(name), &parent);
-  o.transform().setLocalPosition(at);
+// A shadowless primitive: the small parts of guns and effects.
+void addMesh(GameObject& o, engine::Primitive mesh, glm::vec3 size, glm::vec4 colour,
+             bool emissive) {
   auto& r = o.addComponent<engine::MeshRenderer>();
   r.mesh = mesh;
   r.size = size;
   r.color = colour;
   r.emissive = emissive;
   r.castShadows = false;
+}
+
+GameObject& meshObject(GameObject& parent, std::string name, engine::Primitive mesh, glm::vec3 size,
+                       glm::vec3 at, glm::vec4 colour, bool emissive = false) {
+  GameObject& o = GameObject::create(std::move(name), &parent);
+  o.transform().setLocalPosition(at);
+  addMesh(o, mesh, size, colour, emissive);
   return o;
 }
 
@@ -174,12 +180,7 @@ void soundOnPickup(shooter::WeaponPickup& pickup, GameObject& player) {
 
 GameObject& makeImpact() {
   GameObject& impact = hiddenTemplate("Impact");
-  auto& r = impact.addComponent<engine::MeshRenderer>();
-  r.mesh = engine::Primitive::Sphere;
-  r.size = glm::vec3(0.14f);
-  r.color = kImpactColour;
-  r.emissive = true;
-  r.castShadows = false;
+  addMesh(impact, engine::Primitive::Sphere, glm::vec3(0.14f), kImpactColour, true);
   auto& effect = impact.addComponent<shooter::Effect>();
   effect.seconds = 0.12f;
   effect.growTo = 1.8f;
@@ -189,12 +190,7 @@ GameObject& makeImpact() {
 
 GameObject& makeGrenadeTemplate() {
   GameObject& blast = hiddenTemplate("GrenadeBlast");
-  auto& fire = blast.addComponent<engine::MeshRenderer>();
-  fire.mesh = engine::Primitive::Sphere;
-  fire.size = glm::vec3(1.0f);
-  fire.color = kBlastColour;
-  fire.emissive = true;
-  fire.castShadows = false;
+  addMesh(blast, engine::Primitive::Sphere, glm::vec3(1.0f), kBlastColour, true);
   auto& grow = blast.addComponent<shooter::Effect>();
   grow.seconds = 0.6f;
   grow.growTo = 9.0f;

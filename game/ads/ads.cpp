@@ -143,16 +143,8 @@ std::span<const Ads::Action<Show_Interstitial>> Ads::interstitialActions() {
 void Ads::awake() {
   engine::dontDestroyOnLoad(gameObject());
   if (Ads* live = Instance.get(); live && live != this) {
-    // A copy in a later scene: it goes with its adapters. Outside a frame a destroy would free
-    // this component while its own awake() is still running, so it waits for the next frame.
-    engine::Engine& e = engine::Engine::current();
-    if (e.inFrame()) {
-      engine::destroy(gameObject());
-    } else {
-      e.mainThreadQueue().post([ref = engine::Ref<engine::GameObject>(&gameObject())] {
-        if (engine::GameObject* g = ref.get()) engine::destroy(*g);
-      });
-    }
+    // A copy in a later scene: it goes with its adapters (deferred, so never inside this awake()).
+    engine::destroy(gameObject());
     return;
   }
   Instance = this;

@@ -34,17 +34,7 @@ void KeepAcrossScenes::awake() {
   engine::Log::info("Dont destroy : " + gameObject().name());
   KeepAcrossScenesRecord* r = record(true);
   if (r->created) {
-    engine::Engine& e = engine::Engine::current();
-    if (e.inFrame()) {
-      engine::destroy(gameObject());
-    } else {
-      // A scene loaded between frames (start-up) is still waking its objects: destroying one now
-      // would free it under the loader's feet, so the removal runs at the start of the next frame.
-      engine::Ref<engine::GameObject> self(gameObject());
-      e.mainThreadQueue().post([self] {
-        if (engine::GameObject* go = self.get()) engine::destroy(*go);
-      });
-    }
+    engine::destroy(gameObject());  // deferred: freed once the waking scene is done
     return;
   }
   engine::dontDestroyOnLoad(gameObject());

@@ -33,8 +33,9 @@ std::string stringValue(int gen, int i) {
 }
 
 // The child: continues from the stored generation and rewrites every key with the next one,
-// one flush per generation, until it is killed.
-[[noreturn]] void flushLoop(const std::filesystem::path& dir) {
+// one flush per generation, until it is killed. After each completed flush it writes one byte to
+// `done`, so the parent can wait for progress instead of guessing how fast a loaded machine runs.
+[[noreturn]] void flushLoop(const std::filesystem::path& dir, int done) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that died
   engine::Log::setEchoLevel(engine::LogLevel::Off);
   auto store = PreferenceStore::open(dir);
@@ -43,6 +44,8 @@ std::string stringValue(int gen, int i) {
     for (int i = 0; i < kStringKeys; ++i) store->setString(stringKey(i), stringValue(gen, i));
     store->setFloat("gen", static_cast<float>(gen));
     if (!store->flush()) _exit(3);
+    const char byte = 1;
+    if (write(done, &byte, 1) != 1) _exit(4);
   }
 }
 
@@ -58,13 +61,23 @@ TEST(PreferenceStoreCrash, AKilledFlushLoopAlwaysLeavesOneWholeGeneration) {
   int lastGen = 0;
   int rounds = 0;
   for (; rounds < 30 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) flushLoop(dir);
+    if (child == 0) {
+      close(pipeFds[0]);
+      flushLoop(dir, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    // One whole flush first, then a kill at a random moment of the flushes that follow.
+    char byte = 0;
+    ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "the flush loop ended before its first flush";
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the flush loop stopped by itself, status " << status;
 
     engine::LogCapture log;
@@ -73,18 +86,13 @@ TEST(PreferenceStoreCrash, AKilledFlushLoopAlwaysLeavesOneWholeGeneration) {
     const int gen = store->getInt(intKey(0));
     SCOPED_TRACE("round " + std::to_string(rounds) + ", generation " + std::to_string(gen));
     for (int i = 0; i < kIntKeys; ++i) ASSERT_EQ(store->getInt(intKey(i)), gen);
-    if (gen > 0) {
-      for (int i = 0; i < kStringKeys; ++i)
-        ASSERT_EQ(store->getString(stringKey(i)), stringValue(gen, i));
-      ASSERT_EQ(store->getFloat("gen"), static_cast<float>(gen));
-    } else {
-      ASSERT_EQ(store->size(), 0u);  // killed before its first flush completed
-    }
-    ASSERT_GE(gen, lastGen) << "a completed flush was lost";
+    for (int i = 0; i < kStringKeys; ++i)
+      ASSERT_EQ(store->getString(stringKey(i)), stringValue(gen, i));
+    ASSERT_EQ(store->getFloat("gen"), static_cast<float>(gen));
+    ASSERT_GT(gen, lastGen) << "a completed flush was lost";
     lastGen = gen;
   }
   EXPECT_GE(rounds, 10);
-  EXPECT_GT(lastGen, rounds) << "the child hardly flushed; the kills may all have missed a flush";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A process killed at any moment of its flush loop leaves the last completed flush readable: the
 // reopened store holds one whole generation of keys, never a mix of two.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -70,9 +71,17 @@ TEST(PreferenceStoreCrash, AKilledFlushLoopAlwaysLeavesOneWholeGeneration) {
       flushLoop(dir, pipeFds[1]);
     }
     close(pipeFds[1]);
-    // One whole flush first, then a kill at a random moment of the flushes that follow.
+    // One whole flush first, then a kill at a random moment of the flushes that follow. The wait
+    // is bounded, so a child that never gets going fails the test instead of hanging it.
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    const bool flushed = poll(&ready, 1, 30000) == 1;
     char byte = 0;
-    ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "the flush loop ended before its first flush";
+    if (!flushed || read(pipeFds[0], &byte, 1) != 1) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+      close(pipeFds[0]);
+      FAIL() << "the flush loop completed no flush within 30 s";
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;

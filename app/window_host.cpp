@@ -188,6 +188,11 @@ void WindowHost::pumpEvents(bool feedInput) {
 
 void WindowHost::step(float dt) {
   engine_->frame(dt);
+  // A level that ends, or a pause, swaps the in-play controls for a panel of buttons: a pointer
+  // still captured for looking could not click them, so it is let go (Tab captures it again).
+  if (input_.pointerCaptured())
+    if (auto* axes = engine_->system<touch::TouchAxes>(); axes && !axes->controlsOnScreen())
+      input_.setPointerCaptured(false);
   SDL_GL_SwapWindow(window_);
   if (firstFrame_ == 0.0) {
     firstFrame_ = secondsSinceProcessStart();

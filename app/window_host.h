@@ -60,6 +60,8 @@ class WindowHost {
   // Handles pending window events. Input goes to the game only when `feedInput` (a script run
   // ignores the real mouse). Quit and resize are always handled.
   void pumpEvents(bool feedInput);
+  // The mouse grabbed for looking (Tab); let go when the in-play controls leave the screen.
+  bool pointerCaptured() const { return input_.pointerCaptured(); }
   // One engine frame of `dt` seconds, drawn and shown.
   void step(float dt);
   // Real-time loop until the game quits or the window closes (or a limit is reached).

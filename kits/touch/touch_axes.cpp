@@ -47,16 +47,20 @@ void TouchAxes::onInput(engine::Engine&) {
   Input::setAxis(kHorizontal,
                  keyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow));
   Input::setAxis(kVertical, keyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow));
+  controlsOnScreen_ = false;
   for (const engine::Ref<Joystick>& ref : Joystick::enabledSticks()) {
     const Joystick* stick = ref.get();
     if (!stick || !stick->isActiveAndEnabled()) continue;
+    controlsOnScreen_ = true;
     addClamped(stick->horizontalAxis, stick->value().x);
     addClamped(stick->verticalAxis, stick->value().y);
   }
 
   for (const engine::Ref<TouchButton>& ref : TouchButton::enabledButtons()) {
     const TouchButton* b = ref.get();
-    if (!b || b->buttonName.empty()) continue;
+    if (!b) continue;
+    controlsOnScreen_ = controlsOnScreen_ || b->isActiveAndEnabled();
+    if (b->buttonName.empty()) continue;
     Input::setButton(b->buttonName, b->pressed(), b->pressedThisFrame(), b->releasedThisFrame());
   }
   for (const KeyBinding& k : keyBindings_)

@@ -43,6 +43,11 @@ class TouchAxes final : public engine::EngineSystem {
   void setPointerCaptured(bool captured) { pointerCaptured_ = captured; }
   bool pointerCaptured() const { return pointerCaptured_; }
 
+  // Whether the last input pass found an on-screen stick or button showing: false while a pause,
+  // end or menu panel has replaced the in-play controls, which is when a captured pointer must
+  // go back to the player so the panel's buttons can be clicked.
+  bool controlsOnScreen() const { return controlsOnScreen_; }
+
   // Holding `key` holds the named button (several keys may feed one name); none by default.
   void bindKey(std::string buttonName, engine::KeyCode key);
 
@@ -55,6 +60,7 @@ class TouchAxes final : public engine::EngineSystem {
   };
   std::vector<KeyBinding> keyBindings_;
   bool pointerCaptured_ = false;
+  bool controlsOnScreen_ = false;
 };
 
 // Installs the UI event system if missing, then the touch kit's publisher after it; once.

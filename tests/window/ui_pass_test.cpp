@@ -10,6 +10,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/play/game_manager.h"
 #include "kits/adsim/ad_sim_system.h"
 #include "tests/window/window_fixture.h"
 
@@ -284,6 +285,31 @@ TEST(WindowEvents, AResizedWindowResizesTheScreenAndTheLayoutFollows) {
         engine::GameObject::find("Corner")->getComponent<engine::RectTransform>()->screenRect();
     EXPECT_EQ(r.max(), glm::vec2(k.screen) - glm::vec2(20.0f)) << k.width << "x" << k.height;
   }
+}
+
+// Tab grabs the mouse for looking; a pause (or the end of the level) replaces the in-play controls
+// with a panel of buttons, and the grab must end with them or those buttons cannot be clicked.
+TEST(WindowEvents, ThePointerGrabEndsWhenTheInPlayControlsLeaveTheScreen) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  w.load("GamePlay");
+  SDL_Event tab{};
+  tab.type = SDL_KEYDOWN;
+  tab.key.keysym.sym = SDLK_TAB;
+  SDL_PushEvent(&tab);
+  w.host().pumpEvents(true);
+  w.host().step(1.0f / 60.0f);
+  w.frames(3);
+  ASSERT_TRUE(w.host().pointerCaptured()) << "the in-play controls are showing";
+
+  auto* manager = engine::GameObject::find("GameManager")->getComponent<game::GameManager>();
+  ASSERT_NE(manager, nullptr);
+  manager->btn_pause();
+  w.frames(1);
+  EXPECT_FALSE(w.host().pointerCaptured());
+  manager->btn_resume();
+  w.frames(2);
+  EXPECT_FALSE(w.host().pointerCaptured()) << "only Tab grabs the mouse again";
 }
 
 }  // namespace

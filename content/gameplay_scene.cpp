@@ -51,14 +51,17 @@ void buildControllers(GamePlayScene& s) {
   s.missionUI = &GameObject::create("MissionUI").addComponent<game::MissionUI>();
 }
 
-// Wraps one of the real touch controls in a full-size group named after the objective field
-// that hides it, so hiding the group hides the control without renaming it.
-GameObject& wrapControl(GameObject& hud, std::string name, std::string_view controlName) {
+// Wraps real touch controls in a full-size group named after the objective field that hides
+// them, so hiding the group hides the controls without renaming them.
+GameObject& wrapControls(GameObject& hud, std::string name,
+                         std::initializer_list<std::string_view> controlNames) {
   GameObject& wrapper = group(hud, std::move(name), Anchor::Stretch, {0, 0}, {0, 0});
-  for (GameObject* child : hud.children()) {
-    if (child != &wrapper && child->name() == controlName) {
-      child->setParent(&wrapper, true);
-      break;
+  for (std::string_view controlName : controlNames) {
+    for (GameObject* child : hud.children()) {
+      if (child != &wrapper && child->name() == controlName) {
+        child->setParent(&wrapper, true);
+        break;
+      }
     }
   }
   return wrapper;
@@ -70,10 +73,11 @@ void buildHud(GamePlayScene& s) {
   s.pnGamePlay = &hud;
 
   buildPlayControls(hud);
-  // The movement stick (hidden by the stand-and-shoot mission) and the change-weapon button
-  // (hidden where the objective is not a fight).
-  s.moveJoystick = &wrapControl(hud, "moveJoystick", "Movement");
-  s.btnWeapon = &wrapControl(hud, "btnWeapon", "GunChange");
+  // The movement stick (hidden by the stand-and-shoot mission) and every control that works a
+  // weapon (hidden where the objective is not a fight, which leaves the player unarmed).
+  s.moveJoystick = &wrapControls(hud, "moveJoystick", {"Movement"});
+  s.btnWeapon = &wrapControls(
+      hud, "btnWeapon", {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload", "Gernade"});
 
   onClick(button(hud, "btnPause", Anchor::TopRight, {-20, -20}, {96, 96}, "II"), *s.gameManager,
           "btn_pause");

@@ -93,19 +93,23 @@ struct KeyBinding {
   std::string_view button;
   KeyCode key;
 };
-constexpr std::array<KeyBinding, 12> kDesktopKeys{{
+// The keys that work a weapon sit with the weapon controls, so they stop where those are hidden;
+// the body's keys sit with the whole in-play interface.
+constexpr std::array<KeyBinding, 7> kWeaponKeys{{
     {si::kZoom, KeyCode::Z},
     {si::kChangeWeapon, KeyCode::Q},
     {si::kPickUp, KeyCode::E},
     {si::kDrop, KeyCode::X},
-    {si::kJump, KeyCode::Space},
     {si::kReload, KeyCode::R},
+    {si::kGrenade, KeyCode::G},
+    {si::kFire, KeyCode::F},
+}};
+constexpr std::array<KeyBinding, 5> kBodyKeys{{
+    {si::kJump, KeyCode::Space},
     {si::kRun, KeyCode::LeftShift},
     {si::kRun, KeyCode::RightShift},
     {si::kCrouch, KeyCode::C},
     {si::kCrouch, KeyCode::LeftControl},
-    {si::kGrenade, KeyCode::G},
-    {si::kFire, KeyCode::F},
 }};
 constexpr std::string_view kPauseButton = "Pause";
 
@@ -222,6 +226,8 @@ void buildHands(GamePlayScene& s) {
       if (GameObject* go = holder->child(game::weaponInfo(look.id).field)) dressWeapon(*go, look);
   }
   auto& shooting = player.addComponent<shooter::PlayerShooting>();
+  shooting.weaponControls = s.btnWeapon;
+  shooting.hands = findBelow(player, "Weapons");
   shooting.grenadeTemplate = &makeGrenadeTemplate();
   shooting.impact = &makeImpact();
   // Kept under a hidden holder; its copies come out shown.
@@ -280,10 +286,14 @@ void buildHud(GamePlayScene& s) {
 // ---- desktop keys ----------------------------------------------------------------------------
 
 void buildDesktopKeys(GamePlayScene& s) {
-  // The actions' keys live with the in-play interface, so they stop with it (paused, level over).
-  auto& keys = s.pnGamePlay->addComponent<touch::KeyMap>();
-  for (const KeyBinding& k : kDesktopKeys) keys.bind(k.button, k.key);
-  keys.freeAreaClickButton = std::string(si::kFire);
+  // The actions' keys live with the in-play interface, so they stop with it (paused, level over),
+  // and those of the weapons with the weapon controls (a mission without weapons).
+  auto& body = s.pnGamePlay->addComponent<touch::KeyMap>();
+  for (const KeyBinding& k : kBodyKeys) body.bind(k.button, k.key);
+  GameObject& weaponGroup = s.btnWeapon ? *s.btnWeapon : *s.pnGamePlay;
+  auto& weapons = weaponGroup.addComponent<touch::KeyMap>();
+  for (const KeyBinding& k : kWeaponKeys) weapons.bind(k.button, k.key);
+  weapons.freeAreaClickButton = std::string(si::kFire);
 
   // Escape pauses the game and resumes it; its key stays bound while the pause panel is up.
   auto& pauseKey = GameObject::create("DesktopKeys").addComponent<touch::KeyMap>();

@@ -33,7 +33,7 @@ PlayerShooting::PlayerShooting()
 
 Weapon* PlayerShooting::weapon() const {
   const WeaponInventory* inv = inventory_.get();
-  return inv ? inv->current() : nullptr;
+  return inv && armed() ? inv->current() : nullptr;
 }
 
 void PlayerShooting::start() {
@@ -46,9 +46,21 @@ void PlayerShooting::start() {
   if (const engine::Camera* c = camera.get()) normalFieldOfView_ = c->fieldOfView;
 }
 
+bool PlayerShooting::armed() const {
+  const engine::GameObject* controls = weaponControls.get();
+  return !controls || controls->activeSelf();
+}
+
 void PlayerShooting::update() {
   const PlayerCharacter* pc = character_.get();
   if (pc && pc->isDead()) return;
+  const bool isArmed = armed();
+  if (engine::GameObject* h = hands.get(); h && h->activeSelf() != isArmed) h->setActive(isArmed);
+  if (!isArmed) {
+    zoomed_ = false;
+    applyZoom();
+    return;
+  }
   if (engine::Time::deltaTime() <= 0.0f) return;  // paused
 
   WeaponInventory* inv = inventory_.get();
@@ -104,7 +116,7 @@ void PlayerShooting::applyZoom() {
 
 void PlayerShooting::ThrowGrenade() {
   const engine::GameObject* original = grenadeTemplate.get();
-  if (!original || grenades <= 0) return;
+  if (!original || grenades <= 0 || !armed()) return;
   --grenades;
   const engine::GameObject* a = aim.get();
   const engine::Transform& from = a ? a->transform() : transform();
@@ -139,6 +151,8 @@ void PlayerShooting::remapRefs(const engine::RefRemap& remap) {
   remap.remap(grenadeTemplate);
   remap.remap(droppedTemplate);
   remap.remap(impact);
+  remap.remap(weaponControls);
+  remap.remap(hands);
   onHit.remapRefs(remap);
   onKill.remapRefs(remap);
 }

@@ -46,6 +46,11 @@ class PlayerShooting : public engine::Component {
   engine::Ref<engine::GameObject> droppedTemplate;
   // A reused impact marker (an Effect) shown where a shot strikes.
   engine::Ref<engine::GameObject> impact;
+  // The controls that work the weapons (a group of the on-screen interface). While that group is
+  // switched off itself, not merely hidden with the whole interface by a pause, the player goes
+  // unarmed: `hands` (the object the weapon views hang from) is hidden and nothing fires.
+  engine::Ref<engine::GameObject> weaponControls;
+  engine::Ref<engine::GameObject> hands;
 
   // Raised after every shot that hurt something, and after every kill.
   engine::Event onHit;
@@ -61,6 +66,7 @@ class PlayerShooting : public engine::Component {
   }
 
   bool zoomed() const { return zoomed_; }
+  bool armed() const;
   void ToggleZoom();
   void ThrowGrenade();
   // Fires the weapon in hand once (as a press of the fire button does).

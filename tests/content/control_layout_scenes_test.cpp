@@ -30,11 +30,14 @@ using testing_support::GameWorld;
 constexpr std::size_t kFire = 0, kJump = 5, kMovement = 6;
 
 // Paths below a panel found by name (object paths start at a root): the real controls as the play
-// scene places them, Movement and GunChange inside the wrappers that hide them, and the previews.
+// scene places them, the stick and the weapon controls inside the wrappers that hide them, and
+// the previews.
 std::string realPath(std::size_t i) {
   const std::string name(kControlKeys[i].control);
   if (name == "Movement") return "pnGamePlay/moveJoystick/" + name;
-  if (name == "GunChange") return "pnGamePlay/btnWeapon/" + name;
+  for (std::string_view weapon : {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload",
+                                  "Gernade"})
+    if (name == weapon) return "pnGamePlay/btnWeapon/" + name;
   return "pnGamePlay/" + name;
 }
 std::string previewPath(std::size_t i) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
@@ -13,6 +14,7 @@
 #include "game/play/tags.h"
 #include "game/progress/preferences.h"
 #include "kits/shooter/damage.h"
+#include "kits/shooter/player_shooting.h"
 #include "tests/content/gameplay_levels.h"
 #include "tests/support/gameplay_world.h"
 
@@ -71,6 +73,40 @@ TEST_F(MissionTest, ReachingTheVehicleInTimeWinsAndTheLaterZeroTickChangesNothin
   EXPECT_FALSE(world.shown("pnGameOver"));
   EXPECT_TRUE(world.shown("pnLevelComplete"));
   EXPECT_EQ(world.log().count("Game Over Velmora"), 1);
+}
+
+// The missions without a weapon hide every weapon control and leave the player's hands empty: the
+// desktop's fire key and a click in the view fire nothing. A fighting mission keeps them.
+TEST_F(MissionTest, TheMissionsWithoutAWeaponLeaveThePlayerUnarmed) {
+  struct Case {
+    int level;
+    bool armed;
+  };
+  for (const Case& c : {Case{lv::Vehicle, false}, Case{lv::Bomb, false}, Case{lv::Timed, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    world.play(c.level);
+    ASSERT_TRUE(world.tap("btnCloseBriefing"));  // the view is free for a click
+    world.frames(2);
+    auto* shooting = world.object("Player").getComponent<shooter::PlayerShooting>();
+    ASSERT_NE(shooting, nullptr);
+    EXPECT_EQ(world.shown("Fire"), c.armed);
+    EXPECT_EQ(world.shown("Gernade"), c.armed);
+    EXPECT_EQ(world.shown("Weapons"), c.armed) << "the weapon views in the player's hands";
+    EXPECT_TRUE(world.shown("Jump")) << "the body's controls stay";
+
+    auto& input = *engine::InputSystem::active();
+    const int before = shooting->shotsFired();
+    input.queueKey(engine::KeyCode::F, true);
+    world.frames(1);
+    input.queueKey(engine::KeyCode::F, false);
+    world.seconds(1.0);  // past the pistol's rate of fire
+    input.queueMouseButton(0, true, 640.0f, 300.0f);
+    world.frames(1);
+    input.queueMouseButton(0, false, 640.0f, 300.0f);
+    world.frames(1);
+    EXPECT_EQ(shooting->shotsFired() - before, c.armed ? 2 : 0);
+    EXPECT_EQ(shooting->weapon() != nullptr, c.armed);
+  }
 }
 
 TEST_F(MissionTest, TimedCountdownShows119AtTwoSecondsAndLosesAt121) {

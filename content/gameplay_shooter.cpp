@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "game/frontend/weapon_table.h"
 #include "game/play/game_manager.h"
+#include "game/play/pickup_score.h"
 #include "game/progress/keys.h"
 #include "kits/minimap/minimap.h"
 #include "kits/minimap/minimap_view.h"
@@ -86,6 +87,7 @@ constexpr std::array<GunLook, 6> kGunLooks{{
 }};
 constexpr std::string_view kExplosionClip = "explosion";
 constexpr std::string_view kPickupClip = "pickup";
+constexpr std::string_view kCoinClip = "coin";
 static_assert(kGunLooks.size() == game::kWeapons.size(), "one look per weapon of the table");
 
 // The desktop's keys for the ten actions (the mouse's left button in the view fires).
@@ -180,6 +182,20 @@ void soundOnPickup(shooter::WeaponPickup& pickup, GameObject& player) {
   pickup.onPickedUp.add([ref = engine::Ref<engine::AudioSource>(source)] {
     if (engine::AudioSource* s = ref.get()) s->play();
   });
+}
+
+// The chime of a coin taken: a source of its own on the player, so it never cuts off the weapon
+// pick-up sound.
+void soundOnCoin(game::PickupScore& coin, GameObject& player) {
+  GameObject* holder = player.child("CoinSound");
+  if (!holder) {
+    holder = &GameObject::create("CoinSound", &player);
+    holder->addComponent<engine::AudioSource>().setClip(engine::AudioClips::get(kCoinClip));
+  }
+  coin.onTaken.add(
+      [ref = engine::Ref<engine::AudioSource>(holder->getComponent<engine::AudioSource>())] {
+        if (engine::AudioSource* s = ref.get()) s->play();
+      });
 }
 
 GameObject& makeImpact() {
@@ -345,12 +361,14 @@ void buildLevel(GamePlayLevel& level, GameObject& player) {
 
   // Rifles lying on the floor, and the weapon an enemy leaves where it falls.
   if (GameObject* pickups = level.root->child("Pickups"))
-    for (GameObject* p : pickups->children())
+    for (GameObject* p : pickups->children()) {
       if (p->name() == "Weapon") {
         auto& pickup = p->addComponent<shooter::WeaponPickup>();
         pickup.weaponName = kFloorWeapon;
         soundOnPickup(pickup, player);
       }
+      if (auto* coin = p->getComponent<game::PickupScore>()) soundOnCoin(*coin, player);
+    }
   if (!level.templates) return;
   if (GameObject* gun = level.templates->child("PickupGun")) {
     auto& pickup = gun->addComponent<shooter::WeaponPickup>();

@@ -35,6 +35,7 @@ constexpr Effect kEffects[] = {
     {"shot_sniper", 0.55f, {Wave::Noise, 3000.0f, 150.0f, 0.001f, 0.5f, 0.8f}},
     {"explosion", 1.3f, {Wave::Noise, 900.0f, 40.0f, 0.004f, 1.1f, 0.9f}},
     {"pickup", 0.22f, {Wave::Square, 660.0f, 1320.0f, 0.004f, 0.08f, 0.3f}},
+    {"coin", 0.3f, {Wave::Triangle, 1320.0f, 1980.0f, 0.002f, 0.14f, 0.35f}},
 };
 
 // Four bars of a minor arpeggio over a bass note, 8 notes a bar at 110 beats a minute.

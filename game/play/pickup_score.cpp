@@ -11,6 +11,7 @@ void PickupScore::onTriggerEnter(engine::Collider& other) {
   if (taken_ || !other.gameObject().compareTag(kPlayerTag)) return;
   taken_ = true;
   if (ScoreScript* coins = ScoreScript::instance.get()) coins->NewRandomObject();
+  onTaken.invoke();
   engine::destroy(gameObject());
 }
 

@@ -3,13 +3,18 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 
 namespace game {
 
 class PickupScore : public engine::Component {
   VM_COMPONENT(PickupScore)
  public:
+  // Raised once, when the player takes the pickup (the scene plays the coin sound on it).
+  engine::Event onTaken;
+
   void onTriggerEnter(engine::Collider& other) override;
+  void remapRefs(const engine::RefRemap& remap) override { onTaken.remapRefs(remap); }
 
   bool taken() const { return taken_; }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
@@ -181,8 +182,11 @@ TEST_F(StatsSceneTest, ACoinTakenAfterAKillAddsToEverythingPaidSoFar) {
 
   std::vector<GameObject*> coins = shownWithName("Coin");
   ASSERT_EQ(coins.size(), 2u);
+  const auto* chime = world.object("Player/CoinSound").getComponent<engine::AudioSource>();
+  EXPECT_FALSE(chime->isPlaying());
   world.putPlayerAt(coins[0]->transform().position());
   world.frames(3);
+  EXPECT_TRUE(chime->isPlaying()) << "a coin taken chimes";
   const int paid = balance() - afterKill;
   EXPECT_GE(paid, 100);
   EXPECT_LE(paid, 199);

@@ -89,6 +89,12 @@ float EnemyAI::chanceAt(float distance) const {
   return hitChance * (1.0f - 0.5f * reach);
 }
 
+float EnemyAI::aimHeightOn(const engine::GameObject& t) const {
+  const auto* pc = t.getComponent<PlayerCharacter>();
+  if (!pc || !pc->crouching() || pc->eyeHeight <= 0.0f) return targetHeight;
+  return targetHeight * std::clamp(pc->crouchEyeHeight / pc->eyeHeight, 0.0f, 1.0f);
+}
+
 void EnemyAI::start() {
   damage_ = getComponent<EnemyDamage>();
   animation_ = getComponent<engine::Animation>();
@@ -172,7 +178,7 @@ void EnemyAI::think(engine::GameObject& t, double now) {
   const glm::vec3 pos = transform().position();
   const glm::vec3 eye = pos + glm::vec3(0.0f, eyeHeight, 0.0f);
   const glm::vec3 tpos = t.transform().position();
-  const glm::vec3 aim = tpos + glm::vec3(0.0f, targetHeight, 0.0f);
+  const glm::vec3 aim = tpos + glm::vec3(0.0f, aimHeightOn(t), 0.0f);
   const float distance = glm::length(aim - eye);
   if (distance > sightRange) return;
   // Once it has noticed the target it keeps its eyes on it; before that, only what is in front
@@ -264,7 +270,9 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
     animation_->play(shootClip);
   }
   const float distance = flatDistance(transform().position(), t.transform().position());
-  if (engine::Random::value() < chanceAt(distance)) {
+  const auto* pc = t.getComponent<PlayerCharacter>();
+  const float share = pc && pc->crouching() ? crouchedHitShare : 1.0f;
+  if (engine::Random::value() < chanceAt(distance) * share) {
     ++hits_;
     Damage::apply(t, damage);
   }

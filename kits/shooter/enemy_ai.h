@@ -49,6 +49,9 @@ class EnemyAI : public engine::Component {
   float stopDistance = 2.0f;  // it comes no closer to the target than this
   float eyeHeight = 1.5f;
   float targetHeight = 1.2f;  // where on the target it looks and aims
+  // A crouching player is a smaller target behind less: the aim point drops with its eyes (so
+  // waist-high cover hides it) and this share of the shots that would hit still do.
+  float crouchedHitShare = 0.6f;
   float reactionTime = 0.7f;  // from noticing to the first shot
   float fireInterval = 1.2f;  // seconds between shots
   float hitChance = 0.5f;     // point blank; half of it at attackRange
@@ -77,6 +80,8 @@ class EnemyAI : public engine::Component {
   int shotsHit() const { return hits_; }
   // The chance that a shot from `distance` hits.
   float chanceAt(float distance) const;
+  // Where on `target` it looks and aims, above its feet: lower on a crouching player.
+  float aimHeightOn(const engine::GameObject& target) const;
 
   void start() override;
   void onEnable() override;

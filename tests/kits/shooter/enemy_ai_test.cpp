@@ -25,26 +25,35 @@ class EnemyAiTest : public ::testing::Test {
 };
 
 TEST_F(EnemyAiTest, NoticesThePlayerOnlyInSightAndRange) {
+  enum class Cover { None, Wall, Crate };
   struct Case {
     const char* name;
     glm::vec3 enemyAt;
     float enemyYaw;  // 0 looks along +Z, 180 towards the player at the origin
-    bool wall;
+    Cover cover;
+    bool crouched;
     bool notices;
   };
   for (const Case& c : {
-           Case{"in front, in range", {0, 0, 12}, 180, false, true},
-           Case{"behind a wall", {0, 0, 12}, 180, true, false},
-           Case{"beyond sight range", {0, 0, 30}, 180, false, false},
-           Case{"its back turned", {0, 0, 12}, 0, false, false},
-           Case{"its back turned, close enough to hear", {0, 0, 4}, 0, false, true},
+           Case{"in front, in range", {0, 0, 12}, 180, Cover::None, false, true},
+           Case{"behind a wall", {0, 0, 12}, 180, Cover::Wall, false, false},
+           Case{"beyond sight range", {0, 0, 30}, 180, Cover::None, false, false},
+           Case{"its back turned", {0, 0, 12}, 0, Cover::None, false, false},
+           Case{"its back turned, close enough to hear", {0, 0, 4}, 0, Cover::None, false, true},
+           Case{"standing behind a waist-high crate", {0, 0, 12}, 180, Cover::Crate, false, true},
+           Case{"crouched behind a waist-high crate", {0, 0, 12}, 180, Cover::Crate, true, false},
+           Case{"crouched in the open", {0, 0, 12}, 180, Cover::None, true, true},
        }) {
     SCOPED_TRACE(c.name);
     world.scene([&] {
       player = ShooterWorld::player({0, 0, 0});
       enemy = &ShooterWorld::enemy(c.enemyAt, c.enemyYaw);
-      if (c.wall) ShooterWorld::wall({0, 1.5f, 6}, {4, 1.5f, 0.25f});
+      if (c.cover == Cover::Wall) ShooterWorld::wall({0, 1.5f, 6}, {4, 1.5f, 0.25f});
+      // The level's crates: 1.1 high, here a step in front of the player.
+      if (c.cover == Cover::Crate) ShooterWorld::wall({0, 0.55f, 1.2f}, {0.8f, 0.55f, 0.4f});
     });
+    if (c.crouched) world.tapKey(engine::KeyCode::C);
+    ASSERT_EQ(player.character->crouching(), c.crouched);
     world.seconds(0.5);
     EXPECT_EQ(enemy->noticed(), c.notices);
     EXPECT_EQ(enemy->seesTarget(), c.notices);
@@ -88,6 +97,17 @@ TEST_F(EnemyAiTest, ShootsWithItsHitChance) {
     EXPECT_EQ(enemy->shotsHit(), c.hits ? enemy->shotsFired() : 0);
     EXPECT_FLOAT_EQ(player.character->hitPoints, 100.0f - 5.0f * enemy->shotsHit());
   }
+  // Crouched, only a share of the shots that would hit still do.
+  world.scene([&] {
+    player = ShooterWorld::player({0, 0, 0});
+    enemy = &ShooterWorld::enemy({0, 0, 8}, 180);
+    enemy->hitChance = 1.0f;
+    enemy->crouchedHitShare = 0.0f;
+  });
+  world.tapKey(engine::KeyCode::C);
+  world.seconds(4.0);
+  ASSERT_GE(enemy->shotsFired(), 2);
+  EXPECT_EQ(enemy->shotsHit(), 0);
   // The chance falls with distance, to half at the edge of the attack range.
   EnemyAI ai;
   ai.hitChance = 0.6f;

@@ -47,6 +47,9 @@ constexpr float kChest = 1.2f;
 constexpr float kSightRange = 60.0f;
 // The bot stops walking up to an enemy it is fighting at this distance.
 constexpr float kFightDistance = 11.0f;
+// A foe in sight that the crosshair has not reached for this long (the edge of a door in the
+// way of the gun but not of the eyes) is walked up to, which changes the angle.
+constexpr double kBlockedShotSeconds = 2.0;
 // Zoomed in for targets beyond this distance, out again nearer than the second.
 constexpr float kZoomInDistance = 18.0f;
 constexpr float kZoomOutDistance = 12.0f;
@@ -152,6 +155,7 @@ class Autoplay {
   glm::vec2 lookHome_{900.0f, 360.0f};
 
   std::vector<Foe> foes_;
+  engine::Ref<GameObject> quarry_;  // the foe being hunted
   std::vector<glm::vec3> path_;
   std::size_t pathStep_ = 0;
   glm::vec3 pathGoal_{1e9f};
@@ -166,6 +170,7 @@ class Autoplay {
   float lookGain_ = kFirstLookGain;
   float lastYaw_ = 0.0f;
   bool fireDown_ = false;
+  double lastClearShot_ = 0.0;  // when the crosshair last lay on the foe fought, or none was
   double zoomTapAt_ = -10.0;
   double reloadTapAt_ = -10.0;
   double runTapAt_ = -10.0;
@@ -483,17 +488,24 @@ Autoplay::Plan Autoplay::plan() {
 
   const game::Mission m = level_.mission;
   auto nearest = [&](bool soldiers) -> const Foe* {
+    // The foe being hunted stays the quarry while it stands: always taking the one nearest in a
+    // straight line can swing the bot back and forth between two foes whose ways lead off in
+    // opposite directions, each step making the other one the nearer.
+    for (const Foe& f : foes_)
+      if (f.soldier == soldiers && f.object == quarry_) return &f;
     const Foe* best = nullptr;
     for (const Foe& f : foes_)
       if (f.soldier == soldiers &&
           (!best || glm::distance(f.position, pos) < glm::distance(best->position, pos)))
         best = &f;
+    quarry_ = best ? best->object : engine::Ref<GameObject>();
     return best;
   };
   auto hunt = [&](const Foe* quarry) {
     if (!quarry) return;
     // Walk up to it until it is in the open and near enough; then stand and shoot.
-    if (!(quarry->visible && glm::distance(quarry->position, pos) < kFightDistance))
+    const bool blocked = now_ - lastClearShot_ > kBlockedShotSeconds;
+    if (!(quarry->visible && glm::distance(quarry->position, pos) < kFightDistance) || blocked)
       p.moveTo = quarry->position;
     if (!p.fight && quarry->visible) p.fight = quarry;
   };
@@ -652,6 +664,7 @@ void Autoplay::shoot(const Foe* target) {
   const shooter::WeaponInventory* inv = inventory_.get();
   const shooter::Weapon* w = inv ? inv->current() : nullptr;
   const bool onTarget = target && fire && crosshairOnFoe();
+  if (!target || onTarget) lastClearShot_ = now_;
   if (!onTarget) {
     if (fireDown_ && fire) fingers_.hold(BotFingers::kFireFinger, centreOf(*fire), false);
     fireDown_ = false;

@@ -1,6 +1,6 @@
 // The levels that ship: they pass the content check, and they keep the promises the game makes
-// about them (a gentle tutorial first, every mission type at least twice, no enemy in sight at
-// the start, each mission type growing harder).
+// about them (one for every level button, a gentle tutorial first, every mission type at least
+// twice, no enemy in sight at the start, each mission type growing harder).
 #include <map>
 #include <set>
 #include <sstream>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "content/level_catalog.h"
+#include "game/frontend/level_selection.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class ShippedLevels : public ::testing::Test {
   void SetUp() override {
     levels_ = content::loadLevels(kShipped, errors_);
     for (const content::ContentError& e : errors_) ADD_FAILURE() << e.format();
-    ASSERT_GE(levels_.size(), 12u);
+    ASSERT_FALSE(levels_.empty());
   }
   std::vector<content::ContentError> errors_;
   std::vector<LevelFile> levels_;
@@ -38,6 +39,11 @@ TEST_F(ShippedLevels, PassTheContentCheckNumberedOneToN) {
     EXPECT_EQ(levels_[i].number, int(i) + 1);
     EXPECT_TRUE(titles.insert(levels_[i].title).second) << "title used twice: " << levels_[i].title;
   }
+}
+
+// The level selection shows a button for every level of the campaign; each one must open a level.
+TEST_F(ShippedLevels, FillEveryButtonOfTheLevelSelection) {
+  EXPECT_EQ(levels_.size(), std::size_t(game::LevelSelection::kDisplayedLevels));
 }
 
 TEST_F(ShippedLevels, EveryMissionTypeAtLeastTwice) {
@@ -74,6 +80,33 @@ TEST_F(ShippedLevels, NoEnemyInSightOfTheSpawnAtTheStart) {
       EXPECT_FALSE(l.inSight(p.column, p.row, s.column, s.row))
           << "soldier at " << l.mapLine + s.row << ":" << s.column + 1;
     }
+  }
+}
+
+// Every level is built when the play scene loads, so each one stays small and its fight moderate.
+TEST_F(ShippedLevels, StayWithinFortyByFortyCellsAndFourteenFoes) {
+  for (const LevelFile& l : levels_) {
+    SCOPED_TRACE(l.fileName);
+    EXPECT_LE(l.width, 40);
+    EXPECT_LE(l.height, 40);
+    EXPECT_LE(l.enemies.size() + l.soldiers.size(), 14u);
+  }
+}
+
+// The checker measures the walk to a timed level's goal against its mission's own countdown; a
+// level's "countdown:" may be shorter, and then the goal must lie within half of that one too.
+TEST_F(ShippedLevels, GoalsLieWithinHalfOfTheLevelsOwnCountdown) {
+  for (const LevelFile& l : levels_) {
+    if (!l.countdown || l.goals.empty()) continue;
+    SCOPED_TRACE(l.fileName);
+    const std::vector<int> steps = l.walkSteps(l.spawn->column, l.spawn->row);
+    int nearest = -1;
+    for (const content::Placement& g : l.goals) {
+      const int s = steps[std::size_t(g.row * l.width + g.column)];
+      if (s >= 0 && (nearest < 0 || s < nearest)) nearest = s;
+    }
+    ASSERT_GE(nearest, 0);
+    EXPECT_LE(float(nearest) * l.cell, content::kPlanningWalkSpeed * float(*l.countdown) * 0.5f);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/method_table.h"
 #include "engine/core/object.h"
@@ -36,6 +37,10 @@ class Component : public Object {
   virtual const MethodTableBase& methodTable() const = 0;
   // After instantiate: point references into the original hierarchy at the copies instead.
   virtual void remapRefs(const RefRemap&) {}
+  // Whether the class has an update, lateUpdate or fixedUpdate of its own: only those are walked
+  // by the per-frame passes, so a scene full of hidden or passive parts (meshes, colliders, the
+  // levels not played) costs those passes nothing. VM_COMPONENT answers it from the class.
+  virtual bool hasFrameHooks() const { return true; }
 
   // Hooks.
   virtual void awake() {}
@@ -83,9 +88,11 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
-  bool destroyed_ = false;      // destroy requested or done
-  std::size_t slot_ = 0;        // index in the engine's update list
+  bool enabledCalled_ = false;          // onEnable ran and onDisable has not yet
+  bool destroyed_ = false;              // destroy requested or done
+  std::size_t slot_ = 0;                // index in the engine's list of components
+  std::size_t tickSlot_ = kNoTickSlot;  // index in its list of components that tick
+  static constexpr std::size_t kNoTickSlot = static_cast<std::size_t>(-1);
 };
 
 // Remaps references after instantiate: an original object or component of the copied hierarchy
@@ -100,17 +107,25 @@ class RefRemap {
   }
 };
 
-#define VM_COMPONENT(Class)                                                                    \
- public:                                                                                       \
-  static constexpr std::string_view kTypeName = #Class;                                        \
-  std::string_view typeName() const override { return kTypeName; }                             \
-  std::unique_ptr<::engine::Component> clone() const override {                                \
-    return std::make_unique<Class>(*this);                                                     \
-  }                                                                                            \
-  const ::engine::MethodTableBase& methodTable() const override {                              \
-    return ::engine::methodTableFor<Class>();                                                  \
-  }                                                                                            \
-                                                                                               \
+#define VM_COMPONENT(Class)                                       \
+ public:                                                          \
+  static constexpr std::string_view kTypeName = #Class;           \
+  std::string_view typeName() const override {                    \
+    return kTypeName;                                             \
+  }                                                               \
+  std::unique_ptr<::engine::Component> clone() const override {   \
+    return std::make_unique<Class>(*this);                        \
+  }                                                               \
+  const ::engine::MethodTableBase& methodTable() const override { \
+    return ::engine::methodTableFor<Class>();                     \
+  }                                                               \
+  bool hasFrameHooks() const override {                           \
+    using Hook = void (::engine::Component::*)();                 \
+    return !std::is_same_v<decltype(&Class::update), Hook> ||     \
+           !std::is_same_v<decltype(&Class::lateUpdate), Hook> || \
+           !std::is_same_v<decltype(&Class::fixedUpdate), Hook>;  \
+  }                                                               \
+                                                                  \
  private:
 
 }  // namespace engine

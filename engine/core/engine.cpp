@@ -20,6 +20,8 @@ Engine::Engine(EngineConfig config) : config_(config), random_(config.seed) {
   gCurrent = this;
   objects_.reserve(1024);
   components_.reserve(2048);
+  ticking_.reserve(512);
+  tickingLive_.reserve(512);
   routines_.reserve(64);
   resuming_.reserve(16);
   invokes_.reserve(64);
@@ -46,7 +48,9 @@ Engine& Engine::current() {
   return *gCurrent;
 }
 
-Engine* Engine::currentOrNull() { return gCurrent; }
+Engine* Engine::currentOrNull() {
+  return gCurrent;
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Frame loop
@@ -130,9 +134,10 @@ void Engine::runFixedSteps() {
       break;
     }
     t.inFixedStep = true;
-    const std::size_t n = components_.size();
+    const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      if (!tickingLive_[i]) continue;
+      Component* c = ticking_[i];
       if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
     }
     for (auto& s : systems_) s->onFixedStep(*this, t.fixedDeltaTime);
@@ -143,17 +148,19 @@ void Engine::runFixedSteps() {
 
 void Engine::runUpdates() {
   // Components added during the pass wait for the next frame (they have not started yet).
-  const std::size_t n = components_.size();
+  const std::size_t n = ticking_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    if (!tickingLive_[i]) continue;
+    Component* c = ticking_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) c->update();
   }
 }
 
 void Engine::runLateUpdates() {
-  const std::size_t n = components_.size();
+  const std::size_t n = ticking_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    if (!tickingLive_[i]) continue;
+    Component* c = ticking_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
   }
 }
@@ -332,6 +339,11 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 void Engine::onComponentAttached(Component& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
+  if (c.hasFrameHooks()) {
+    c.tickSlot_ = ticking_.size();
+    ticking_.push_back(&c);
+    tickingLive_.push_back(0);
+  }
   GameObject& go = c.gameObject();
   if (go.loaded_ && go.activeInHierarchy_) activateComponent(c);
 }
@@ -349,7 +361,7 @@ void Engine::activateComponent(Component& c) {
     if (c.destroyed_ || !c.gameObject().activeInHierarchy_) return;
   }
   if (c.enabled_ && !c.enabledCalled_) {
-    c.enabledCalled_ = true;
+    markEnabled(c, true);
     c.onEnable();
     if (!c.started_) queueStart(c);
   }
@@ -358,13 +370,20 @@ void Engine::activateComponent(Component& c) {
 void Engine::deactivateComponent(Component& c) {
   HookScope hooks(*this);
   if (c.enabledCalled_) {
-    c.enabledCalled_ = false;
+    markEnabled(c, false);
     c.onDisable();
   }
   stopRoutines(c, {});
 }
 
-void Engine::queueStart(Component& c) { pendingStarts_.push_back(Ref<Component>(&c)); }
+void Engine::markEnabled(Component& c, bool on) {
+  c.enabledCalled_ = on;
+  if (c.tickSlot_ != Component::kNoTickSlot) tickingLive_[c.tickSlot_] = on ? 1 : 0;
+}
+
+void Engine::queueStart(Component& c) {
+  pendingStarts_.push_back(Ref<Component>(&c));
+}
 
 void Engine::setComponentEnabled(Component& c, bool on) {
   HookScope hooks(*this);
@@ -372,11 +391,11 @@ void Engine::setComponentEnabled(Component& c, bool on) {
   GameObject& go = c.gameObject();
   if (!go.loaded_ || !go.activeInHierarchy_ || !c.awoken_) return;
   if (on && !c.enabledCalled_) {
-    c.enabledCalled_ = true;
+    markEnabled(c, true);
     c.onEnable();
     if (!c.started_) queueStart(c);
   } else if (!on && c.enabledCalled_) {
-    c.enabledCalled_ = false;
+    markEnabled(c, false);
     c.onDisable();
   }
 }
@@ -417,9 +436,8 @@ void Engine::setTag(GameObject& go, std::string tag) {
   go.tag_ = std::move(tag);
   auto& list = tagIndex_[go.tag_];
   // Keep creation order within a tag.
-  auto pos = std::upper_bound(list.begin(), list.end(), &go, [](GameObject* a, GameObject* b) {
-    return a->order_ < b->order_;
-  });
+  auto pos = std::upper_bound(list.begin(), list.end(), &go,
+                              [](GameObject* a, GameObject* b) { return a->order_ < b->order_; });
   list.insert(pos, &go);
 }
 
@@ -523,8 +541,7 @@ void Engine::destroyComponentNow(Component& c) {
   if (c.awoken_) c.onDestroy();
   stopRoutines(c, {});
   cancelInvokes(c, {});
-  components_[c.slot_] = nullptr;
-  listsNeedCompaction_ = true;
+  forget(c);
   auto& list = go.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);  // frees the component
@@ -544,7 +561,7 @@ void Engine::destroyObjectNow(GameObject& go) {
     if (c.awoken_) c.onDestroy();
     stopRoutines(c, {});
     cancelInvokes(c, {});
-    components_[c.slot_] = nullptr;
+    forget(c);
   }
   go.components_.clear();
   auto& tagged = tagIndex_[go.tag_];
@@ -563,6 +580,15 @@ void Engine::destroyObjectNow(GameObject& go) {
   listsNeedCompaction_ = true;
 }
 
+void Engine::forget(Component& c) {
+  components_[c.slot_] = nullptr;
+  if (c.tickSlot_ != Component::kNoTickSlot) {
+    ticking_[c.tickSlot_] = nullptr;
+    tickingLive_[c.tickSlot_] = 0;
+  }
+  listsNeedCompaction_ = true;
+}
+
 void Engine::compactLists() {
   if (!listsNeedCompaction_) return;
   listsNeedCompaction_ = false;
@@ -575,6 +601,16 @@ void Engine::compactLists() {
     }
   }
   components_.resize(w);
+  w = 0;
+  for (std::size_t r = 0; r < ticking_.size(); ++r) {
+    if (Component* c = ticking_[r]) {
+      c->tickSlot_ = w;
+      tickingLive_[w] = tickingLive_[r];
+      ticking_[w++] = c;
+    }
+  }
+  ticking_.resize(w);
+  tickingLive_.resize(w);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -638,7 +674,9 @@ void Engine::registerScene(std::string name, SceneBuilder builder) {
   builders_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Engine::hasScene(std::string_view name) const {
+  return builders_.find(name) != builders_.end();
+}
 
 bool Engine::requestLoad(std::string_view name) {
   if (!hasScene(name)) {

@@ -185,6 +185,10 @@ class Engine {
   void deactivateComponent(Component& c);
   void queueStart(Component& c);
   void compactLists();
+  // Takes a component out of the engine's lists (it is being freed).
+  void forget(Component& c);
+  // Records that onEnable ran (on) or onDisable ran (off) for `c`.
+  void markEnabled(Component& c, bool on);
   GameObject& copyHierarchy(const GameObject& original, GameObject* parent,
                             std::unordered_map<Object*, Object*>& map);
 
@@ -210,6 +214,10 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once freed
   std::vector<Component*> components_;                // creation order; null once freed
+  std::vector<Component*> ticking_;  // those with a per-frame or physics-step hook, same order
+  // Per entry of ticking_: 1 while the component is switched on (between onEnable and onDisable),
+  // so the passes skip the hidden ones without touching them.
+  std::vector<std::uint8_t> tickingLive_;
   std::uint64_t nextOrder_ = 1;
   bool listsNeedCompaction_ = false;
 

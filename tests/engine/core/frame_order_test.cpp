@@ -154,4 +154,63 @@ TEST_F(FrameOrderTest, DestroyHappensAtTheEndOfTheFrame) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "c:onDestroy"), calls.end());
 }
 
+// The per-frame passes walk only the classes with a per-frame hook of their own (or a base's), in
+// creation order, and stay right while passive parts come and go around them.
+class Passive : public Component {
+  VM_COMPONENT(Passive)
+ public:
+  void awake() override {}
+};
+class LateOnly : public Component {
+  VM_COMPONENT(LateOnly)
+ public:
+  void lateUpdate() override {}
+};
+class FromRecorder : public Recorder {
+  VM_COMPONENT(FromRecorder)
+};
+
+TEST_F(FrameOrderTest, OnlyClassesWithAPerFrameHookAreWalkedAndPassivePartsDoNotDisturbThem) {
+  EXPECT_FALSE(Passive().hasFrameHooks());
+  EXPECT_TRUE(LateOnly().hasFrameHooks());
+  EXPECT_TRUE(FromRecorder().hasFrameHooks()) << "an inherited update counts";
+
+  std::vector<Ref<GameObject>> passive, ticking;
+  world.loadScene("s", [&] {
+    for (int i = 0; i < 3; ++i) {
+      passive.emplace_back(&GameObject::create("p" + std::to_string(i)));
+      passive.back()->addComponent<Passive>();
+      ticking.emplace_back(&GameObject::create("r" + std::to_string(i)));
+      ticking.back()->addComponent<Recorder>().id = std::to_string(i);
+    }
+  });
+  world.frame();
+  // Passive parts freed (their slots compacted away) and a new ticking one added after them.
+  for (auto& p : passive) destroy(*p);
+  world.frame();
+  GameObject::create("r3").addComponent<FromRecorder>().id = "3";
+  world.frame();
+  auto updatesOfAFrame = [&] {
+    calls.clear();
+    world.frame();
+    std::vector<std::string> updates;
+    for (const std::string& c : calls)
+      if (c.ends_with(":update")) updates.push_back(c);
+    return updates;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(updatesOfAFrame(), (Names{"0:update", "1:update", "2:update", "3:update"}));
+
+  // Hidden objects and switched-off components drop out, and come back in their old place.
+  ticking[1]->setActive(false);
+  ticking[2]->getComponent<Recorder>()->setEnabled(false);
+  EXPECT_EQ(updatesOfAFrame(), (Names{"0:update", "3:update"}));
+  ticking[2]->getComponent<Recorder>()->setEnabled(true);
+  destroy(*GameObject::find("r3"));
+  GameObject::create("r4").addComponent<Recorder>().id = "4";
+  world.frame();  // compacts the lists in between
+  ticking[1]->setActive(true);
+  EXPECT_EQ(updatesOfAFrame(), (Names{"0:update", "1:update", "2:update", "4:update"}));
+}
+
 }  // namespace

@@ -42,10 +42,10 @@ int run(int argc, char** argv) {
   if (auto status = parseOptions(argc, argv, o)) return *status;
   engine::Log::setEchoLevel(o.logLevel);
 
-  if (o.checkContent) {
-    const auto dir = o.contentDir.empty() ? content::defaultLevelsDir() : o.contentDir;
-    return content::checkContent(dir, std::cout) > 0 ? 3 : 0;
-  }
+  // One folder of levels for the whole run: the scenes, the check and the bot read the same.
+  content::setLevelsDir(o.contentDir);
+  if (o.checkContent)
+    return content::checkContent(content::defaultLevelsDir(), std::cout) > 0 ? 3 : 0;
 
   // The window opens before anything else, so a machine without a display says so at once.
   std::unique_ptr<WindowHost> window;
@@ -128,7 +128,6 @@ int run(int argc, char** argv) {
     AutoplayOptions ao;
     ao.level = *o.autoplay;
     if (o.seconds) ao.limitSeconds = *o.seconds;
-    ao.levelsDir = o.contentDir;
     ao.verbose = o.logLevel == engine::LogLevel::Debug;
     return runAutoplay(e, step, ao, std::cout);
   }
@@ -137,10 +136,8 @@ int run(int argc, char** argv) {
     mo.steps = o.monkey;
     mo.seed = o.seed;
     std::vector<content::ContentError> errors;
-    mo.levelCount = static_cast<int>(
-        content::loadLevels(o.contentDir.empty() ? content::defaultLevelsDir() : o.contentDir,
-                            errors)
-            .size());
+    mo.levelCount =
+        static_cast<int>(content::loadLevels(content::defaultLevelsDir(), errors).size());
     return runMonkey(rt.engine(), mo, std::cout);
   }
   if (window) {

@@ -20,8 +20,7 @@ struct AutoplayOptions {
   int level = 1;
   // Unscaled seconds the bot has to win the level.
   double limitSeconds = 300.0;
-  std::filesystem::path levelsDir;  // empty: the shipped levels
-  bool verbose = false;             // print what the bot decides as it goes
+  bool verbose = false;  // print what the bot decides as it goes
 };
 
 // Stores the level as the one to play, loads the play scene and plays it, one `step` (a frame)

@@ -11,8 +11,12 @@
 
 namespace content {
 
-// $VELMORA_CONTENT_DIR when set and not empty, else the shipped levels of the source tree.
+// The folder every part of the game reads the levels from (the play scene, the level selection,
+// the content check, the bot): the one given to setLevelsDir (the command line's --content-dir),
+// else $VELMORA_CONTENT_DIR when set and not empty, else the shipped levels of the source tree.
 std::filesystem::path defaultLevelsDir();
+// Overrides the folder for the rest of the run; an empty path goes back to the default.
+void setLevelsDir(std::filesystem::path dir);
 
 // Parses every "NN.level" file of `dir` (other files are ignored). Appends every problem to
 // `errors`: unreadable files, names that are not a number, numbers used twice or skipped, and
@@ -20,7 +24,7 @@ std::filesystem::path defaultLevelsDir();
 std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
                                   std::vector<ContentError>& errors);
 
-// Checks every level of `dir`, prints each error on one line and then a summary ("12 levels
+// Checks every level of `dir`, prints each error on one line and then a summary ("40 levels
 // OK" or "3 errors in 2 files"). Returns the number of errors; the caller exits 3 when it is not
 // zero.
 int checkContent(const std::filesystem::path& dir, std::ostream& out);

@@ -964,12 +964,16 @@ class Parser {
     }
     if (!nearest) return;  // none present or none reachable: reported already
     const float distance = float(best) * level_.cell;
-    const float limit = kPlanningWalkSpeed * float(mission.countdown) * 0.5f;
+    // A level's own countdown shorter than the mission's is the one that loses it first.
+    const bool ownIsShorter = level_.countdown && *level_.countdown < mission.countdown;
+    const int seconds = ownIsShorter ? *level_.countdown : mission.countdown;
+    const float limit = kPlanningWalkSpeed * float(seconds) * 0.5f;
     if (distance <= limit) return;
+    const std::string given = ownIsShorter ? "the level's countdown gives "
+                                           : "the " + missionText + " gives ";
     errorAt(*nearest, tileText(tileInfo(mission.timedTarget)) + " is " + number(distance) +
-                          " units' walk from the spawn point; the " + missionText + " gives " +
-                          std::to_string(mission.countdown) + " s, so keep it within " +
-                          number(limit) + " units");
+                          " units' walk from the spawn point; " + given + std::to_string(seconds) +
+                          " s, so keep it within " + number(limit) + " units");
   }
 
   void checkBlastRoom() {

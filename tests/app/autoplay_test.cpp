@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
+#include "content/level_catalog.h"
 #include "tests/support/gameplay_world.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,15 +30,18 @@ const std::string kCrossedWays =
     "###################\n";
 
 TEST(Autoplay, KeepsHuntingTheSoldierItSetOutForAndWinsTheCrossedWays) {
-  testing_support::GamePlayWorld world;
-  world.useLevels({kCrossedWays});
   support::TempDir dir("velmora-autoplay");
   std::ofstream(dir / "01.level") << kCrossedWays;
+  // The play scene and the bot read the same folder, as with --content-dir.
+  content::setLevelsDir(dir.path());
+  struct Restore {
+    ~Restore() { content::setLevelsDir({}); }
+  } restore;
+  testing_support::GamePlayWorld world;
 
   app::AutoplayOptions options;
   options.level = 1;
   options.limitSeconds = 90.0;
-  options.levelsDir = dir.path();
   std::ostringstream out;
   EXPECT_EQ(app::runAutoplay(
                 world.engine(), [&world] { world.frame(); }, options, out),

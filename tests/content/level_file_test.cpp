@@ -209,6 +209,12 @@ std::vector<BadLevel> badLevels() {
        7, 10,
        "vehicle 'V' is 64 units' walk from the spawn point; the vehicle mission (Mission2) gives "
        "30 s, so keep it within 60 units"},
+      {"goal too far for the level's shorter countdown", "06.level",
+       "mission: Mission4\ntitle: T\nbriefing: B\ncountdown: 10\ncell: 8\nmap:\n"
+       "#######\n#P....G#\n#######\n",
+       8, 7,
+       "goal 'G' is 40 units' walk from the spawn point; the level's countdown gives 10 s, so "
+       "keep it within 20 units"},
       {"second bomb", "05.level",
        "mission: Mission5\ntitle: T\nbriefing: B\nmap:\n############\n#PB.B.....X#\n"
        "############\n",

@@ -292,6 +292,9 @@ TEST(WindowEvents, AResizedWindowResizesTheScreenAndTheLayoutFollows) {
 TEST(WindowEvents, ThePointerGrabEndsWhenTheInPlayControlsLeaveTheScreen) {
   WindowWorld w;
   VM_REQUIRE_WINDOW(w);
+  // Other tests' windows on the same display take the focus now and then, and a focus loss lets
+  // go of the pointer too: only the controls' coming and going may decide here.
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
   w.load("GamePlay");
   SDL_Event tab{};
   tab.type = SDL_KEYDOWN;
@@ -310,6 +313,7 @@ TEST(WindowEvents, ThePointerGrabEndsWhenTheInPlayControlsLeaveTheScreen) {
   manager->btn_resume();
   w.frames(2);
   EXPECT_FALSE(w.host().pointerCaptured()) << "only Tab grabs the mouse again";
+  SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
 }
 
 }  // namespace

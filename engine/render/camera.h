@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/active_list.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -21,6 +22,13 @@ class Camera final : public Component {
 
   // The camera the renderer uses this frame, or null.
   static Camera* main();
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class ActiveList<Camera>;
+  std::size_t activeSlot_ = ActiveList<Camera>::kNoSlot;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/active_list.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -16,6 +17,13 @@ class DirectionalLight final : public Component {
   glm::vec3 ambient{0.35f, 0.38f, 0.45f};
 
   static DirectionalLight* main();
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class ActiveList<DirectionalLight>;
+  std::size_t activeSlot_ = ActiveList<DirectionalLight>::kNoSlot;
 };
 
 }  // namespace engine

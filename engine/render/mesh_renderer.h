@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/active_list.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -28,6 +29,15 @@ class MeshRenderer final : public Component {
   // Light emitted in the colour (muzzle flashes, markers): drawn unlit.
   bool emissive = false;
   bool castShadows = true;
+
+  // Every switched-on renderer, for the 3D pass.
+  static ActiveList<MeshRenderer>& active();
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class ActiveList<MeshRenderer>;
+  std::size_t activeSlot_ = ActiveList<MeshRenderer>::kNoSlot;
 };
 
 }  // namespace engine

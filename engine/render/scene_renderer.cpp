@@ -269,7 +269,7 @@ void SceneRenderer::drawMesh(const Draw& d) {
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
 
-void SceneRenderer::render(Engine& engine, glm::ivec2 drawable, glm::vec4 emptyColour) {
+void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) {
   drawn_ = 0;
   glViewport(0, 0, drawable.x, drawable.y);
   glDepthMask(GL_TRUE);
@@ -304,10 +304,8 @@ void SceneRenderer::render(Engine& engine, glm::ivec2 drawable, glm::vec4 emptyC
 
   opaque_.clear();
   blended_.clear();
-  engine.forEachComponent([&](Component& c) {
-    if (c.typeName() != MeshRenderer::kTypeName || !c.isActiveAndEnabled()) return;
-    const auto& r = static_cast<const MeshRenderer&>(c);
-    if (r.color.a <= 0.0f) return;
+  MeshRenderer::active().forEach([&](const MeshRenderer& r) {
+    if (!r.isActiveAndEnabled() || r.color.a <= 0.0f) return;
     const glm::mat4 model =
         glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
     const glm::vec3 centre{model[3]};

@@ -325,8 +325,8 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
   go.order_ = nextOrder_++;
   go.scene_ = buildTarget_ != kNoScene ? buildTarget_ : activeScene_;
   go.loaded_ = buildTarget_ == kNoScene;
+  go.slot_ = objects_.size();
   objects_.push_back(std::move(owned));
-  tagIndex_[go.tag_].push_back(&go);
   if (parent) {
     go.parent_ = parent;
     parent->children_.push_back(&go);
@@ -431,9 +431,9 @@ void Engine::propagateActive(GameObject& go, bool nowActive) {
 
 void Engine::setTag(GameObject& go, std::string tag) {
   if (go.tag_ == tag) return;
-  auto& old = tagIndex_[go.tag_];
-  old.erase(std::remove(old.begin(), old.end(), &go), old.end());
+  unindexTag(go);
   go.tag_ = std::move(tag);
+  if (go.tag_ == GameObject::kUntagged) return;
   auto& list = tagIndex_[go.tag_];
   // Keep creation order within a tag.
   auto pos = std::upper_bound(list.begin(), list.end(), &go,
@@ -441,28 +441,57 @@ void Engine::setTag(GameObject& go, std::string tag) {
   list.insert(pos, &go);
 }
 
-void Engine::findWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-  out.clear();
+void Engine::unindexTag(GameObject& go) {
+  if (go.tag_ == GameObject::kUntagged) return;
+  auto it = tagIndex_.find(go.tag_);
+  if (it == tagIndex_.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), &go), list.end());
+}
+
+// The objects of a tag in creation order, until `f` returns false. The default tag, which almost
+// every object carries, is not indexed (keeping and unloading that list would cost more than the
+// rare look-up of it): it is found by walking the objects.
+template <class F>
+void Engine::forEachWithTag(std::string_view tag, F&& f) const {
+  auto visit = [&](GameObject* g) {
+    if (!g || !g->activeInHierarchy_ || !g->loaded_ || g->destroyRequested_) return true;
+    return f(g);
+  };
+  if (tag == GameObject::kUntagged) {
+    for (const auto& o : objects_)
+      if (o && o->tag_ == tag && !visit(o.get())) return;
+    return;
+  }
   auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return;
   for (GameObject* g : it->second)
-    if (g->activeInHierarchy_ && g->loaded_ && !g->destroyRequested_) out.push_back(g);
+    if (!visit(g)) return;
+}
+
+void Engine::findWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
+  forEachWithTag(tag, [&](GameObject* g) {
+    out.push_back(g);
+    return true;
+  });
 }
 
 GameObject* Engine::firstWithTag(std::string_view tag) const {
-  auto it = tagIndex_.find(tag);
-  if (it == tagIndex_.end()) return nullptr;
-  for (GameObject* g : it->second)
-    if (g->activeInHierarchy_ && g->loaded_ && !g->destroyRequested_) return g;
-  return nullptr;
+  GameObject* found = nullptr;
+  forEachWithTag(tag, [&](GameObject* g) {
+    found = g;
+    return false;
+  });
+  return found;
 }
 
 std::size_t Engine::countWithTag(std::string_view tag) const {
-  auto it = tagIndex_.find(tag);
-  if (it == tagIndex_.end()) return 0;
   std::size_t n = 0;
-  for (GameObject* g : it->second)
-    if (g->activeInHierarchy_ && g->loaded_ && !g->destroyRequested_) ++n;
+  forEachWithTag(tag, [&](GameObject*) {
+    ++n;
+    return true;
+  });
   return n;
 }
 
@@ -564,19 +593,17 @@ void Engine::destroyObjectNow(GameObject& go) {
     forget(c);
   }
   go.components_.clear();
-  auto& tagged = tagIndex_[go.tag_];
-  tagged.erase(std::remove(tagged.begin(), tagged.end(), &go), tagged.end());
+  unindexTag(go);
   if (go.parent_) {
+    // Children go last first (see above), so the one leaving is usually at the back.
     auto& sib = go.parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &go), sib.end());
+    if (!sib.empty() && sib.back() == &go)
+      sib.pop_back();
+    else
+      sib.erase(std::remove(sib.begin(), sib.end(), &go), sib.end());
     go.parent_ = nullptr;
   }
-  for (auto& o : objects_) {
-    if (o.get() == &go) {
-      o.reset();
-      break;
-    }
-  }
+  objects_[go.slot_].reset();
   listsNeedCompaction_ = true;
 }
 
@@ -592,8 +619,16 @@ void Engine::forget(Component& c) {
 void Engine::compactLists() {
   if (!listsNeedCompaction_) return;
   listsNeedCompaction_ = false;
-  std::erase(objects_, nullptr);
   std::size_t w = 0;
+  for (std::size_t r = 0; r < objects_.size(); ++r) {
+    if (objects_[r]) {
+      objects_[r]->slot_ = w;
+      if (w != r) objects_[w] = std::move(objects_[r]);
+      ++w;
+    }
+  }
+  objects_.resize(w);
+  w = 0;
   for (std::size_t r = 0; r < components_.size(); ++r) {
     if (Component* c = components_[r]) {
       c->slot_ = w;

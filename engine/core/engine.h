@@ -185,6 +185,9 @@ class Engine {
   void deactivateComponent(Component& c);
   void queueStart(Component& c);
   void compactLists();
+  void unindexTag(GameObject& go);
+  template <class F>
+  void forEachWithTag(std::string_view tag, F&& f) const;
   // Takes a component out of the engine's lists (it is being freed).
   void forget(Component& c);
   // Records that onEnable ran (on) or onDisable ran (off) for `c`.

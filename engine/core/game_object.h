@@ -34,6 +34,8 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
+  // The tag every object starts with.
+  static constexpr std::string_view kUntagged = "Untagged";
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -115,13 +117,14 @@ class GameObject final : public Object {
 
   Engine* engine_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool loaded_ = false;  // false while its scene is still being built or staged
   bool destroyRequested_ = false;
   SceneId scene_ = kNoScene;  // meaningful on roots
   std::uint64_t order_ = 0;   // creation order
+  std::size_t slot_ = 0;      // index in the engine's list of objects
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -46,9 +46,7 @@ struct SceneTest : ::testing::Test {
       go.setTag("Flesh");
       GameObject::create("a-child", &go);
     });
-    world.engine().registerScene("B", [] {
-      GameObject::create("b-root").addComponent<Marker>();
-    });
+    world.engine().registerScene("B", [] { GameObject::create("b-root").addComponent<Marker>(); });
     world.engine().loadNow("A");
   }
 };
@@ -146,6 +144,31 @@ TEST_F(SceneTest, FindByTagSeesOnlyActiveObjects) {
   EXPECT_EQ(GameObject::find("a-child"), nullptr);  // inactive through its parent
   found[0]->setActive(true);
   EXPECT_EQ(GameObject::find("a-root/a-child")->name(), "a-child");
+}
+
+// The default tag is found like any other, in creation order, also after objects change tags and
+// others are destroyed.
+TEST_F(SceneTest, TheDefaultTagIsFoundInCreationOrderAcrossRetaggingAndDestroying) {
+  auto names = [](std::string_view tag) {
+    std::vector<GameObject*> found;
+    GameObject::findGameObjectsWithTag(tag, found);
+    std::string out;
+    for (GameObject* g : found) out += g->name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(GameObject::kUntagged), "a-child ");
+  GameObject& one = GameObject::create("one");
+  GameObject& two = GameObject::create("two");
+  GameObject::create("three");
+  GameObject::find("a-root")->setTag(std::string(GameObject::kUntagged));
+  two.setTag("Flesh");
+  EXPECT_EQ(names(GameObject::kUntagged), "a-root a-child one three ");
+  EXPECT_EQ(names("Flesh"), "two ");
+  destroy(one);
+  two.setTag(std::string(GameObject::kUntagged));
+  world.frame();
+  EXPECT_EQ(names(GameObject::kUntagged), "a-root a-child two three ");
+  EXPECT_EQ(GameObject::countWithTag("Flesh"), 0u);
 }
 
 TEST_F(SceneTest, InstantiateCopiesTheHierarchyAndRemapsInnerReferences) {

@@ -25,11 +25,7 @@ class ActiveList {
   void remove(T& c) {
     const std::size_t i = c.activeSlot_;
     c.activeSlot_ = kNoSlot;
-    if (i >= refs_.size() || refs_[i].get() != &c) return;
-    refs_[i] = refs_.back();
-    refs_.pop_back();
-    if (i < refs_.size())
-      if (T* moved = refs_[i].get()) moved->activeSlot_ = i;
+    if (i < refs_.size() && refs_[i].get() == &c) eraseAt(i);
   }
   // Calls f(T&) for each member. Entries whose component is gone without leaving (an engine torn
   // down around it) resolve to nothing and are dropped.
@@ -40,16 +36,21 @@ class ActiveList {
         f(*c);
         ++i;
       } else {
-        refs_[i] = refs_.back();
-        refs_.pop_back();
-        if (i < refs_.size())
-          if (T* moved = refs_[i].get()) moved->activeSlot_ = i;
+        eraseAt(i);
       }
     }
   }
   std::size_t size() const { return refs_.size(); }
 
  private:
+  // The last entry moves into the gap.
+  void eraseAt(std::size_t i) {
+    refs_[i] = refs_.back();
+    refs_.pop_back();
+    if (i < refs_.size())
+      if (T* moved = refs_[i].get()) moved->activeSlot_ = i;
+  }
+
   std::vector<Ref<T>> refs_;
 };
 

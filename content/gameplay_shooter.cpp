@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/built_in_sounds.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/input/key_code.h"
 #include "engine/physics/rigidbody.h"
@@ -172,6 +173,13 @@ void dressWeapon(GameObject& go, const GunLook& look) {
   go.addComponent<engine::AudioSource>().setClip(weapon->shotClip);
 }
 
+// Plays `source` whenever `event` is raised, for as long as the source exists.
+void playOn(engine::Event& event, engine::AudioSource& source) {
+  event.add([ref = engine::Ref<engine::AudioSource>(&source)] {
+    if (engine::AudioSource* s = ref.get()) s->play();
+  });
+}
+
 // The pickup sound plays from the player, who stays when the pickup leaves the scene.
 void soundOnPickup(shooter::WeaponPickup& pickup, GameObject& player) {
   auto* source = player.getComponent<engine::AudioSource>();
@@ -179,9 +187,7 @@ void soundOnPickup(shooter::WeaponPickup& pickup, GameObject& player) {
     source = &player.addComponent<engine::AudioSource>();
     source->setClip(engine::AudioClips::get(kPickupClip));
   }
-  pickup.onPickedUp.add([ref = engine::Ref<engine::AudioSource>(source)] {
-    if (engine::AudioSource* s = ref.get()) s->play();
-  });
+  playOn(pickup.onPickedUp, *source);
 }
 
 // The chime of a coin taken: a source of its own on the player, so it never cuts off the weapon
@@ -192,10 +198,7 @@ void soundOnCoin(game::PickupScore& coin, GameObject& player) {
     holder = &GameObject::create("CoinSound", &player);
     holder->addComponent<engine::AudioSource>().setClip(engine::AudioClips::get(kCoinClip));
   }
-  coin.onTaken.add(
-      [ref = engine::Ref<engine::AudioSource>(holder->getComponent<engine::AudioSource>())] {
-        if (engine::AudioSource* s = ref.get()) s->play();
-      });
+  playOn(coin.onTaken, *holder->getComponent<engine::AudioSource>());
 }
 
 GameObject& makeImpact() {

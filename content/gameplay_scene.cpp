@@ -180,14 +180,7 @@ void buildPanels(GamePlayScene& s) {
 }
 
 engine::AudioClipPtr musicClip() {
-  engine::AudioClip::Synth drone;
-  drone.waveform = engine::AudioClip::Waveform::Triangle;
-  drone.frequency = 110.0f;
-  drone.frequencyEnd = 146.8f;
-  drone.attack = 0.5f;
-  drone.release = 0.5f;
-  drone.gain = 0.2f;
-  return engine::AudioClips::synthesize(kMusicClip, 8.0f, drone);
+  return musicPad(kMusicClip, 8.0f, 0.5f, 0.2f);
 }
 
 void buildMusic(GamePlayScene& s) {

@@ -389,6 +389,17 @@ void buildLevel(GamePlayLevel& level, GameObject& player) {
 
 }  // namespace
 
+engine::AudioClipPtr musicPad(std::string_view name, float seconds, float fade, float gain) {
+  engine::AudioClip::Synth pad;
+  pad.waveform = engine::AudioClip::Waveform::Triangle;
+  pad.frequency = 110.0f;
+  pad.frequencyEnd = 146.8f;
+  pad.attack = fade;
+  pad.release = fade;
+  pad.gain = gain;
+  return engine::AudioClips::synthesize(name, seconds, pad);
+}
+
 void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
   auto& setting = GameObject::create("LookSensitivity").addComponent<touch::LookSensitivity>();
   setting.storeKey = std::string(game::kLookSensitivity);

@@ -48,15 +48,8 @@ std::string text(std::string_view s) {
 }
 
 engine::AudioClipPtr menuMusic() {
-  // A slow, soft triangle pad: the menu's loop.
-  engine::AudioClip::Synth pad;
-  pad.waveform = engine::AudioClip::Waveform::Triangle;
-  pad.frequency = 110.0f;
-  pad.frequencyEnd = 146.8f;
-  pad.attack = 1.5f;
-  pad.release = 1.5f;
-  pad.gain = 0.18f;
-  return engine::AudioClips::synthesize(kMenuMusic, 12.0f, pad);
+  // Slower and softer than the play scene's loop.
+  return musicPad(kMenuMusic, 12.0f, 1.5f, 0.18f);
 }
 
 // Binds the click sound and then `method` of `target`, for buttons whose handler plays none.

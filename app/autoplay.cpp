@@ -59,6 +59,10 @@ constexpr float kSafeFromBlast = 13.0f;
 constexpr float kMaxSwipe = 70.0f;
 // Degrees per pixel of swipe the bot expects before it has seen one (it then learns the figure).
 constexpr float kFirstLookGain = 0.2f;
+// What the bot saw of a foe (a sight ray) holds until it or the foe moved this far, or this long
+// passed: the rays were most of a bot run's work.
+constexpr float kSightMoved = 0.3f;
+constexpr double kSightSeconds = 0.1;
 constexpr double kRepathSeconds = 0.8;
 constexpr double kStuckCheckSeconds = 1.2;
 constexpr float kWaypointReach = 0.6f;
@@ -110,6 +114,13 @@ class Autoplay {
     bool soldier = false;
     bool visible = false;
   };
+  // The last sight ray to a foe: from where, to where, when, and whether it was clear.
+  struct SightMemo {
+    const GameObject* object = nullptr;
+    glm::vec3 eye{0.0f}, chest{0.0f};
+    double at = -1.0;
+    bool visible = false;
+  };
   struct Plan {
     std::optional<glm::vec3> moveTo;
     const Foe* fight = nullptr;
@@ -122,6 +133,7 @@ class Autoplay {
   void findScene();
   void think();
   void see();
+  bool inSight(std::size_t slot, const GameObject& foe, glm::vec3 from, glm::vec3 chest);
   bool tutorialStep(Plan& plan);
   Plan plan();
   void drive(const Plan& plan);
@@ -155,6 +167,8 @@ class Autoplay {
   glm::vec2 lookHome_{900.0f, 360.0f};
 
   std::vector<Foe> foes_;
+  std::vector<GameObject*> found_;    // scratch of see()
+  std::vector<SightMemo> sightMemo_;  // one per foe slot, in the order see() finds them
   engine::Ref<GameObject> quarry_;  // the foe being hunted
   std::vector<glm::vec3> path_;
   std::size_t pathStep_ = 0;
@@ -250,10 +264,9 @@ void Autoplay::see() {
   const GameObject* me = player_.get();
   if (!me) return;
   const glm::vec3 from = eye();
-  std::vector<GameObject*> found;
   for (std::string_view tag : {game::kEnemyTag, game::kSoldierTag}) {
-    GameObject::findGameObjectsWithTag(tag, found);
-    for (GameObject* g : found) {
+    GameObject::findGameObjectsWithTag(tag, found_);
+    for (GameObject* g : found_) {
       const auto* damage = g->getComponent<shooter::EnemyDamage>();
       if (!damage || damage->isDead()) continue;
       Foe f;
@@ -262,12 +275,26 @@ void Autoplay::see() {
       f.soldier = tag == game::kSoldierTag;
       const glm::vec3 chest = f.position + glm::vec3(0.0f, kChest, 0.0f);
       const float d = glm::length(chest - from);
-      if (d < kSightRange) {
-        f.visible = shooter::Sight::clear(me, from, chest, *g);
-      }
+      if (d < kSightRange) f.visible = inSight(foes_.size(), *g, from, chest);
       foes_.push_back(f);
     }
   }
+}
+
+// Whether the line from the eye to the foe's chest is open, from the memo of the foe's slot while
+// neither end moved much and it is fresh, else from a new ray.
+bool Autoplay::inSight(std::size_t slot, const GameObject& foe, glm::vec3 from, glm::vec3 chest) {
+  if (slot >= sightMemo_.size()) sightMemo_.resize(slot + 1);
+  SightMemo& m = sightMemo_[slot];
+  if (m.object == &foe && now_ - m.at < kSightSeconds && glm::distance(m.eye, from) < kSightMoved &&
+      glm::distance(m.chest, chest) < kSightMoved)
+    return m.visible;
+  m.object = &foe;
+  m.eye = from;
+  m.chest = chest;
+  m.at = now_;
+  m.visible = shooter::Sight::clear(player_.get(), from, chest, foe);
+  return m.visible;
 }
 
 GameObject* Autoplay::control(std::string_view buttonName) const {

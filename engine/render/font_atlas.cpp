@@ -6,6 +6,8 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -100,16 +102,39 @@ bool FontAtlas::load(const std::filesystem::path& file, std::string& why) {
   for (char32_t c : wanted) {
     const int index = stbtt_FindGlyphIndex(&font->info, static_cast<int>(c));
     if (index == 0 && c != U'?') continue;
-    Baked b{c};
-    b.sdf = stbtt_GetGlyphSDF(&font->info, font->scale, index, kSpread, kOnEdge, distScale, &b.w,
-                              &b.h, &b.xoff, &b.yoff);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&font->info, index, &advance, &bearing);
     Glyph g;
     g.advance = static_cast<float>(advance) * font->scale;
     g.index = index;
     glyphs_[c] = g;
-    baked.push_back(b);
+    baked.push_back(Baked{c});
+  }
+  // The distance fields are most of the start-up's work and each glyph's is independent (the
+  // font is only read), so they are computed on several threads; whatever a thread that could
+  // not start would have done is done here.
+  const auto bakeEvery = [&](std::size_t first, std::size_t stride) {
+    for (std::size_t k = first; k < baked.size(); k += stride) {
+      Baked& b = baked[k];
+      b.sdf = stbtt_GetGlyphSDF(&font->info, font->scale, glyphs_.at(b.c).index, kSpread, kOnEdge,
+                                distScale, &b.w, &b.h, &b.xoff, &b.yoff);
+    }
+  };
+  {
+    const std::size_t stride =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kBakeThreads);
+    std::vector<std::thread> helpers;
+    std::vector<std::size_t> leftOver;
+    for (std::size_t t = 1; t < stride; ++t) {
+      try {
+        helpers.emplace_back(bakeEvery, t, stride);
+      } catch (const std::system_error&) {
+        leftOver.push_back(t);
+      }
+    }
+    bakeEvery(0, stride);
+    for (std::size_t t : leftOver) bakeEvery(t, stride);
+    for (std::thread& h : helpers) h.join();
   }
   width_ = 512;
   int x = 1, y = 1, shelf = 0;

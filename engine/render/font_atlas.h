@@ -25,6 +25,8 @@ class FontAtlas {
   // Glyphs are baked at this em size; distances reach kSpread pixels either side of an edge.
   static constexpr float kBakeSize = 40.0f;
   static constexpr int kSpread = 5;
+  // At most this many threads compute the glyphs' distance fields.
+  static constexpr std::size_t kBakeThreads = 8;
 
   struct Glyph {
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};

@@ -58,6 +58,9 @@ class UiPainter {
   // Textures of sprites not drawn for this many frames are released.
   static constexpr int kSpriteTextureFrames = 120;
   std::size_t drawCalls() const { return lastDrawCalls_; }
+  // True when what was queued since begin() starts with an opaque layer over the whole screen:
+  // nothing under the UI can show, so the 3D pass may be left out.
+  bool coversScreen() const { return coversScreen_; }
 
  private:
   struct Vertex {
@@ -66,8 +69,13 @@ class UiPainter {
     glm::vec2 local;  // from the shape's centre, in UI units
     glm::vec4 shape;  // half width, half height, corner radius, mode
   };
+  // How a batch is drawn: shaped quads run the coverage shader (rounded corners, textures,
+  // text) with blending; flat ones are square solid quads on whole pixels, which need no
+  // coverage, and opaque flat ones need no blending either.
+  enum class Pass : std::uint8_t { Shaped, Flat, Opaque };
   struct Batch {
     unsigned texture;
+    Pass pass;
     std::size_t first, count;
   };
   struct SpriteTexture {
@@ -78,12 +86,22 @@ class UiPainter {
   void quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour, float radius, float mode,
             unsigned texture);
   void useTexture(unsigned texture);
+  // Opens a flat batch of that pass unless the last one is one.
+  void useFlat(Pass pass);
+  // The pass a square solid quad can take, or Shaped when its edges are not on whole pixels
+  // (where the coverage shader softens them).
+  Pass flatPass(const Rect& r, float minAlpha) const;
+  // An opaque quad over the whole screen hides everything queued before it.
+  void dropHidden(const Rect& r);
   unsigned spriteTexture(const Sprite& s);
   unsigned builtInTexture(const Sprite& s);
 
   ShaderProgram program_;
+  ShaderProgram flat_;
   int uScreen_ = -1;
   int uTexture_ = -1;
+  int uFlatScreen_ = -1;
+  bool coversScreen_ = false;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   unsigned white_ = 0, fontTexture_ = 0;
   std::unique_ptr<FontAtlas> font_;

@@ -155,6 +155,41 @@ TEST(TextCapture, AlignmentPlacesTheInk) {
   }
 }
 
+// An opaque backdrop over the whole screen hides every layer under it (they are not even drawn),
+// a translucent one lets them through, and square edges that fall between pixels stay soft.
+TEST(LayerCapture, AnOpaqueBackdropHidesWhatLiesUnderItAndATranslucentOneDoesNot) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  engine::Image* cover = nullptr;
+  w.engine().registerScene("LayerTest", [&] {
+    engine::GameObject& under = canvas("Under", 0);
+    image(under, "Hidden", Anchor::Center, {0, 0}, {400, 400}, glm::vec4(kInk, 1.0f));
+    label(under, "HiddenText", Anchor::Center, {0, 0}, {400, 80}, "Behind", 40);
+    engine::GameObject& over = canvas("Over", 1);
+    cover = image(over, "Cover", Anchor::Center, {0, 0}, {1280, 720}, glm::vec4(kBackdrop, 1.0f))
+                .getComponent<engine::Image>();
+    // A full-height strip (square-cornered) half a pixel off the grid: drawn with coverage, so
+    // its edge column is a blend.
+    image(over, "Soft", Anchor::BottomLeft, {100.5f, 0.0f}, {50, 720}, glm::vec4(1.0f));
+  });
+  w.load("LayerTest");
+  Capture c = w.capture();
+  EXPECT_FALSE(near(c.at({640, 360}), kInk)) << "a layer under the opaque backdrop shows";
+  EXPECT_EQ(w.renderer().painter().drawCalls(), 2u) << "the hidden layers were still drawn";
+  EXPECT_TRUE(w.renderer().painter().coversScreen());
+  const glm::vec3 edge = c.pixel(100, c.height - 1 - 120);
+  EXPECT_GT(edge.r, 0.2f);
+  EXPECT_LT(edge.r, 0.8f) << "an edge between pixels is drawn hard";
+  EXPECT_TRUE(near(c.pixel(101, c.height - 1 - 120), glm::vec3(1.0f)));
+
+  cover->setColor(glm::vec4(kBackdrop, 0.5f));
+  c = w.capture();
+  EXPECT_FALSE(w.renderer().painter().coversScreen());
+  const glm::vec3 through = c.at({500, 360});
+  EXPECT_TRUE(near(through, glm::mix(kInk, kBackdrop, 0.5f)))
+      << through.r << " " << through.g << " " << through.b;
+}
+
 TEST(ButtonCapture, APressedButtonIsDrawnDarker) {
   WindowWorld w;
   VM_REQUIRE_WINDOW(w);

@@ -168,6 +168,7 @@ class Autoplay {
 
   std::vector<Foe> foes_;
   std::vector<GameObject*> found_;    // scratch of see()
+  std::vector<std::size_t> byDistance_;  // scratch of see(): foes_ nearest first
   std::vector<SightMemo> sightMemo_;  // one per foe slot, in the order see() finds them
   engine::Ref<GameObject> quarry_;  // the foe being hunted
   std::vector<glm::vec3> path_;
@@ -259,11 +260,15 @@ glm::vec3 Autoplay::forward() const {
 }
 
 // What the bot sees of the enemies: every one still standing, and whether it is in the open.
+// Only the foes the plan can act on get a sight ray: the nearest one in the open (the one it
+// fights), the foe being hunted and the nearest of each kind (the next to be hunted). Every
+// other foe counts as unseen, which changes nothing the bot does.
 void Autoplay::see() {
   foes_.clear();
   const GameObject* me = player_.get();
   if (!me) return;
   const glm::vec3 from = eye();
+  const glm::vec3 feet = me->transform().position();
   for (std::string_view tag : {game::kEnemyTag, game::kSoldierTag}) {
     GameObject::findGameObjectsWithTag(tag, found_);
     for (GameObject* g : found_) {
@@ -273,11 +278,32 @@ void Autoplay::see() {
       f.object = g;
       f.position = g->transform().position();
       f.soldier = tag == game::kSoldierTag;
-      const glm::vec3 chest = f.position + glm::vec3(0.0f, kChest, 0.0f);
-      const float d = glm::length(chest - from);
-      if (d < kSightRange) f.visible = inSight(foes_.size(), *g, from, chest);
       foes_.push_back(f);
     }
+  }
+  const auto look = [&](std::size_t i) {
+    Foe& f = foes_[i];
+    const glm::vec3 chest = f.position + glm::vec3(0.0f, kChest, 0.0f);
+    if (GameObject* g = f.object.get(); g && glm::length(chest - from) < kSightRange)
+      f.visible = inSight(i, *g, from, chest);
+    return f.visible;
+  };
+  byDistance_.clear();
+  for (std::size_t i = 0; i < foes_.size(); ++i) byDistance_.push_back(i);
+  // Ties keep the order they were found in, as the plan's own choice does.
+  std::sort(byDistance_.begin(), byDistance_.end(), [&](std::size_t a, std::size_t b) {
+    const float da = glm::distance(foes_[a].position, feet);
+    const float db = glm::distance(foes_[b].position, feet);
+    return da < db || (da == db && a < b);
+  });
+  for (std::size_t i : byDistance_)
+    if (look(i)) break;
+  bool nearestSoldier = false, nearestOther = false;
+  for (std::size_t i : byDistance_) {
+    bool& done = foes_[i].soldier ? nearestSoldier : nearestOther;
+    if (!done) look(i);
+    done = true;
+    if (foes_[i].object == quarry_) look(i);
   }
 }
 

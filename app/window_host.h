@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct WindowOptions {
   bool vsync = true;
   bool visible = true;
   std::string title = "Velmora Strike";
+  // Where the baked font atlas is kept between starts (the data folder); empty: baked each start.
+  std::filesystem::path fontCacheDir;
 };
 
 class WindowHost {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/log.h"
@@ -97,6 +98,8 @@ UiPainter::~UiPainter() {
   for (auto& [key, s] : builtIn_) glDeleteTextures(1, &s.texture);
   if (white_) glDeleteTextures(1, &white_);
   if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  if (keptTexture_) glDeleteTextures(1, &keptTexture_);
+  if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -313,6 +316,7 @@ unsigned UiPainter::builtInTexture(const Sprite& s) {
   if (it == builtIn_.end()) {
     SpriteTexture entry;
     entry.keep = builtInIcon(s.name());
+    texturesChanged_ = true;
     if (entry.keep.hasPixels())
       entry.texture = makeTexture(entry.keep.width(), entry.keep.height(), GL_RGBA,
                                   entry.keep.pixels().data(), true);
@@ -329,6 +333,7 @@ unsigned UiPainter::spriteTexture(const Sprite& s) {
   if (it == sprites_.end()) {
     SpriteTexture entry;
     entry.keep = s;
+    texturesChanged_ = true;
     entry.texture = makeTexture(s.width(), s.height(), GL_RGBA, s.pixels().data(), true);
     it = sprites_.emplace(key, std::move(entry)).first;
   }
@@ -342,12 +347,80 @@ void UiPainter::end() {
     if (frame_ - it->second.lastUsed > kSpriteTextureFrames) {
       glDeleteTextures(1, &it->second.texture);
       it = sprites_.erase(it);
+      texturesChanged_ = true;
     } else {
       ++it;
     }
   }
-  lastDrawCalls_ = 0;
-  if (indices_.empty()) return;
+  reused_ = false;
+  if (!coversScreen_) {
+    keptValid_ = false;
+    lastDrawCalls_ = 0;
+    if (indices_.empty()) return;
+    drawBatches();
+    return;
+  }
+  if (keptValid_ && !texturesChanged_ && sameAsKept()) {
+    reused_ = true;
+  } else {
+    if (!keptFbo_ || keptSize_ != drawable_) {
+      if (!keptTexture_) glGenTextures(1, &keptTexture_);
+      glBindTexture(GL_TEXTURE_2D, keptTexture_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, drawable_.x, drawable_.y, 0, GL_RGB,
+                   GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      if (!keptFbo_) glGenFramebuffers(1, &keptFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      keptSize_ = drawable_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // No picture to keep: draw straight onto the screen, as without one.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      keptValid_ = false;
+      lastDrawCalls_ = 0;
+      drawBatches();
+      return;
+    }
+    lastDrawCalls_ = 0;
+    drawBatches();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    keep();
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, 0, 0, drawable_.x, drawable_.y,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool UiPainter::sameAsKept() const {
+  if (keptSize_ != drawable_ || keptUi_ != uiSize_ || keptVertices_.size() != vertices_.size() ||
+      keptIndices_ != indices_ || keptBatches_.size() != batches_.size())
+    return false;
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    const Batch& a = batches_[i];
+    const Batch& b = keptBatches_[i];
+    if (a.texture != b.texture || a.pass != b.pass || a.first != b.first || a.count != b.count)
+      return false;
+  }
+  return vertices_.empty() ||
+         std::memcmp(vertices_.data(), keptVertices_.data(), vertices_.size() * sizeof(Vertex)) == 0;
+}
+
+void UiPainter::keep() {
+  keptVertices_ = vertices_;
+  keptIndices_ = indices_;
+  keptBatches_ = batches_;
+  keptUi_ = uiSize_;
+  keptValid_ = true;
+  texturesChanged_ = false;
+}
+
+void UiPainter::drawBatches() {
   glViewport(0, 0, drawable_.x, drawable_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -61,6 +61,9 @@ class UiPainter {
   // True when what was queued since begin() starts with an opaque layer over the whole screen:
   // nothing under the UI can show, so the 3D pass may be left out.
   bool coversScreen() const { return coversScreen_; }
+  // True when the last frame was the one before it again (a still menu) and was copied from the
+  // kept picture instead of drawn.
+  bool reusedLastFrame() const { return reused_; }
 
  private:
   struct Vertex {
@@ -93,6 +96,10 @@ class UiPainter {
   Pass flatPass(const Rect& r, float minAlpha) const;
   // An opaque quad over the whole screen hides everything queued before it.
   void dropHidden(const Rect& r);
+  void drawBatches();
+  // Whether this frame's queue is the kept picture's, quad for quad.
+  bool sameAsKept() const;
+  void keep();
   unsigned spriteTexture(const Sprite& s);
   unsigned builtInTexture(const Sprite& s);
 
@@ -102,6 +109,17 @@ class UiPainter {
   int uTexture_ = -1;
   int uFlatScreen_ = -1;
   bool coversScreen_ = false;
+  // A frame that covers the whole screen is drawn into a picture of its own and copied onto the
+  // screen; while the next frames queue the very same quads, only the copy is made.
+  unsigned keptFbo_ = 0, keptTexture_ = 0;
+  glm::ivec2 keptSize_{0};
+  bool keptValid_ = false;
+  bool texturesChanged_ = false;  // a texture was made or freed since the picture was kept
+  bool reused_ = false;
+  glm::vec2 keptUi_{0.0f};
+  std::vector<Vertex> keptVertices_;
+  std::vector<std::uint32_t> keptIndices_;
+  std::vector<Batch> keptBatches_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   unsigned white_ = 0, fontTexture_ = 0;
   std::unique_ptr<FontAtlas> font_;

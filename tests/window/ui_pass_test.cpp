@@ -181,6 +181,13 @@ TEST(LayerCapture, AnOpaqueBackdropHidesWhatLiesUnderItAndATranslucentOneDoesNot
   EXPECT_GT(edge.r, 0.2f);
   EXPECT_LT(edge.r, 0.8f) << "an edge between pixels is drawn hard";
   EXPECT_TRUE(near(c.pixel(101, c.height - 1 - 120), glm::vec3(1.0f)));
+  // The same screen again is copied from the kept picture, pixel for pixel; a change is drawn.
+  const Capture still = w.capture();
+  EXPECT_TRUE(w.renderer().painter().reusedLastFrame());
+  EXPECT_EQ(still.rgba, c.rgba);
+  cover->setColor(glm::vec4(kInk, 1.0f));
+  EXPECT_GT(w.capture().at({640, 360}).r, 0.5f) << "a changed screen showed the kept picture";
+  EXPECT_FALSE(w.renderer().painter().reusedLastFrame());
 
   cover->setColor(glm::vec4(kBackdrop, 0.5f));
   c = w.capture();

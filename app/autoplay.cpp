@@ -510,32 +510,44 @@ Autoplay::Plan Autoplay::plan() {
     if (!p.fight && quarry->visible) p.fight = quarry;
   };
 
-  if (m == game::Mission::Mission5) {
-    GameObject* bomb = bomb_.get();
-    const GameObject* point = plantingPoint_.get();
-    if (bomb && bomb->activeInHierarchy() && point) {
-      const bool carried = flatDistance(bomb->transform().position(), pos) < 1.5f;
-      p.moveTo = carried ? point->transform().position() : bomb->transform().position();
-    } else if (point) {
-      if (!bombPlanted_) {
-        bombPlanted_ = true;
-        safeSpot_ = safeSpot(point->transform().position());
-        say("bomb planted; running clear");
+  switch (game::missionInfo(m).objective) {
+    case game::Objective::PlantBomb: {
+      GameObject* bomb = bomb_.get();
+      const GameObject* point = plantingPoint_.get();
+      if (bomb && bomb->activeInHierarchy() && point) {
+        const bool carried = flatDistance(bomb->transform().position(), pos) < 1.5f;
+        p.moveTo = carried ? point->transform().position() : bomb->transform().position();
+      } else if (point) {
+        if (!bombPlanted_) {
+          bombPlanted_ = true;
+          safeSpot_ = safeSpot(point->transform().position());
+          say("bomb planted; running clear");
+        }
+        if (safeSpot_ && flatDistance(*safeSpot_, pos) > kWaypointReach) p.moveTo = *safeSpot_;
       }
-      if (safeSpot_ && flatDistance(*safeSpot_, pos) > kWaypointReach) p.moveTo = *safeSpot_;
+      p.run = true;
+      break;
     }
-    p.run = true;
-  } else if (m == game::Mission::Mission2 && level_.vehicle) {
-    p.moveTo = level_.vehicle->position;
-    p.run = true;
-  } else if ((m == game::Mission::Mission4 || m == game::Mission::Mission1) &&
-             !level_.goals.empty() && !level_.enemyCount) {
-    p.moveTo = level_.goals.front().position;
-    p.run = !fight;
-  } else if (m == game::Mission::Mission3 || m == game::Mission::Mission6) {
-    hunt(nearest(true));
-  } else {
-    hunt(nearest(false));
+    case game::Objective::ReachVehicle:
+      if (level_.vehicle) {
+        p.moveTo = level_.vehicle->position;
+        p.run = true;
+      } else {
+        hunt(nearest(false));
+      }
+      break;
+    case game::Objective::Report:
+      // A goal to reach, unless the eliminate-all counter is the way to win.
+      if (!level_.goals.empty() && !level_.enemyCount) {
+        p.moveTo = level_.goals.front().position;
+        p.run = !fight;
+      } else {
+        hunt(nearest(false));
+      }
+      break;
+    case game::Objective::KillSoldiers:
+      hunt(nearest(true));
+      break;
   }
   if (!p.canMove) p.moveTo.reset();
   return p;

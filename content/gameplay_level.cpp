@@ -152,8 +152,7 @@ void buildProps(GameObject& root, const LevelFile& file) {
 
 void buildCharacters(GamePlayLevel& level, const LevelFile& file, game::MissionAI& mission) {
   GameObject& root = *level.root;
-  const auto m = file.mission;
-  const bool killMission = m == game::Mission::Mission3 || m == game::Mission::Mission6;
+  const bool killMission = game::killsSoldiers(file.mission);
 
   GameObject& enemies = GameObject::create("Enemies", &root);
   for (const Placement& p : file.enemies) {

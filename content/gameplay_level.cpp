@@ -19,7 +19,7 @@
 #include "game/play/mission_ai.h"
 #include "game/play/objective_trigger.h"
 #include "game/play/tags.h"
-#include "kits/shooter/enemy_damage.h"
+#include "kits/shooter/enemy_health.h"
 
 namespace content {
 
@@ -168,7 +168,7 @@ void buildCharacters(GamePlayLevel& level, const LevelFile& file, game::MissionA
         makeEnemy(soldiers, "Soldier", game::kSoldierTag, p.position, kSoldierColour);
     // The kit raises a death once, so every counted soldier reaches MissionDone() exactly once.
     if (killMission)
-      soldier.getComponent<shooter::EnemyDamage>()->onDeath.bind(mission, "MissionDone");
+      soldier.getComponent<shooter::EnemyHealth>()->onDeath.bind(mission, "MissionDone");
     level.soldiers.push_back(&soldier);
   }
 }

@@ -12,7 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/play/tags.h"
 #include "kits/shooter/enemy_ai.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/sight.h"
 #include "tests/alloc/alloc_counter.h"
 #include "tests/support/gameplay_world.h"
@@ -55,7 +55,7 @@ TEST(RealPlayAllocations, IdleAndFightingFramesAllocateNothingOnAnyThread) {
   // Stand the player in the open a few metres from an enemy, where it is seen at once.
   GameObject* player = GameObject::findWithTag(game::kPlayerTag);
   ASSERT_NE(player, nullptr);
-  auto* character = player->getComponent<shooter::PlayerCharacter>();
+  auto* character = player->getComponent<shooter::PlayerBody>();
   ASSERT_NE(character, nullptr);
   std::vector<GameObject*> enemies;
   GameObject::findGameObjectsWithTag(game::kEnemyTag, enemies);

@@ -229,6 +229,8 @@ void Autoplay::findScene() {
 
   // The map of the level file: where a person can walk.
   grid_.resize(level_.width, level_.height, level_.cell, glm::vec3(0.0f));
+  // A path never has more steps than the map has cells: room for the longest, once.
+  path_.reserve(static_cast<std::size_t>(level_.width) * static_cast<std::size_t>(level_.height));
   for (int row = 0; row < level_.height; ++row)
     for (int column = 0; column < level_.width; ++column)
       grid_.setWalkable({column, level_.height - 1 - row},

@@ -360,7 +360,17 @@ void UiPainter::end() {
     drawBatches();
     return;
   }
-  if (keptValid_ && !texturesChanged_ && sameAsKept()) {
+  // A screen is kept as a picture once it shows twice in a row: one that changes every frame (or
+  // the first frame of all) is drawn straight onto the screen, as without a picture.
+  const bool still = keptValid_ && !texturesChanged_ && sameAsKept();
+  if (!still) {
+    lastDrawCalls_ = 0;
+    drawBatches();
+    keep();
+    pictureValid_ = false;
+    return;
+  }
+  if (pictureValid_) {
     reused_ = true;
   } else {
     if (!keptFbo_ || keptSize_ != drawable_) {
@@ -388,7 +398,7 @@ void UiPainter::end() {
     lastDrawCalls_ = 0;
     drawBatches();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    keep();
+    pictureValid_ = true;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -398,7 +408,7 @@ void UiPainter::end() {
 }
 
 bool UiPainter::sameAsKept() const {
-  if (keptSize_ != drawable_ || keptUi_ != uiSize_ || keptVertices_.size() != vertices_.size() ||
+  if (keptQueueSize_ != drawable_ || keptUi_ != uiSize_ || keptVertices_.size() != vertices_.size() ||
       keptIndices_ != indices_ || keptBatches_.size() != batches_.size())
     return false;
   for (std::size_t i = 0; i < batches_.size(); ++i) {
@@ -416,6 +426,7 @@ void UiPainter::keep() {
   keptIndices_ = indices_;
   keptBatches_ = batches_;
   keptUi_ = uiSize_;
+  keptQueueSize_ = drawable_;
   keptValid_ = true;
   texturesChanged_ = false;
 }

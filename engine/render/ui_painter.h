@@ -109,11 +109,14 @@ class UiPainter {
   int uTexture_ = -1;
   int uFlatScreen_ = -1;
   bool coversScreen_ = false;
-  // A frame that covers the whole screen is drawn into a picture of its own and copied onto the
-  // screen; while the next frames queue the very same quads, only the copy is made.
+  // A frame that covers the whole screen and queues the very same quads as the one before (a
+  // still menu) is drawn into a picture of its own and copied onto the screen; while the next
+  // frames queue those quads again, only the copy is made.
   unsigned keptFbo_ = 0, keptTexture_ = 0;
   glm::ivec2 keptSize_{0};
-  bool keptValid_ = false;
+  bool keptValid_ = false;    // the kept queue is the last frame's, which covered the screen
+  bool pictureValid_ = false;  // the picture shows the kept queue
+  glm::ivec2 keptQueueSize_{0};
   bool texturesChanged_ = false;  // a texture was made or freed since the picture was kept
   bool reused_ = false;
   glm::vec2 keptUi_{0.0f};

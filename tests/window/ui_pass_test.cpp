@@ -181,7 +181,9 @@ TEST(LayerCapture, AnOpaqueBackdropHidesWhatLiesUnderItAndATranslucentOneDoesNot
   EXPECT_GT(edge.r, 0.2f);
   EXPECT_LT(edge.r, 0.8f) << "an edge between pixels is drawn hard";
   EXPECT_TRUE(near(c.pixel(101, c.height - 1 - 120), glm::vec3(1.0f)));
-  // The same screen again is copied from the kept picture, pixel for pixel; a change is drawn.
+  // The same screen again is kept as a picture, then copied from it, pixel for pixel; a change is
+  // drawn.
+  w.capture();
   const Capture still = w.capture();
   EXPECT_TRUE(w.renderer().painter().reusedLastFrame());
   EXPECT_EQ(still.rgba, c.rgba);

@@ -353,6 +353,8 @@ void UiPainter::end() {
     }
   }
   reused_ = false;
+  const bool kept = screenKept_;
+  screenKept_ = false;
   if (!coversScreen_) {
     keptValid_ = false;
     lastDrawCalls_ = 0;
@@ -372,6 +374,10 @@ void UiPainter::end() {
   }
   if (pictureValid_) {
     reused_ = true;
+    if (kept) {  // the drawable already shows the picture
+      screenKept_ = true;
+      return;
+    }
   } else {
     if (!keptFbo_ || keptSize_ != drawable_) {
       if (!keptTexture_) glGenTextures(1, &keptTexture_);

@@ -64,6 +64,10 @@ class UiPainter {
   // True when the last frame was the one before it again (a still menu) and was copied from the
   // kept picture instead of drawn.
   bool reusedLastFrame() const { return reused_; }
+  // The window says the drawable still holds what this painter last put there (it did not
+  // present it, as nothing changed): a still frame then needs not even the copy. Any other drawing
+  // onto the screen, or a present, forgets it.
+  void screenKept(bool kept) { screenKept_ = kept; }
 
  private:
   struct Vertex {
@@ -119,6 +123,7 @@ class UiPainter {
   glm::ivec2 keptQueueSize_{0};
   bool texturesChanged_ = false;  // a texture was made or freed since the picture was kept
   bool reused_ = false;
+  bool screenKept_ = false;
   glm::vec2 keptUi_{0.0f};
   std::vector<Vertex> keptVertices_;
   std::vector<std::uint32_t> keptIndices_;

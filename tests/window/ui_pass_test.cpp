@@ -199,6 +199,28 @@ TEST(LayerCapture, AnOpaqueBackdropHidesWhatLiesUnderItAndATranslucentOneDoesNot
       << through.r << " " << through.g << " " << through.b;
 }
 
+// A still screen is presented until it is kept as a picture, then not again; what the drawable
+// holds is still that screen, and the first change is presented at once.
+TEST(LayerCapture, AStillScreenIsNotPresentedAgainUntilItChanges) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  engine::Image* cover = nullptr;
+  w.engine().registerScene("StillTest", [&] {
+    engine::GameObject& root = canvas("C");
+    cover = image(root, "Cover", Anchor::Center, {0, 0}, {1280, 720}, glm::vec4(kBackdrop, 1.0f))
+                .getComponent<engine::Image>();
+    label(root, "Title", Anchor::Center, {0, 0}, {600, 80}, "Still", 40);
+  });
+  w.load("StillTest");
+  int presented = 0;
+  for (int i = 0; i < 20; ++i) presented += w.host().step(1.0f / 60.0f) ? 1 : 0;
+  EXPECT_LE(presented, 3) << "a still screen was presented every frame";
+  EXPECT_TRUE(near(w.capture().at({100, 360}), kBackdrop * 1.125f));
+  cover->setColor(glm::vec4(kInk, 1.0f));
+  EXPECT_TRUE(w.host().step(1.0f / 60.0f)) << "a changed screen was not presented";
+  EXPECT_GT(w.capture().at({100, 360}).r, 0.5f);
+}
+
 TEST(ButtonCapture, APressedButtonIsDrawnDarker) {
   WindowWorld w;
   VM_REQUIRE_WINDOW(w);

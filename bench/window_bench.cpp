@@ -154,6 +154,47 @@ void BM_MainMenuFrame1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The main menu redrawn every frame: the pointer goes on and off the play button, so its
+// highlight changes and no frame is the one before it again.
+void BM_MainMenuChangingFrame1280x720(benchmark::State& state) {
+  if (!haveDisplay(state)) return;
+  testing_support::WindowWorld w(1280, 720);
+  if (!w.ok()) {
+    state.SkipWithError(w.error().c_str());
+    return;
+  }
+  w.load("MainMenu");
+  w.seconds(1.0);
+  engine::GameObject* play = engine::GameObject::find("btnPlay");
+  if (!play) {
+    state.SkipWithError("no play button");
+    return;
+  }
+  const glm::vec2 on = play->getComponent<engine::RectTransform>()->screenRect().center();
+  const glm::vec2 off{40.0f, 360.0f};
+  bool over = false;
+  const double cpu0 = cpuSeconds();
+  for (auto _ : state) {
+    over = !over;
+    const glm::vec2 at = over ? on : off;
+    engine::InputSystem::active()->queueMouseMove(at.x, at.y);
+    w.frames(1);
+    glFinish();
+    if (w.renderer().painter().reusedLastFrame()) {
+      state.SkipWithError("a frame was the one before it again");
+      return;
+    }
+  }
+  const double cpuMs = (cpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = cpuMs;
+  if (bareFrameCpuMs() > 0.0) state.counters["x_bare"] = cpuMs / bareFrameCpuMs();
+  state.counters["ui_draw_calls"] = static_cast<double>(w.renderer().painter().drawCalls());
+}
+BENCHMARK(BM_MainMenuChangingFrame1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
 // The heaviest level's play frame; the argument is the graphics quality (0 low, 1 high).
 void BM_PlayFrame1280x720(benchmark::State& state) {
   if (!haveDisplay(state)) return;

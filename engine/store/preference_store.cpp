@@ -162,11 +162,8 @@ bool PreferenceStore::handOver(bool retry) {
   }
   unhanded_ = 0;
   if (thread_.joinable()) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      inbox_.push_back(std::move(batch));
-    }
-    wake_.notify_one();
+    outgoing_.push_back(std::move(batch));
+    deliver(/*wait=*/false);
   } else {
     store::Report r;
     r.attempted = true;
@@ -175,6 +172,26 @@ bool PreferenceStore::handOver(bool retry) {
     file_->attempt(r);
     apply(r);
   }
+  return true;
+}
+
+bool PreferenceStore::deliver(bool wait) {
+  if (outgoing_.empty()) return true;
+  // The worker holds the lock only to swap queues, but a worker descheduled while holding it
+  // would stall the frame: without `wait`, what cannot be delivered now goes at the next try.
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  if (wait)
+    lock.lock();
+  else if (!lock.try_lock())
+    return false;
+  if (inbox_.empty()) {
+    inbox_.swap(outgoing_);
+  } else {
+    for (store::Batch& b : outgoing_) inbox_.push_back(std::move(b));
+    outgoing_.clear();
+  }
+  lock.unlock();
+  wake_.notify_one();
   return true;
 }
 
@@ -213,28 +230,34 @@ void PreferenceStore::workerLoop() {
 
 void PreferenceStore::stopWorker() {
   if (!thread_.joinable()) return;
+  deliver(/*wait=*/true);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
   wake_.notify_one();
   thread_.join();
-  poll();
+  poll(/*wait=*/true);
 }
 
 void PreferenceStore::waitUntilIdle() {
   if (thread_.joinable()) {
+    deliver(/*wait=*/true);
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [&] { return doneSeq_ >= sentSeq_ && !checkpointAsked_ && !working_; });
   }
-  poll();
+  poll(/*wait=*/true);
 }
 
-void PreferenceStore::poll() {
+void PreferenceStore::poll(bool wait) {
   if (!haveReports_.load(std::memory_order_acquire)) return;
   std::vector<store::Report> reports;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    if (wait)
+      lock.lock();
+    else if (!lock.try_lock())
+      return;  // picked up at the next frame
     reports.swap(outbox_);
     haveReports_.store(false, std::memory_order_relaxed);
   }
@@ -336,6 +359,7 @@ bool PreferenceStore::flush() {
 }
 
 void PreferenceStore::flushIfDue(Clock::time_point now) {
+  deliver(/*wait=*/false);
   poll();
   if (path_.empty()) {
     if (pending() && now - pendingSince_ >= kAutoFlushDelay) flush();

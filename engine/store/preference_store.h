@@ -186,10 +186,14 @@ class PreferenceStore : public EngineSystem {
   // Sends what is not yet handed over (with `retry`, even an empty batch, so the worker tries the
   // disk again). Returns whether a batch was sent.
   bool handOver(bool retry);
+  // Moves the batches waiting in outgoing_ to the worker; without `wait`, only if the lock is free
+  // at once. True when nothing is left waiting.
+  bool deliver(bool wait);
   void workerLoop();
   void stopWorker();
   // Applies the worker's reports: logs, rows read from the file, what is now on disk.
-  void poll();
+  // Without `wait`, only if the lock is free at once (the next frame tries again).
+  void poll(bool wait = false);
   void apply(store::Report& r);
   void adoptRows(std::vector<store::Row>& rows, bool fileWins);
   void reportFailure(const std::string& what);
@@ -226,6 +230,7 @@ class PreferenceStore : public EngineSystem {
   // The file side, used by the worker thread only once it runs (on the main thread without one).
   std::unique_ptr<store::StoreFile> file_;
   std::uint64_t sentSeq_ = 0;  // batches handed over so far
+  std::vector<store::Batch> outgoing_;  // handed over, not yet in the worker's inbox
   // Shared with the worker, under mutex_.
   std::mutex mutex_;
   std::condition_variable wake_;  // work for the worker

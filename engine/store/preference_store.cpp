@@ -27,8 +27,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(p
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dataDir,
                                                        SaveThread saveThread) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(dataDir / kFileName));
-  const bool worker =
-      saveThread == SaveThread::Worker && kDefaultSaveThread == SaveThread::Worker;
+  const bool worker = saveThread == SaveThread::Worker && kDefaultSaveThread == SaveThread::Worker;
   store->file_ = std::make_unique<store::StoreFile>(store->path_, /*autoCheckpoint=*/worker);
   // Read before the first frame, on this thread; on failure the store runs in memory and the
   // worker tries again.
@@ -37,7 +36,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
   store->file_->attempt(first);
   store->apply(first);
   store->lastAttempt_ = Clock::now();
-  if (worker) store->thread_ = std::thread([s = store.get()] { s->workerLoop(); });
+  if (worker)
+    store->thread_ = std::thread([s = store.get()] { s->workerLoop(); });
+  else
+    store->file_->setBusyTimeout(0);  // saves run inside frames: a lock fails at once, retried
   current_ = store.get();
   return store;
 }

@@ -37,7 +37,9 @@ class PreferenceStore : public EngineSystem {
   static constexpr std::chrono::milliseconds kAutoFlushDelay{1000};
 
   // Where the transactions run. Builds without threads (the browser without shared memory) always
-  // save on the main thread.
+  // save on the main thread: there a save commits at once but never checkpoints; the platform
+  // layer calls checkpointNow() when the game pauses or the page is hidden (focus loss does it
+  // too) and syncs its persistent storage from setOnCommitted().
   enum class SaveThread { Worker, Main };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   static constexpr SaveThread kDefaultSaveThread = SaveThread::Main;
@@ -132,7 +134,9 @@ class PreferenceStore : public EngineSystem {
   const std::filesystem::path& filePath() const { return path_; }
   // True once this session has read the file (false in memory, or while the file was never read).
   bool onDisk() const { return loaded_ && !path_.empty(); }
-  SaveThread saveThread() const { return thread_.joinable() ? SaveThread::Worker : SaveThread::Main; }
+  SaveThread saveThread() const {
+    return thread_.joinable() ? SaveThread::Worker : SaveThread::Main;
+  }
   // Counted by SQLite's own hooks on this store's connections: transactions committed and SQL
   // statements started. Diagnostics for tests and benchmarks.
   std::uint64_t commitCount() const { return file_ ? file_->commits.load() : 0; }

@@ -166,6 +166,11 @@ void StoreFile::attempt(Report& out) {
   out.committed = true;
 }
 
+void StoreFile::setBusyTimeout(int ms) {
+  busyTimeoutMs_ = ms;
+  if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
 void StoreFile::checkpoint(Report& out) {
   if (!db_) return;
   const int rc =
@@ -305,7 +310,7 @@ StoreFile::OpenResult StoreFile::openFile(std::string& reason, std::vector<Row>&
     }
   };
   if (rc != SQLITE_OK) return classify(rc);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
   // Until the file has passed the checks below, closing must leave it and its journal exactly
   // as they are (no checkpoint, no journal deleted), so a file moved aside is kept as found.
   setTouchOnClose(db_, false);

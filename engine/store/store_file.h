@@ -80,6 +80,9 @@ class StoreFile {
   // Copies the write-ahead log into the file and empties it.
   void checkpoint(Report& out);
   void close();
+  // How long a busy file is waited for (kBusyTimeoutMs at first). Where saves run on the main
+  // thread, a frame must not wait on another program's lock: the store sets 0 after opening.
+  void setBusyTimeout(int ms);
 
   bool isOpen() const { return db_ != nullptr; }
   bool hasRead() const { return fileRead_; }
@@ -106,6 +109,7 @@ class StoreFile {
 
   std::filesystem::path path_;
   bool autoCheckpoint_;
+  int busyTimeoutMs_ = kBusyTimeoutMs;
 
   std::unordered_map<std::string, Pending> pending_;
   bool clearPending_ = false;

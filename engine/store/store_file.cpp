@@ -110,6 +110,14 @@ std::string oneLine(std::string text) {
   return text;
 }
 
+// Floats by their bits, as the file keeps them (-0 is not 0, NaN is itself).
+bool sameValue(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
 bool isBusy(int code) {
   return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }
@@ -239,7 +247,6 @@ bool StoreFile::attach(Report& out) {
   if (ec || !fs::is_directory(dir))
     return fail("cannot create data folder " + dir.string() + ": " +
                 (ec ? ec.message() : std::string("not a directory")));
-  const std::uint64_t knownDev = fileDev_, knownIno = fileIno_;
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string reason;
     std::vector<Row> rows;
@@ -261,17 +268,28 @@ bool StoreFile::attach(Report& out) {
         out.haveRows = true;
         out.firstRead = true;
         out.rows = std::move(rows);
-      } else if (!knowFile_ || fileDev_ != knownDev || fileIno_ != knownIno) {
-        // Another file than the one this session wrote: it gets everything it should hold, and
-        // its own other keys are kept.
+      } else {
+        // Opened again (after a failure, or a file removed or replaced while open): whatever the
+        // file lacks of what this session stored is written again, the file's other keys are
+        // kept. Compared by content, since a new file may even get the old one's inode.
+        std::unordered_map<std::string_view, const Value*> inFile;
+        for (const Row& row : rows) inFile.emplace(row.key, &row.value);
         if (!clearPending_)
-          for (const auto& [key, value] : onDisk_) pending_.try_emplace(key, Pending{value, false});
+          for (const auto& [key, value] : onDisk_) {
+            auto it = inFile.find(key);
+            if (it == inFile.end() || !sameValue(*it->second, value))
+              pending_.try_emplace(key, Pending{value, false});
+          }
+        std::vector<Row> others;
+        for (const Row& row : rows)
+          if (!onDisk_.count(row.key)) others.push_back(row);
         onDisk_.clear();
         for (const Row& row : rows) onDisk_.emplace(row.key, row.value);
-        out.haveRows = true;
-        out.rows = std::move(rows);
+        if (!others.empty()) {
+          out.haveRows = true;
+          out.rows = std::move(others);
+        }
       }
-      knowFile_ = true;
       return true;
     }
     close();

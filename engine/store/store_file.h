@@ -55,7 +55,8 @@ struct Report {
   std::string failure;                                  // when !ok: what failed, for the log
   std::vector<std::pair<LogLevel, std::string>> lines;  // to log on the main thread
   // Rows read from the file: the first read of the session (the file wins over provisional
-  // values), or a file that replaced the one known (memory wins, its other keys are adopted).
+  // values), or on a later open the keys this session never stored (memory wins, they are
+  // adopted).
   bool haveRows = false;
   bool firstRead = false;
   std::vector<Row> rows;
@@ -120,7 +121,6 @@ class StoreFile {
 
   sqlite3* db_ = nullptr;
   std::uint64_t fileDev_ = 0, fileIno_ = 0;  // identity of the file the connection has open
-  bool knowFile_ = false;                    // fileDev_/fileIno_ name a file read before
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;

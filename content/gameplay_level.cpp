@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "content/gameplay_actors.h"
 #include "content/level_catalog.h"
+#include "content/play/enemy_builder.h"
+#include "content/play/pickup_builder.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -19,7 +22,8 @@
 #include "game/play/mission_ai.h"
 #include "game/play/objective_trigger.h"
 #include "game/play/tags.h"
-#include "kits/shooter/enemy_health.h"
+#include "game/play/timers.h"
+#include "kits/shooter/nav_grid.h"
 
 namespace content {
 
@@ -36,14 +40,13 @@ constexpr float kTriggerHeight = 2.5f;
 constexpr glm::vec3 kPieceSize{0.6f, 0.6f, 0.6f};
 constexpr float kDecorationHeight = 1.0f;
 constexpr float kBlastSize = 6.0f;
-constexpr glm::vec4 kEnemyColour{0.75f, 0.18f, 0.15f, 1.0f};
-constexpr glm::vec4 kSoldierColour{0.35f, 0.42f, 0.22f, 1.0f};
 constexpr glm::vec4 kCrateColour{0.55f, 0.40f, 0.22f, 1.0f};
 constexpr glm::vec4 kDecorationColour{0.30f, 0.45f, 0.28f, 1.0f};
 constexpr glm::vec4 kVehicleColour{0.15f, 0.30f, 0.55f, 1.0f};
 constexpr glm::vec4 kObjectiveColour{1.0f, 0.85f, 0.1f, 1.0f};
 constexpr glm::vec4 kBombColour{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBlastColour{1.0f, 0.55f, 0.1f, 0.9f};
+constexpr std::string_view kExplosionClip = "explosion";
 
 std::string rootName(int number) {
   char buf[16];
@@ -150,27 +153,47 @@ void buildProps(GameObject& root, const LevelFile& file) {
               kDecorationColour);
 }
 
-void buildCharacters(GamePlayLevel& level, const LevelFile& file, game::MissionAI& mission) {
+void buildCharacters(GamePlayLevel& level, const PlayContext& play, const LevelContext& ctx) {
   GameObject& root = *level.root;
-  const bool killMission = game::killsSoldiers(file.mission);
-
+  const LevelFile& file = *level.file;
   GameObject& enemies = GameObject::create("Enemies", &root);
-  for (const Placement& p : file.enemies) {
-    // A fallen enemy counts as an enemy left until the shooter kit takes its body away, a short
-    // while after its death.
-    GameObject& enemy = makeEnemy(enemies, "Enemy", game::kEnemyTag, p.position, kEnemyColour);
-    level.enemies.push_back(&enemy);
-  }
-
+  // A fallen enemy counts as an enemy left until the shooter kit takes its body away, a short
+  // while after its death.
+  for (const Placement& p : file.enemies)
+    level.enemies.push_back(buildEnemy(play, ctx, enemies, EnemyKind::Enemy, p.position).object);
   GameObject& soldiers = GameObject::create("Soldiers", &root);
-  for (const Placement& p : file.soldiers) {
-    GameObject& soldier =
-        makeEnemy(soldiers, "Soldier", game::kSoldierTag, p.position, kSoldierColour);
-    // The kit raises a death once, so every counted soldier reaches MissionDone() exactly once.
-    if (killMission)
-      soldier.getComponent<shooter::EnemyHealth>()->onDeath.bind(mission, "MissionDone");
-    level.soldiers.push_back(&soldier);
-  }
+  for (const Placement& p : file.soldiers)
+    level.soldiers.push_back(
+        buildEnemy(play, ctx, soldiers, EnemyKind::Soldier, p.position).object);
+}
+
+// Coins and weapons lying on the floor.
+void buildPickups(GamePlayLevel& level, const PlayContext& play) {
+  const LevelFile& file = *level.file;
+  GameObject& pickups = GameObject::create("Pickups", level.root);
+  for (const Placement& p : file.coins) buildCoin(play, pickups, p.position);
+  for (const Placement& p : file.weaponPickups)
+    level.weaponPickups.push_back(
+        &buildWeaponPickup(play, pickups, "Weapon", p.position, kFloorWeapon));
+}
+
+// The level's own countdown ("countdown:"), shown in the context's display.
+void buildCountdown(const GamePlayLevel& level, const PlayContext& play) {
+  if (!level.file->countdown) return;
+  auto& timer = level.objectives->addComponent<game::Timers>();
+  timer.timess = *level.file->countdown;
+  timer.Timess = play.countdown;
+}
+
+// The grid the enemies walk on. Map row 0 is the north edge, the grid's last row.
+void buildGrid(const GamePlayLevel& level) {
+  const LevelFile& file = *level.file;
+  auto& grid = level.root->addComponent<shooter::NavGrid>();
+  grid.resize(file.width, file.height, file.cell, glm::vec3(0.0f));
+  for (int row = 0; row < file.height; ++row)
+    for (int column = 0; column < file.width; ++column)
+      grid.setWalkable({column, file.height - 1 - row},
+                       tileInfo(file.tileAt(column, row)).walkable);
 }
 
 void buildObjectives(GamePlayLevel& level, const GamePlayScene& scene, const LevelFile& file) {
@@ -200,9 +223,10 @@ void buildObjectives(GamePlayLevel& level, const GamePlayScene& scene, const Lev
     GameObject& zone = place(vehicle, "carSpecialCollider", file.vehicle->position);
     mission.carSpecialCollider =
         &addObjectiveZone(zone, {cell * 1.6f, kTriggerHeight, cell * 2.2f}, mission);
-    solidProp(place(vehicle, "Body", file.vehicle->position), {cell * 0.9f, 1.4f, cell * 1.6f},
-              kVehicleColour);
+    GameObject& body = place(vehicle, "Body", file.vehicle->position);
+    solidProp(body, {cell * 0.9f, 1.4f, cell * 1.6f}, kVehicleColour);
     level.vehicle = &vehicle;
+    level.vehicleBody = &body;
   }
 
   // The bomb is carried to the planting point; the point takes it only from a player who has it.
@@ -247,13 +271,34 @@ void buildObjectives(GamePlayLevel& level, const GamePlayScene& scene, const Lev
   fire.size = glm::vec3(kBlastSize);
   fire.color = kBlastColour;
   fire.emissive = true;
+  // The blast template stays in play (far below the level), so its source is switched on before
+  // it learns to play on waking: only the copy the bomb leaves plays the bang.
+  auto& bang = blast.addComponent<engine::AudioSource>();
+  bang.setClip(engine::AudioClips::get(kExplosionClip));
+  bang.setPlayOnAwake(true);
   mission.explosion = &blast;
   level.templates = &templates;
 }
 
+// What an enemy's death copies, kept under the level's active templates so that the copies come
+// out active: its smoke and the weapon it drops.
+LevelContext levelContext(const GamePlayLevel& level, const PlayContext& play) {
+  LevelContext ctx;
+  ctx.file = level.file;
+  ctx.root = level.root;
+  ctx.templates = level.templates;
+  ctx.mission = level.missionAI;
+  ctx.training = !level.file->tutorial.empty();
+  ctx.smoke = &makeSmokeTemplate(*level.templates);
+  ctx.droppedGun = &buildWeaponPickup(play, *level.templates, "PickupGun",
+                                      level.templates->transform().position(), kDroppedByEnemies);
+  return ctx;
+}
+
 }  // namespace
 
-GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const LevelFile& file, int number) {
+GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const PlayContext& play,
+                             const LevelFile& file, int number) {
   GamePlayLevel level;
   level.file = &file;
   GameObject& root = GameObject::create(rootName(number));
@@ -270,7 +315,11 @@ GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const LevelFile& file, 
 
   buildProps(root, file);
   buildObjectives(level, scene, file);
-  buildCharacters(level, file, *level.missionAI);
+  const LevelContext ctx = levelContext(level, play);
+  buildCharacters(level, play, ctx);
+  buildPickups(level, play);
+  buildCountdown(level, play);
+  buildGrid(level);
   return level;
 }
 

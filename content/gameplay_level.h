@@ -1,17 +1,21 @@
-// One level of the play scene: a hidden root built from its level file, holding the level's
-// static geometry, spawn point, enemies or soldiers, objective objects and objective components.
+// One level of the play scene: a hidden root built from its level file by one pass over its
+// tiles, holding the level's static geometry, spawn point, objective objects and components,
+// templates, enemies and soldiers, pickups, countdown and walk grid. Each kind of thing comes
+// from its builder (content/play/), complete.
 #pragma once
 
 #include <vector>
 
 #include "content/gameplay_scene.h"
 #include "content/level_file.h"
+#include "content/play/play_context.h"
 
 namespace content {
 
-// Builds the hidden root of level `number` from `file`. The scene's HUD and panels must exist:
-// the objectives refer to them.
-GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const LevelFile& file, int number);
+// Builds the hidden root of level `number` from `file`. The scene's HUD and panels and the play
+// context must exist: the objectives and the characters refer to them.
+GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const PlayContext& play,
+                             const LevelFile& file, int number);
 
 // The shipped level files in number order; every problem with them goes to the log.
 std::vector<LevelFile> loadShippedLevels();

@@ -74,8 +74,7 @@ void buildFollower(GameObject& parent, glm::vec3 position, GameObject* player) {
 }
 
 // Four wheels at the corners of the car's body, each spinning about its axle (its own x axis).
-void buildWheels(GameObject& vehicle, float cell) {
-  GameObject* body = vehicle.child("Body");
+void buildWheels(GameObject* body, float cell) {
   if (!body) return;
   const float x = cell * 0.45f;
   const float z = cell * 0.55f;
@@ -113,7 +112,7 @@ void buildSceneBehaviours(GamePlayScene& s) {
   for (GamePlayLevel& level : s.levels) {
     const LevelFile& file = *level.file;
     for (const Placement& p : file.followers) buildFollower(*level.root, p.position, s.player);
-    if (level.vehicle) buildWheels(*level.vehicle, file.cell);
+    buildWheels(level.vehicleBody, file.cell);
     for (const Placement& p : file.rotatingDisplays)
       buildDisplay(*level.root, p.position, file.cell);
     if (level.spawn) level.spawn->addComponent<game::Ponit>();

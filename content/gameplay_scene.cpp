@@ -5,10 +5,9 @@
 #include <utility>
 
 #include "content/control_previews.h"
-#include "content/gameplay_level.h"
-#include "content/gameplay_props.h"
 #include "content/gameplay_shooter.h"
 #include "content/gameplay_tutorial.h"
+#include "content/play/level_builder.h"
 #include "content/play/play_context.h"
 #include "content/player_weapons.h"
 #include "engine/audio/audio_clip.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
+#include "game/play/key_press_paused.h"
 #include "game/play/level_manager.h"
 #include "game/play/mission_ui.h"
 #include "game/play/player_character.h"
@@ -258,7 +258,7 @@ GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   // What binds to the levels, and the HUD's last displays over everything before them.
   wireControllers(s);
   buildTutorial(s);
-  buildSceneBehaviours(s);
+  GameObject::create("KeyPressPaused").addComponent<game::KeyPressPaused>();  // time-scale keys
   buildShooter(s);
   return s;
 }

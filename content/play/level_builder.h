@@ -1,7 +1,8 @@
-// One level of the play scene: a hidden root built from its level file by one pass over its
-// tiles, holding the level's static geometry, spawn point, objective objects and components,
-// templates, enemies and soldiers, pickups, countdown and walk grid. Each kind of thing comes
-// from its builder (content/play/), complete.
+// The level builder: one level of the play scene, a hidden root built from its level file by one
+// pass over its tiles, kind by kind in a written order (buildLevelRoot): static geometry, spawn
+// point, props, the objective and what reports to it (vehicle, planting point, bomb, goals, loose
+// pieces), the templates, enemies and soldiers, pickups, the countdown, the walk grid, followers
+// and displays. Each kind of thing comes complete from its builder in content/play/.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,7 @@
-// The shooter in the play scene: the player's hands (the weapons held in view with their muzzle
-// flashes, grenades, the impact marker, dropped weapons), made for the play context before the
-// levels; and the heads-up display's crosshair, ammunition, damage flash, health bar and radar
-// blips and the desktop's keys, made last. An enemy's weapon and behaviour are its builder's
+// The shooter's HUD and keys in the play scene: the heads-up display's crosshair, ammunition,
+// damage flash, health bar and radar blips and the desktop's keys, made last; the settings
+// panel's look-sensitivity row; the game's music pad. The player's hands are
+// content/play/player_hands.cpp, an enemy's weapon and behaviour its builder's
 // (content/play/enemy_builder.cpp), the weapons lying in a level the pickup builder's.
 #pragma once
 
@@ -12,16 +12,12 @@
 #include "engine/audio/audio_clip.h"
 
 namespace engine {
-class AudioSource;
 class GameObject;
-}  // namespace engine
+}
 
 namespace content {
 
 struct GamePlayScene;
-
-// The player's hands; returns the source on the player that plays the weapon pick-up sound.
-engine::AudioSource& buildPlayerHands(GamePlayScene& scene);
 
 // The HUD's shooter displays and the desktop's keys (the HUD, the tutorial's health bar and the
 // player's hands must exist).

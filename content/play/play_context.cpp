@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "content/gameplay_scene.h"
-#include "content/gameplay_shooter.h"
 #include "content/gameplay_stats.h"
+#include "content/play/player_hands.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/built_in_sounds.h"

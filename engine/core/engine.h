@@ -1,7 +1,14 @@
-// The engine: one frame loop on one thread that drives every scene object and component.
-//
-// Frame order of Engine::frame(dt), fixed:
-//   1. input events for this frame (systems' onInput), then the main-thread queue;
+// The engine: one frame loop on one thread that drives every scene object and component. It owns
+// the frame's state (time, random numbers, the main-thread queue, the systems) and three parts,
+// each with one job:
+//   - ObjectWorld (object_world.h): the objects and components — creation, activation, tags,
+//     finding, copying (instantiate) and destruction, and the per-frame passes over components.
+//   - Scheduler (scheduler.h): timed calls (invoke) and routines, each owned by a component.
+//   - SceneLoader (scene_loader.h): scene builders by name and the loads; a background load builds
+//     a scene given as steps one step a frame, out of sight, and holds at 0.9 until activation.
+// Engine::frame is the one place that calls them, in this fixed order:
+//   1. input events for this frame (systems' onInput), then the main-thread queue, then the next
+//      build step of each background load;
 //   2. pending start() calls, repeated until none are pending (objects activated during a start()
 //      start in the same frame, before any update());
 //   3. fixed steps while the scaled-time accumulator allows: fixedUpdate(), then the systems'
@@ -11,6 +18,10 @@
 //   6. lateUpdate(), then the systems' onLateUpdate (tweens);
 //   7. deferred destruction; a requested scene load; the systems' onEndFrame (store flushing);
 //   8. the systems' onRender (window mode only).
+// Rules: destruction is deferred to phase 7 (destroyImmediate from a routine of the object being
+// destroyed is deferred too); copying a hierarchy points the Refs copied into it at the copies;
+// ~Engine is the one teardown: objects (onDisable, onDestroy), then routines and staged loads,
+// then the systems in reverse order.
 #pragma once
 
 #include <cstdint>

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                          &ShooterHud::damageFlash),
         kind<Grenade>("Grenade", &Grenade::explosion),
         kind<HealthBar>("HealthBar", &HealthBar::fill),
-        kind<shooter::EnemyDamage>("shooter::EnemyDamage", &shooter::EnemyDamage::onDeath),
+        kind<shooter::EnemyHealth>("shooter::EnemyHealth", &shooter::EnemyHealth::onDeath),
         kind<EnemyAI>("EnemyAI", &EnemyAI::target, &EnemyAI::muzzleFlash),
         kind<Weapon>("Weapon", &Weapon::muzzleFlash),
         kind<minimap::Minimap>("Minimap", &minimap::Minimap::player),

@@ -236,27 +236,70 @@ void wireControllers(GamePlayScene& s) {
 
 }  // namespace
 
-GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
-  GamePlayScene s;
-  s.files = std::move(files);
+namespace {
+
+// The build in three parts, so a background load can spread it over frames: the scene's shared
+// pieces, then the level roots a few at a time, then what ties them together.
+void buildShared(GamePlayScene& s) {
   buildControllers(s);
   buildHud(s);
   buildPanels(s);
   buildMusic(s);
   buildPlayer(s);
   s.levels.reserve(s.files.size());
-  for (std::size_t i = 0; i < s.files.size(); ++i)
+}
+
+void buildLevels(GamePlayScene& s, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to && i < s.files.size(); ++i)
     s.levels.push_back(buildLevelRoot(s, s.files[i], static_cast<int>(i) + 1));
+}
+
+void buildFinish(GamePlayScene& s) {
   wireControllers(s);
   buildPlayStatistics(s);  // before the tutorial, which binds to the levels' pickups
   buildTutorial(s);
   buildSceneBehaviours(s);
   buildShooter(s);  // last: it dresses the player, the HUD and every level's characters
+}
+
+// Level roots per step of a background load, and how many such steps there are (the last one
+// builds every level left): the 40 shipped levels make 7 steps, fewer frames than the loading
+// screen's shortest load, so the split costs no time.
+constexpr std::size_t kLevelsPerStep = 8;
+constexpr std::size_t kLevelSteps = 5;
+
+}  // namespace
+
+GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
+  GamePlayScene s;
+  s.files = std::move(files);
+  buildShared(s);
+  buildLevels(s, 0, s.files.size());
+  buildFinish(s);
   return s;
 }
 
 void buildGamePlayScene() {
   buildGamePlay(loadShippedLevels());
+}
+
+engine::SceneSteps gamePlaySceneSteps() {
+  // The steps of one load share the scene being built; the level files are read in the first.
+  auto s = std::make_shared<GamePlayScene>();
+  engine::SceneSteps steps;
+  steps.push_back([s] {
+    s->files = loadShippedLevels();
+    buildShared(*s);
+  });
+  for (std::size_t k = 0; k < kLevelSteps; ++k) {
+    const std::size_t from = k * kLevelsPerStep;
+    const std::size_t to = k + 1 == kLevelSteps ? static_cast<std::size_t>(-1) : from + kLevelsPerStep;
+    steps.push_back([s, from, to] { buildLevels(*s, from, to); });
+  }
+  steps.push_back([s] {
+    buildFinish(*s);
+  });
+  return steps;
 }
 
 }  // namespace content

@@ -130,6 +130,9 @@ class Engine {
   void registerScene(std::string name, SceneSteps steps) {
     scenes_.registerScene(std::move(name), std::move(steps));
   }
+  void registerSteppedScene(std::string name, SceneStepsMaker makeSteps) {
+    scenes_.registerSteppedScene(std::move(name), std::move(makeSteps));
+  }
   bool hasScene(std::string_view name) const { return scenes_.hasScene(name); }
   void setBuildList(std::vector<std::string> names) { scenes_.setBuildList(std::move(names)); }
   const std::vector<std::string>& buildList() const { return scenes_.buildList(); }

@@ -31,17 +31,22 @@ void SceneLoader::registerScene(std::string name, SceneBuilder builder) {
 }
 
 void SceneLoader::registerScene(std::string name, SceneSteps steps) {
-  std::erase_if(steps, [](const SceneBuilder& b) { return !b; });
-  builders_[std::move(name)] = std::move(steps);
+  registerSteppedScene(std::move(name), [steps = std::move(steps)] { return steps; });
+}
+
+void SceneLoader::registerSteppedScene(std::string name, SceneStepsMaker makeSteps) {
+  builders_[std::move(name)] = std::move(makeSteps);
 }
 
 bool SceneLoader::hasScene(std::string_view name) const {
   return builders_.find(name) != builders_.end();
 }
 
-const SceneSteps* SceneLoader::find(std::string_view name) const {
+SceneSteps SceneLoader::stepsOf(std::string_view name) const {
   auto it = builders_.find(name);
-  return it == builders_.end() ? nullptr : &it->second;
+  SceneSteps steps = it->second ? it->second() : SceneSteps{};
+  std::erase_if(steps, [](const SceneBuilder& b) { return !b; });
+  return steps;
 }
 
 bool SceneLoader::known(std::string_view name) const {
@@ -66,7 +71,7 @@ Ref<AsyncOperation> SceneLoader::requestLoadAsync(std::string_view name) {
   AsyncLoad load;
   load.op = std::make_unique<AsyncOperation>();
   load.op->scene_ = std::string(name);
-  load.steps = find(name);
+  load.steps = stepsOf(name);
   Ref<AsyncOperation> ref(load.op.get());
   asyncLoads_.push_back(std::move(load));
   return ref;
@@ -83,11 +88,11 @@ bool SceneLoader::loadNow(std::string_view name, bool inFrame) {
   return true;
 }
 
-void SceneLoader::buildStep(const SceneSteps& steps, std::size_t index, SceneId target) {
+void SceneLoader::buildStep(const SceneBuilder& step, SceneId target) {
   const SceneId saved = world_.buildTarget();
   world_.beginBuild(target);
   try {
-    steps[index]();
+    step();
   } catch (...) {
     world_.endBuild(saved);
     throw;
@@ -104,12 +109,12 @@ void SceneLoader::advanceAsyncLoads(float unscaledDt, float paceSeconds) {
     op.elapsed_ += unscaledDt;
     // The scene is built out of sight: its objects get no callbacks until it is activated.
     if (load.staged == kNoScene) load.staged = nextSceneId_++;
-    const std::size_t total = load.steps->size();
+    const std::size_t total = load.steps.size();
     if (load.done < total) {
       const SceneId staged = load.staged;
-      const SceneSteps& steps = *load.steps;
-      const std::size_t step = load.done++;
-      buildStep(steps, step, staged);
+      // A copy of the step: the step may ask for another load, which moves the list of loads.
+      const SceneBuilder step = load.steps[load.done++];
+      buildStep(step, staged);
     }
     AsyncOperation& now = *asyncLoads_[i].op;
     const std::size_t done = asyncLoads_[i].done;
@@ -168,8 +173,8 @@ void SceneLoader::performPendingLoad() {
   pendingLoad_.clear();
   dropStaged();
   const SceneId id = nextSceneId_++;
-  const SceneSteps& steps = *find(name);
-  for (std::size_t i = 0; i < steps.size(); ++i) buildStep(steps, i, id);
+  const SceneSteps steps = stepsOf(name);
+  for (const SceneBuilder& step : steps) buildStep(step, id);
   activateScene(id, name);
 }
 

@@ -31,6 +31,7 @@ class SceneLoader {
 
   void registerScene(std::string name, SceneBuilder builder);
   void registerScene(std::string name, SceneSteps steps);
+  void registerSteppedScene(std::string name, SceneStepsMaker makeSteps);
   bool hasScene(std::string_view name) const;
   void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return buildList_; }
@@ -54,14 +55,14 @@ class SceneLoader {
  private:
   struct AsyncLoad {
     std::unique_ptr<AsyncOperation> op;
-    const SceneSteps* steps = nullptr;
+    SceneSteps steps;
     std::size_t done = 0;  // steps built
     SceneId staged = kNoScene;
   };
-  const SceneSteps* find(std::string_view name) const;
+  SceneSteps stepsOf(std::string_view name) const;
   bool known(std::string_view name) const;
   // Runs one step of a scene into `target`, its objects unloaded until activation.
-  void buildStep(const SceneSteps& steps, std::size_t index, SceneId target);
+  void buildStep(const SceneBuilder& step, SceneId target);
   void activateScene(SceneId staged, const std::string& name);
   void dropStaged();
 
@@ -71,7 +72,7 @@ class SceneLoader {
   };
   ObjectWorld& world_;
   std::function<void(const std::string&)> sceneLoaded_;
-  std::unordered_map<std::string, SceneSteps, StringHash, std::equal_to<>> builders_;
+  std::unordered_map<std::string, SceneStepsMaker, StringHash, std::equal_to<>> builders_;
   std::vector<std::string> buildList_;
   std::string activeSceneName_;
   SceneId activeScene_ = kNoScene;

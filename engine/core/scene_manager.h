@@ -18,6 +18,9 @@ namespace engine {
 using SceneBuilder = std::function<void()>;
 // A scene built in steps: a background load runs one a frame, any other load all of them at once.
 using SceneSteps = std::vector<SceneBuilder>;
+// Makes a fresh list of steps for each load, so the steps of one build can share state of their
+// own (what the first step made, for the next).
+using SceneStepsMaker = std::function<SceneSteps()>;
 
 class AsyncOperation final : public Object {
  public:

@@ -49,7 +49,7 @@ bool Scheduler::schedule(Component& c, std::string_view method, float delay, flo
   return true;
 }
 
-void Scheduler::cancel(const Component& c, std::string_view method) {
+void Scheduler::cancelSome(const Component& c, std::string_view method) {
   for (auto& e : invokes_) {
     if (e.owner.get() == &c && (method.empty() || e.method->name == method)) e.cancelled = true;
   }
@@ -145,7 +145,7 @@ void Scheduler::finish(RoutineEntry& e) {
   e.handle = {};
 }
 
-void Scheduler::stop(const Component& c, std::string_view name) {
+void Scheduler::stopSome(const Component& c, std::string_view name) {
   for (auto& e : routines_) {
     if (e.handle && e.owner.get() == &c && (name.empty() || e.name == name)) finish(e);
   }

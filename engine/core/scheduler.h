@@ -28,12 +28,18 @@ class Scheduler {
   // Timed calls by method name; an unknown name, a routine or a method with an argument is an
   // error (logged, nothing scheduled). A period below 0 calls once.
   bool schedule(Component& c, std::string_view method, float delay, float period);
-  void cancel(const Component& c, std::string_view method);  // empty: all
+  // An empty method cancels all. Inline when there is nothing to cancel: every teardown asks.
+  void cancel(const Component& c, std::string_view method) {
+    if (!invokes_.empty()) cancelSome(c, method);
+  }
   bool isInvoking(const Component& c, std::string_view method) const;
 
   // The first step runs now, up to the first wait.
   void start(Component& c, Routine routine, std::string_view name);
-  void stop(const Component& c, std::string_view name);  // empty: all
+  // An empty name stops all. Inline when nothing runs: every switch-off asks.
+  void stop(const Component& c, std::string_view name) {
+    if (!routines_.empty()) stopSome(c, name);
+  }
   int running(const Component& c) const;
 
   // The component is being freed: its routines end and its timed calls are dropped.
@@ -78,6 +84,8 @@ class Scheduler {
     bool stopped = false;
   };
 
+  void cancelSome(const Component& c, std::string_view method);
+  void stopSome(const Component& c, std::string_view name);
   void resume(std::size_t index);
   void finish(RoutineEntry& e);
 

@@ -7,6 +7,7 @@
 #include "content/control_previews.h"
 #include "content/frontend_style.h"
 #include "content/gameplay_shooter.h"
+#include "content/save_notice_ui.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -67,9 +68,9 @@ void buildMainPanel(GameObject& root, MainMenuUI& menu, game::PanelToggle& exitP
   menu.scores = coinCounter(pn, "CoinCounter", "scores", Anchor::TopRight, {-kMargin, -kMargin})
                     .getComponent<engine::Text>();
 
+  // The caption is the button's one Text.
   onClick(button(pn, "btnPlay", Anchor::Center, {0, 20}, {400, 104}, "PLAY"), menu, "btn_Play")
-      .child("Text")
-      ->getComponent<engine::Text>()
+      .getComponentInChildren<engine::Text>()
       ->setFontSize(44);
   onClick(
       button(pn, "btnWeapons", Anchor::Center, {0, -96}, kMenuButton, "WEAPONS", kSecondaryColour),
@@ -258,6 +259,7 @@ void buildMainMenuScene() {
   menu.GunTrackPad = &pad;
   buildSettings(root, menu);
   buildCustomization(root, menu);
+  buildSaveNotice();
   buildExitPrompt(root, menu, exitPrompt);
 }
 

@@ -45,6 +45,14 @@ inline constexpr std::array<std::string_view, 5> kWeaponKeys{kMp5, kSniper, kAk4
 // turns the view.
 inline constexpr std::string_view kLookSensitivity = "lookSensitivity";
 inline constexpr float kDefaultLookSensitivity = 1.0f;
+// The size and the opacity of all eleven touch controls, set on the customization panels: a factor
+// on each control's own size (0.5 to 2) and on its own opacity (0.2 to 1); both read 1 when absent.
+inline constexpr std::string_view kLayoutScale = "layoutScale";
+inline constexpr float kDefaultLayoutScale = 1.0f;
+inline constexpr float kMinLayoutScale = 0.5f, kMaxLayoutScale = 2.0f;
+inline constexpr std::string_view kLayoutOpacity = "layoutOpacity";
+inline constexpr float kDefaultLayoutOpacity = 1.0f;
+inline constexpr float kMinLayoutOpacity = 0.2f, kMaxLayoutOpacity = 1.0f;
 
 // ---- control layout: per movable touch control, a flag and its dragged position ---------------
 struct ControlKeys {
@@ -74,7 +82,7 @@ inline constexpr std::string_view kCustomizedFlag = "true";
 // ---- the schema --------------------------------------------------------------------------------
 namespace detail {
 
-inline constexpr std::array<KeyInfo, 15> kScalarKeys{{
+inline constexpr std::array<KeyInfo, 17> kScalarKeys{{
     {kLevel, KeyType::Int, 1, "Number of the level chosen for play, 1-based."},
     {kLevelUnlock, KeyType::Int, 1, "Highest unlocked level; levels 1 to this value are playable."},
     {kScore, KeyType::Int, 0, "The coin balance."},
@@ -91,6 +99,10 @@ inline constexpr std::array<KeyInfo, 15> kScalarKeys{{
     {kRemoveAds, KeyType::Int, 0, "1: ads are removed; any other value: ads are shown."},
     {kLookSensitivity, KeyType::Float, kDefaultLookSensitivity,
      "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1)."},
+    {kLayoutScale, KeyType::Float, kDefaultLayoutScale,
+     "Size of every touch control, a factor on its own size, 0.5 to 2 (absent: 1)."},
+    {kLayoutOpacity, KeyType::Float, kDefaultLayoutOpacity,
+     "Opacity of every touch control, a factor on its own opacity, 0.2 to 1 (absent: 1)."},
 }};
 
 constexpr std::array<KeyInfo, kScalarKeys.size() + 4 * kControlKeys.size()> buildSchema() {
@@ -138,8 +150,8 @@ constexpr bool schemaIsSound() {
 }  // namespace detail
 
 static_assert(kControlKeys.size() == 11, "one entry per movable touch control");
-static_assert(kKeySchema.size() == 15 + 44,
-              "8 progress, 5 weapon, 1 ad, 1 setting and 44 layout keys");
+static_assert(kKeySchema.size() == 17 + 44,
+              "8 progress, 5 weapon, 1 ad, 3 setting and 44 layout keys");
 static_assert(detail::schemaIsSound(),
               "a key is declared twice, or its absent value's type differs");
 

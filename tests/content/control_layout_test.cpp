@@ -114,7 +114,8 @@ TEST_F(ControlLayoutTest, WithNoStoredLayoutEveryControlStaysWhereTheSceneWasBui
   build();
   world_.frames(3);
   ASSERT_EQ(hud_->children().size(), kControls);
-  ASSERT_EQ(panel_->children().size(), kControls);
+  // The previews, then the column of layout buttons beside them.
+  ASSERT_EQ(panel_->children().size(), kControls + 1);
   for (std::size_t i = 0; i < kControls; ++i) {
     const std::string control(kControlKeys[i].control);
     SCOPED_TRACE(control);
@@ -161,6 +162,8 @@ TEST_F(ControlLayoutTest, EachDragStoresOnlyItsControlAndMovesPreviewAndRealCont
   const std::uint64_t commitsAtOpen = store_->commitCount();
   std::array<glm::vec3, kControls> defaults{};
   for (std::size_t i = 0; i < kControls; ++i) defaults[i] = position(real(i));
+  // Where each preview settled when let go: moved aside when dropped over one dragged before.
+  std::array<glm::vec2, kControls> placed{};
 
   for (std::size_t i = 0; i < kControls; ++i) {
     const game::ControlKeys& k = kControlKeys[i];
@@ -182,21 +185,24 @@ TEST_F(ControlLayoutTest, EachDragStoresOnlyItsControlAndMovesPreviewAndRealCont
       if (j == i) continue;
       SCOPED_TRACE("other control " + std::string(kControlKeys[j].control));
       if (j < i) {
-        EXPECT_EQ(position(real(j)), at(freeSpot(j)));
-        EXPECT_EQ(Prefs::getFloat(kControlKeys[j].x), freeSpot(j).x);
+        EXPECT_EQ(position(real(j)), at(placed[j]));
+        EXPECT_EQ(Prefs::getFloat(kControlKeys[j].x), placed[j].x);
       } else {
         EXPECT_EQ(position(real(j)), defaults[j]);
         EXPECT_TRUE(keysAbsent(j));
       }
     }
     release(to);
+    placed[i] = glm::vec2(position(preview(i)));
+    EXPECT_EQ(Prefs::getFloat(k.x), placed[i].x);
+    EXPECT_EQ(Prefs::getFloat(k.y), placed[i].y);
   }
   EXPECT_EQ(store_->size(), 4 * kControls);
   EXPECT_EQ(store_->commitCount(), commitsAtOpen);  // nothing asked the store to flush
   EXPECT_TRUE(store_->flush());
   openStore();  // what reached the disk
   EXPECT_EQ(Prefs::getString(kControlKeys[3].flag), "true");
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[3].y), freeSpot(3).y);
+  EXPECT_EQ(Prefs::getFloat(kControlKeys[3].y), placed[3].y);
 }
 
 // The pivot jumps under the pointer (no offset kept), and later moves follow it exactly.

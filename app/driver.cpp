@@ -287,9 +287,9 @@ bool Driver::exec(const Command& c, std::string& why) {
     return true;
   }
   if (cmd == "set-pref") {
-    if (a[0] == "int") engine::Prefs::setInt(a[1], static_cast<int>(num(a[2])));
-    else if (a[0] == "float") engine::Prefs::setFloat(a[1], static_cast<float>(num(a[2])));
-    else engine::Prefs::setString(a[1], a[2]);
+    if (a[0] == "int") engine::PrefsByName::setInt(a[1], static_cast<int>(num(a[2])));
+    else if (a[0] == "float") engine::PrefsByName::setFloat(a[1], static_cast<float>(num(a[2])));
+    else engine::PrefsByName::setString(a[1], a[2]);
     engine::Prefs::save();
     return true;
   }
@@ -396,13 +396,13 @@ bool Driver::expect(const Command& c, std::string& why) {
     const Op op = *parseOp(a[2]);
     wanted = a[1] + " " + toString(op) + " " + a[3];
     if (c.quoted[3]) {
-      const std::string v(engine::Prefs::getString(a[1]));
+      const std::string v(engine::PrefsByName::getString(a[1]));
       ok = op == Op::Eq ? v == a[3] : op == Op::Ne ? v != a[3] : compare(v.compare(a[3]), op, 0);
       found = a[1] + " = \"" + v + "\"";
     } else {
       // A number: compare the int, else the float value the key holds (absent reads as 0).
-      const int i = engine::Prefs::getInt(a[1]);
-      const float f = engine::Prefs::getFloat(a[1]);
+      const int i = engine::PrefsByName::getInt(a[1]);
+      const float f = engine::PrefsByName::getFloat(a[1]);
       const double v = f != 0.0f ? static_cast<double>(f) : static_cast<double>(i);
       ok = compare(v, op, num(a[3]));
       found = a[1] + " = " + fmt(v);

@@ -67,8 +67,8 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
   }
   int meshes = 0;
   const int level = heaviestLevel(w, meshes);
-  engine::Prefs::setInt(game::kLevelUnlock, 12);
-  engine::Prefs::setInt(game::kLevel, level);
+  engine::Prefs::set(game::kLevelUnlock, 12);
+  engine::Prefs::set(game::kLevel, level);
   w.load("GamePlay");
   w.seconds(0.5);
   // Close the briefing with a tap, as a player would, and look across the level.

@@ -29,7 +29,7 @@ TEST(PlayFrameAllocations, ArmedHooksCountdownPromptsAndMoversAllocateNothing) {
   engine::RuntimeOptions options;
   options.memoryStore = true;
   engine::Runtime rt(options);
-  engine::Prefs::setInt(game::kScore, 123456);
+  engine::Prefs::set(game::kScore, 123456);
   rt.engine().registerScene("Play", [] {
     auto& board = GameObject::create("Statistics").addComponent<game::Statistics>();
     for (auto* t : {&board.scores, &board.TimeLeft, &board.TimeLeft1, &board.TimeLeft2})

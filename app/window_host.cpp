@@ -137,7 +137,6 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
     // just stays visible and free.
     if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0 && captured)
       engine::Log::warning(std::string("WINDOW: no pointer capture: ") + SDL_GetError());
-    touch::ensureInstalled();
     if (engine_)
       if (auto* axes = engine_->system<touch::TouchAxes>()) axes->setPointerCaptured(captured);
   });

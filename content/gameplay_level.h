@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/gameplay_scene.h"
+#include "content/level_catalog.h"
 #include "content/level_file.h"
 
 namespace content {
@@ -14,7 +15,7 @@ namespace content {
 GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const LevelFile& file, int number);
 
 // The shipped level files in number order; every problem with them goes to the log.
-std::vector<LevelFile> loadShippedLevels();
+std::vector<LevelFile> loadShippedLevels(const std::filesystem::path& dir = defaultLevelsDir());
 
 // Height of the walls and pillars built from a map.
 inline constexpr float kWallHeight = 4.0f;

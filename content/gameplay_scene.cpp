@@ -255,8 +255,8 @@ GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   return s;
 }
 
-void buildGamePlayScene() {
-  buildGamePlay(loadShippedLevels());
+void buildGamePlayScene(const std::filesystem::path& levelsDir) {
+  buildGamePlay(loadShippedLevels(levelsDir));
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 // exposed in GamePlayScene.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -67,8 +68,8 @@ struct GamePlayScene {
   std::vector<GamePlayLevel> levels;  // level i + 1 at index i
 };
 
-// The registered builder: the shipped level files (content/levels, or $VELMORA_CONTENT_DIR).
-void buildGamePlayScene();
+// The registered builder: the level files of `levelsDir`.
+void buildGamePlayScene(const std::filesystem::path& levelsDir);
 // The same scene from the given levels (level i + 1 at index i); tests build it from their own.
 GamePlayScene buildGamePlay(std::vector<LevelFile> files);
 

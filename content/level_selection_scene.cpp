@@ -48,10 +48,10 @@ struct LevelCard {
   const LevelLook* look = nullptr;
 };
 
-std::vector<LevelCard> levelCards() {
+std::vector<LevelCard> levelCards(const std::filesystem::path& levelsDir) {
   std::vector<LevelCard> cards(kLevels);
   std::vector<ContentError> errors;  // the content check reports these; the menu shows what loads
-  for (const LevelFile& file : loadLevels(defaultLevelsDir(), errors)) {
+  for (const LevelFile& file : loadLevels(levelsDir, errors)) {
     if (file.number < 1 || file.number > kLevels) continue;
     LevelCard& c = cards[file.number - 1];
     c.title = file.title;
@@ -173,7 +173,7 @@ void buildDetails(GameObject& root, LevelSelection& screen, const std::vector<Le
 
 }  // namespace
 
-void buildLevelSelectionScene() {
+void buildLevelSelectionScene(const std::filesystem::path& levelsDir) {
   GameObject& root = canvas("LevelSelectionCanvas");
   backdrop(root, "Background");
   spanX(image(root, "TopBar", Anchor::Top, {0, 0}, {1280, 100}, kBandColour), 0.0f, 1.0f);
@@ -189,7 +189,7 @@ void buildLevelSelectionScene() {
           screen, "btn_back");
   heading(root, "Title", Anchor::Top, {0, -14}, {700, 72}, "SELECT LEVEL");
 
-  const std::vector<LevelCard> cards = levelCards();
+  const std::vector<LevelCard> cards = levelCards(levelsDir);
   buildLevelGrid(root, screen);
   buildDetails(root, screen, cards);
 }

@@ -3,13 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/platform_system.h"
-#include "engine/runtime/kit_systems.h"
 #include "engine/store/preference_store.h"
-#include "engine/ui/event_system.h"
-
-// Each engine layer contributes one install call below, in phase order.
 
 namespace engine {
 
@@ -30,13 +24,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     Log::setFile(options_.dataDir / "velmora.log");
   }
   engine_ = std::make_unique<Engine>(options_.engine);
-  // [install] systems, in this order: store, input, UI events, physics, tweens, audio, platform.
+  // The store first, so every system installed after it may read it; then the caller's list.
   store_ = &engine_->addSystem(options_.memoryStore ? PreferenceStore::inMemory()
                                                     : PreferenceStore::open(options_.dataDir));
-  installUi(*engine_);  // input, then UI events
-  installPhysics(*engine_);
-  installKitSystemsAndAudio(*engine_);  // tweens, then audio
-  installPlatform(*engine_);
+  if (options_.systems) options_.systems(*engine_);
 }
 
 Runtime::~Runtime() {

@@ -1,9 +1,11 @@
-// Assembles a running engine: the core plus every engine system (store, input, UI events,
-// physics, audio, platform), in the order their phases need. The app and the higher-layer test
-// fixtures create one Runtime; nothing else builds systems by hand.
+// Assembles a running engine: the data folder, the log file, the core and the preference store,
+// then the systems the caller lists (RuntimeOptions::systems). The engine names no system of its
+// own beyond the store: the list, its order and each system's settings belong to the composition
+// root above it (the app's, which its test fixtures share).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@ struct RuntimeOptions {
   bool memoryStore = false;
   // Write the log file into the data folder.
   bool logToFile = false;
+  // Installs every system after the store, in the order the frame phases should call them.
+  std::function<void(Engine&)> systems;
 };
 
 // --data-dir, else $VELMORA_DATA_DIR, else $XDG_DATA_HOME/velmora, else ~/.local/share/velmora.

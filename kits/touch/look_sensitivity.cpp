@@ -27,7 +27,6 @@ void LookSensitivity::set(float v) {
 }
 
 void LookSensitivity::awake() {
-  ensureInstalled();
   apply();
 }
 

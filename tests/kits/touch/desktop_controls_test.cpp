@@ -42,6 +42,7 @@ struct Scene {
 constexpr engine::PrefKey<float> kLookKey{"lookSensitivity", 1.0f, "look sensitivity"};
 
 Scene build(UiWorld& w) {
+  touch::installTouch(w.engine());  // as the app's composition root does
   Scene s;
   w.loadScene("desk", [&] {
     GameObject& root = canvas("Canvas");

@@ -1,6 +1,8 @@
 // The game's systems in install order; see systems.h.
 #include "app/systems.h"
 
+#include <cstdlib>
+
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_system.h"
@@ -16,12 +18,20 @@ void installGameSystems(engine::Engine& engine, const SystemSettings& settings) 
   adsim::installAdSim(engine, settings.ads);
   tween::installTweens(engine);
   engine::installAudio(engine);
-  engine::installPlatform(engine);
+  engine::installPlatform(engine, settings.platformRecordsOnly);
   touch::installTouch(engine);
+}
+
+bool SystemSettings::isTestRun() {
+  const char* test = std::getenv("VELMORA_TEST");
+  return test && *test;
 }
 
 engine::RuntimeOptions gameRuntimeOptions(const SystemSettings& settings) {
   engine::RuntimeOptions options;
+  options.productName = "velmora";
+  options.dataDirVariable = "VELMORA_DATA_DIR";
+  options.logFileName = "velmora.log";
   options.systems = [settings](engine::Engine& e) { installGameSystems(e, settings); };
   return options;
 }

@@ -15,6 +15,10 @@ namespace app {
 // in engine::RuntimeOptions.
 struct SystemSettings {
   adsim::Config ads;  // the simulated ad networks: fill, latency, ad length, seed
+  // Open no address for real, only record it (set by the test runner through VELMORA_TEST).
+  bool platformRecordsOnly = isTestRun();
+
+  static bool isTestRun();
 };
 
 // After the store: input, UI events, physics, the ad simulation, tweens, audio, platform, then
@@ -22,7 +26,8 @@ struct SystemSettings {
 // of this frame's events).
 void installGameSystems(engine::Engine& engine, const SystemSettings& settings);
 
-// Runtime options whose system list is the game's, built with `settings`.
+// Runtime options whose system list is the game's, built with `settings`, and which carry the
+// game's own names: the "velmora" data folder, $VELMORA_DATA_DIR and "velmora.log".
 engine::RuntimeOptions gameRuntimeOptions(const SystemSettings& settings = {});
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/window_ads.h"
+#include "content/game_sounds.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/engine.h"
@@ -141,8 +142,10 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
       if (auto* axes = engine_->system<touch::TouchAxes>()) axes->setPointerCaptured(captured);
   });
   resized();
-  if (auto* audio = engine.system<engine::AudioSystem>())
+  if (auto* audio = engine.system<engine::AudioSystem>()) {
+    content::addGameSounds();  // the game's sounds, made before the device plays any
     audio->setBackend(std::make_unique<engine::SdlAudioBackend>());
+  }
   engine::Platform::setScreenSleepListener([](engine::SleepTimeout t) {
     if (t == engine::SleepTimeout::NeverSleep)
       SDL_DisableScreenSaver();

@@ -10,7 +10,7 @@
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/built_in_sounds.h"
+#include "content/game_sounds.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/input/key_code.h"
@@ -414,7 +414,7 @@ void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
 }
 
 void buildShooter(GamePlayScene& s) {
-  engine::addBuiltInSounds();
+  addGameSounds();
   buildHands(s);
   buildHud(s);
   buildDesktopKeys(s);

@@ -38,8 +38,8 @@ class Component : public Object {
   // After instantiate: point references into the original hierarchy at the copies instead.
   virtual void remapRefs(const RefRemap&) {}
   // Whether the class has an update, lateUpdate or fixedUpdate of its own: only those are walked
-  // by the per-frame passes, so a scene full of hidden or passive parts (meshes, colliders, the
-  // levels not played) costs those passes nothing. VM_COMPONENT answers it from the class.
+  // by the per-frame passes, so a scene full of hidden or passive parts (meshes, colliders,
+  // whole hidden subtrees) costs those passes nothing. VM_COMPONENT answers it from the class.
   virtual bool hasFrameHooks() const { return true; }
 
   // Hooks.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 
@@ -18,6 +19,11 @@ struct RuntimeOptions {
   EngineConfig engine;
   // Where saves and the log live; empty: resolved by dataDirectory() below.
   std::filesystem::path dataDir;
+  // The product's own names, handed down by the app: the data folder's name, the environment
+  // variable that may name the data folder (empty: none), and the log file's name.
+  std::string productName = "app";
+  std::string dataDirVariable;
+  std::string logFileName = "app.log";
   // Keep the store in memory only (tests that need no disk).
   bool memoryStore = false;
   // Write the log file into the data folder.
@@ -26,8 +32,11 @@ struct RuntimeOptions {
   std::function<void(Engine&)> systems;
 };
 
-// --data-dir, else $VELMORA_DATA_DIR, else $XDG_DATA_HOME/velmora, else ~/.local/share/velmora.
-std::filesystem::path dataDirectory(const std::filesystem::path& fromCommandLine);
+// `fromCommandLine`, else $<dataDirVariable>, else $XDG_DATA_HOME/<productName>, else
+// ~/.local/share/<productName>, else <productName>-data in the working folder.
+std::filesystem::path dataDirectory(const std::filesystem::path& fromCommandLine,
+                                    std::string_view productName,
+                                    const std::string& dataDirVariable);
 
 class PreferenceStore;
 

@@ -137,8 +137,7 @@ int run(int argc, char** argv) {
     mo.steps = o.monkey;
     mo.seed = o.seed;
     std::vector<content::ContentError> errors;
-    mo.levelCount =
-        static_cast<int>(content::loadLevels(scenes.levelsDir, errors).size());
+    mo.levelCount = static_cast<int>(content::loadLevels(scenes.levelsDir, errors).size());
     return runMonkey(rt.engine(), mo, std::cout);
   }
   if (window) {

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "content/game_sounds.h"
 #include "content/gameplay_actors.h"
 #include "content/gameplay_pickups.h"
 #include "content/gameplay_scene.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "content/game_sounds.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/input/key_code.h"

@@ -28,7 +28,7 @@ engine::GameObject& weaponObject(engine::GameObject& player, engine::GameObject*
   auto& weapon = go.addComponent<shooter::Weapon>();
   weapon.weaponName = std::string(w.title);
   weapon.haveWeapon = w.key == nullptr;  // the pistol is carried from the start
-  weapon.permanent = w.key == nullptr;  // and for good
+  weapon.permanent = w.key == nullptr;   // and for good
   weapon.magazineSize = w.magazine;
   weapon.ammoInMagazine = w.magazine;
   weapon.pellets = w.handling.pellets;

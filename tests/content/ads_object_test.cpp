@@ -1,5 +1,6 @@
 // The game's ad manager object in a real Runtime built with the game's system list (which
-// installs the ad simulation with the settings given): one pass over each configured sequence shows an ad from every network.
+// installs the ad simulation with the settings given): one pass over each configured sequence shows
+// an ad from every network.
 #include "content/ads_object.h"
 
 #include <gtest/gtest.h>

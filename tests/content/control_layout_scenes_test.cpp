@@ -116,11 +116,12 @@ struct LayoutKeys {
     LayoutKeys out{};
     for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
       const game::ControlKeys& k = kControlKeys[i];
-      out.rows[i] = {{s.hasKey(k.flag.name), s.hasKey(k.x.name), s.hasKey(k.y.name), s.hasKey(k.z.name)},
-                     std::string(s.getString(k.flag.name)),
-                     s.getFloat(k.x.name),
-                     s.getFloat(k.y.name),
-                     s.getFloat(k.z.name)};
+      out.rows[i] = {
+          {s.hasKey(k.flag.name), s.hasKey(k.x.name), s.hasKey(k.y.name), s.hasKey(k.z.name)},
+          std::string(s.getString(k.flag.name)),
+          s.getFloat(k.x.name),
+          s.getFloat(k.y.name),
+          s.getFloat(k.z.name)};
     }
     return out;
   }

@@ -85,7 +85,8 @@ class ControlLayoutTest : public ::testing::Test {
   static bool keysAbsent(std::size_t i) {
     const game::ControlKeys& k = kControlKeys[i];
     const engine::PreferenceStore* s = engine::PreferenceStore::current();
-    return !s->hasKey(k.flag.name) && !s->hasKey(k.x.name) && !s->hasKey(k.y.name) && !s->hasKey(k.z.name);
+    return !s->hasKey(k.flag.name) && !s->hasKey(k.x.name) && !s->hasKey(k.y.name) &&
+           !s->hasKey(k.z.name);
   }
 
   // Presses the mouse on the preview's centre (one frame), then moves it to `to` (one frame, in

@@ -19,10 +19,10 @@ using engine::PreferenceStore;
 using engine::Prefs;
 using game::Preferences;
 
-constexpr std::string_view kProgressKeys[] = {
-    game::kLevel.name,   game::kLevelUnlock.name,   game::kScore.name,
-    game::kRateUs.name,  game::kControl.name,       game::kSwordSelected.name,
-    game::kSword1Unlock.name, game::kSword2Unlock.name};
+constexpr std::string_view kProgressKeys[] = {game::kLevel.name,        game::kLevelUnlock.name,
+                                              game::kScore.name,        game::kRateUs.name,
+                                              game::kControl.name,      game::kSwordSelected.name,
+                                              game::kSword1Unlock.name, game::kSword2Unlock.name};
 
 class PreferencesTest : public ::testing::Test {
  protected:

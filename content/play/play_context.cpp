@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "content/gameplay_scene.h"
 #include "content/game_sounds.h"
+#include "content/gameplay_scene.h"
 #include "content/gameplay_stats.h"
 #include "content/play/player_hands.h"
 #include "engine/audio/audio_clips.h"

@@ -23,7 +23,7 @@ void DeductionMoney::DeductCoin(int value) {
   const WeaponInfo* weapon = isGunPanel ? weaponForPrice(value) : nullptr;
   if (weapon && engine::Prefs::get(kScore) >= value) {
     coin -= value;
-    engine::Prefs::set(*weapon->key, 1);
+    engine::Prefs::set(weapon->key, 1);
   }
   // Also when nothing was bought: the balance read above goes back unchanged.
   engine::Prefs::set(kScore, coin);

@@ -120,7 +120,7 @@ void MainMenuUI::update() {
 void MainMenuUI::refreshOwnedWeapons() {
   for (WeaponId id : kMarkerOrder) {
     // Only an owned weapon changes anything; the others stay as the scene has them.
-    if (engine::Prefs::get(*weaponInfo(id).key) != 1) continue;
+    if (engine::Prefs::get(weaponInfo(id).key) != 1) continue;
     show(this->*fieldsOf(id).buy, false);
     show(this->*fieldsOf(id).owned, true);
   }

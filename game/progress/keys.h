@@ -51,8 +51,7 @@ using Key = engine::PrefKey<T>;
 VM_SCALAR_KEYS(VM_DECLARE_KEY)
 #undef VM_DECLARE_KEY
 
-inline constexpr std::array<const Key<int>*, 5> kWeaponKeys{&kMp5, &kSniper, &kAk47, &kShotGun,
-                                                            &kM146};
+inline constexpr std::array<Key<int>, 5> kWeaponKeys{kMp5, kSniper, kAk47, kShotGun, kM146};
 
 // ---- control layout: per movable touch control, a flag and its dragged position ---------------
 struct ControlKeys {

@@ -166,7 +166,7 @@ TEST(MainMenuShopTest, NothingIsBoughtWithThePanelOrAParentHiddenOrAnUnknownPric
     fresh.frame();  // the till notes whether the panel is visible
     till.DeductCoin(c.price);
     EXPECT_EQ(Prefs::get(game::kScore), 10000) << c.what;
-    for (const auto* key : game::kWeaponKeys) EXPECT_EQ(Prefs::get(*key), 0) << c.what;
+    for (const auto& key : game::kWeaponKeys) EXPECT_EQ(Prefs::get(key), 0) << c.what;
   }
 }
 

@@ -46,7 +46,7 @@ TEST_F(PreferencesTest, AFreshInstallReadsTheInitialValues) {
   EXPECT_EQ(p.SwordSelected(), 1);
   EXPECT_EQ(p.Sword1Unlock(), 0);
   EXPECT_EQ(p.Sword2Unlock(), 0);
-  for (const auto* weapon : game::kWeaponKeys) EXPECT_EQ(Prefs::get(*weapon), 0) << weapon->name;
+  for (const auto& weapon : game::kWeaponKeys) EXPECT_EQ(Prefs::get(weapon), 0) << weapon.name;
   EXPECT_EQ(Prefs::get(game::kRemoveAds), 0);
   for (const auto& c : game::kControlKeys) {
     EXPECT_EQ(Prefs::get(c.flag), "") << c.flag.name;
@@ -122,7 +122,7 @@ TEST_F(PreferencesTest, EveryAccessSeesWhatOthersWroteDirectly) {
 TEST_F(PreferencesTest, ResetClearsEveryKeyNotOnlyProgress) {
   Preferences::Instance().setLevel(8);
   Preferences::Instance().setScore(999);
-  for (const auto* weapon : game::kWeaponKeys) Prefs::set(*weapon, 1);
+  for (const auto& weapon : game::kWeaponKeys) Prefs::set(weapon, 1);
   Prefs::set(game::kRemoveAds, 1);
   for (const auto& c : game::kControlKeys) {
     Prefs::set(c.flag, game::kCustomizedFlag);
@@ -140,7 +140,7 @@ TEST_F(PreferencesTest, ResetClearsEveryKeyNotOnlyProgress) {
   EXPECT_EQ(store_->dirtyCount(), 0u);  // Reset flushes
   restart();
   EXPECT_EQ(store_->size(), 0u);
-  for (const auto* weapon : game::kWeaponKeys) EXPECT_EQ(Prefs::get(*weapon), 0);
+  for (const auto& weapon : game::kWeaponKeys) EXPECT_EQ(Prefs::get(weapon), 0);
   EXPECT_EQ(Prefs::get(game::kRemoveAds), 0);
   EXPECT_EQ(Prefs::get(game::kControlKeys[10].flag), "");
   EXPECT_EQ(Preferences::Instance().LevelUnlock(), 1);

@@ -55,6 +55,8 @@ int run(int argc, char** argv) {
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
+    const engine::RuntimeOptions names = gameRuntimeOptions();
+    wo.fontCacheDir = engine::dataDirectory(o.dataDir, names.productName, names.dataDirVariable);
     window = std::make_unique<WindowHost>(wo);
     std::string why;
     if (!window->open(why)) {

@@ -12,19 +12,19 @@ namespace game {
 namespace {
 
 // A stored factor held within its range; a damaged value (not a number) reads as the absent one.
-float storedFactor(std::string_view key, float absent, float lo, float hi) {
-  const float v = engine::Prefs::getFloat(key, absent);
-  return std::isfinite(v) ? std::clamp(v, lo, hi) : absent;
+float storedFactor(const Key<float>& key, float lo, float hi) {
+  const float v = engine::Prefs::get(key);
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : key.absent;
 }
 
 }  // namespace
 
 float layoutScale() {
-  return storedFactor(kLayoutScale, kDefaultLayoutScale, kMinLayoutScale, kMaxLayoutScale);
+  return storedFactor(kLayoutScale, kMinLayoutScale, kMaxLayoutScale);
 }
 
 float layoutOpacity() {
-  return storedFactor(kLayoutOpacity, kDefaultLayoutOpacity, kMinLayoutOpacity, kMaxLayoutOpacity);
+  return storedFactor(kLayoutOpacity, kMinLayoutOpacity, kMaxLayoutOpacity);
 }
 
 void ControlLayout::captureLook(engine::GameObject& o) {
@@ -65,7 +65,7 @@ void ControlLayout::restore() {
   engine::GameObject* o = object_.get();
   if (o) applyLook(*o);
   // Compared exactly: "True" or an empty string leave the control where the scene put it.
-  if (engine::Prefs::getString(keys_->flag) != kCustomizedFlag) {
+  if (engine::Prefs::get(keys_->flag) != kCustomizedFlag) {
     // The layout was reset (or cancelled) while this control was customized: back to the scene's
     // place, which its anchors give.
     if (applied_ && o)
@@ -73,8 +73,8 @@ void ControlLayout::restore() {
     applied_ = false;
     return;
   }
-  ButtonPosition = {engine::Prefs::getFloat(keys_->x), engine::Prefs::getFloat(keys_->y),
-                    engine::Prefs::getFloat(keys_->z)};
+  ButtonPosition = {engine::Prefs::get(keys_->x), engine::Prefs::get(keys_->y),
+                    engine::Prefs::get(keys_->z)};
   if (o) {
     o->transform().setPosition({ButtonPosition[0], ButtonPosition[1], ButtonPosition[2]});
     applied_ = true;

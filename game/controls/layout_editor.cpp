@@ -30,10 +30,10 @@ glm::vec2 heldInside(const engine::Rect& r, const engine::Rect& safe) {
 }
 
 void storePosition(const ControlKeys& keys, glm::vec3 p) {
-  engine::Prefs::setString(keys.flag, kCustomizedFlag);
-  engine::Prefs::setFloat(keys.x, p.x);
-  engine::Prefs::setFloat(keys.y, p.y);
-  engine::Prefs::setFloat(keys.z, p.z);
+  engine::Prefs::set(keys.flag, kCustomizedFlag);
+  engine::Prefs::set(keys.x, p.x);
+  engine::Prefs::set(keys.y, p.y);
+  engine::Prefs::set(keys.z, p.z);
 }
 
 std::string percent(float v) {
@@ -87,9 +87,8 @@ void LayoutEditor::onEnable() {
   opened_.taken = true;
   for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
     const ControlKeys& k = kControlKeys[i];
-    opened_.controls[i] = {std::string(engine::Prefs::getString(k.flag)),
-                           engine::Prefs::getFloat(k.x), engine::Prefs::getFloat(k.y),
-                           engine::Prefs::getFloat(k.z)};
+    opened_.controls[i] = {std::string(engine::Prefs::get(k.flag)), engine::Prefs::get(k.x),
+                           engine::Prefs::get(k.y), engine::Prefs::get(k.z)};
   }
   opened_.scale = layoutScale();
   opened_.opacity = layoutOpacity();
@@ -97,7 +96,8 @@ void LayoutEditor::onEnable() {
 
 void LayoutEditor::LayoutReset() {
   for (const ControlKeys& k : kControlKeys)
-    if (engine::Prefs::getString(k.flag) == kCustomizedFlag) engine::Prefs::setString(k.flag, "");
+    if (engine::Prefs::get(k.flag) == kCustomizedFlag)
+      engine::Prefs::set(k.flag, std::string_view{});
 }
 
 void LayoutEditor::LayoutMirror() {
@@ -124,21 +124,21 @@ void LayoutEditor::LayoutCancel() {
     const StoredControl& c = opened_.controls[i];
     // Only what changed is written, so keys the panel never touched stay as they are (an absent
     // key stays absent).
-    if (engine::Prefs::getString(k.flag) != c.flag) engine::Prefs::setString(k.flag, c.flag);
+    if (engine::Prefs::get(k.flag) != c.flag) engine::Prefs::set(k.flag, c.flag);
     if (c.flag != kCustomizedFlag) continue;
-    if (engine::Prefs::getFloat(k.x) != c.x) engine::Prefs::setFloat(k.x, c.x);
-    if (engine::Prefs::getFloat(k.y) != c.y) engine::Prefs::setFloat(k.y, c.y);
-    if (engine::Prefs::getFloat(k.z) != c.z) engine::Prefs::setFloat(k.z, c.z);
+    if (engine::Prefs::get(k.x) != c.x) engine::Prefs::set(k.x, c.x);
+    if (engine::Prefs::get(k.y) != c.y) engine::Prefs::set(k.y, c.y);
+    if (engine::Prefs::get(k.z) != c.z) engine::Prefs::set(k.z, c.z);
   }
   if (layoutScale() != opened_.scale) setScale(opened_.scale);
   if (layoutOpacity() != opened_.opacity) setOpacity(opened_.opacity);
 }
 
 void LayoutEditor::setScale(float v) {
-  engine::Prefs::setFloat(kLayoutScale, std::clamp(v, kMinLayoutScale, kMaxLayoutScale));
+  engine::Prefs::set(kLayoutScale, std::clamp(v, kMinLayoutScale, kMaxLayoutScale));
 }
 void LayoutEditor::setOpacity(float v) {
-  engine::Prefs::setFloat(kLayoutOpacity, std::clamp(v, kMinLayoutOpacity, kMaxLayoutOpacity));
+  engine::Prefs::set(kLayoutOpacity, std::clamp(v, kMinLayoutOpacity, kMaxLayoutOpacity));
 }
 
 // Rounded to the step, so ten presses up and ten down come back to exactly where they began.

@@ -79,7 +79,7 @@ class LayoutEditor final : public engine::Component {
   struct Snapshot {
     bool taken = false;
     std::array<StoredControl, kControlKeys.size()> controls;
-    float scale = kDefaultLayoutScale, opacity = kDefaultLayoutOpacity;
+    float scale = kLayoutScale.absent, opacity = kLayoutOpacity.absent;
   };
   void setScale(float v);
   void setOpacity(float v);

@@ -121,11 +121,12 @@ struct LayoutKeys {
     LayoutKeys out{};
     for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
       const game::ControlKeys& k = kControlKeys[i];
-      out.rows[i] = {{s.hasKey(k.flag), s.hasKey(k.x), s.hasKey(k.y), s.hasKey(k.z)},
-                     std::string(s.getString(k.flag)),
-                     s.getFloat(k.x),
-                     s.getFloat(k.y),
-                     s.getFloat(k.z)};
+      out.rows[i] = {
+          {s.hasKey(k.flag.name), s.hasKey(k.x.name), s.hasKey(k.y.name), s.hasKey(k.z.name)},
+          std::string(s.getString(k.flag.name)),
+          s.getFloat(k.x.name),
+          s.getFloat(k.y.name),
+          s.getFloat(k.z.name)};
     }
     return out;
   }
@@ -162,7 +163,7 @@ TEST(ControlLayoutScenes, LayoutEditedInTheMainMenuPlacesTheRealControlsInPlayOn
     GameObject& real = object(w, realPath(i));
     EXPECT_EQ(real.getComponent<game::ControlDrop>()->target().get(), &real);
     EXPECT_TRUE(atSceneDefault(real));
-    EXPECT_EQ(Prefs::getString(kControlKeys[i].flag), "");
+    EXPECT_EQ(Prefs::get(kControlKeys[i].flag), "");
   }
   // The jump button follows the bottom-right corner of the smaller screen: its pivot (its own
   // bottom-right corner) is 50 px in from the right edge.
@@ -236,7 +237,7 @@ TEST(ControlLayoutScenes, LayoutResetPutsEveryControlWhereAFreshInstallDoes) {
     drag(w, previewPath(kMovement), {700, 500});
     ASSERT_TRUE(w.tap("btnLayoutMirror"));
     ASSERT_TRUE(w.tap("btnLayoutReset"));
-    for (const game::ControlKeys& k : kControlKeys) EXPECT_NE(Prefs::getString(k.flag), "true");
+    for (const game::ControlKeys& k : kControlKeys) EXPECT_NE(Prefs::get(k.flag), "true");
     EXPECT_EQ(placesOf(w, false), freshPreviews);
     if (play) {
       closeToPlay(w);
@@ -255,8 +256,8 @@ TEST(ControlLayoutScenes, LayoutMirrorPutsTheStickRightOfFire) {
   openPlayCustomization(w);
   const auto fresh = placesOf(w, false);
   ASSERT_TRUE(w.tap("btnLayoutMirror"));
-  for (const game::ControlKeys& k : kControlKeys) EXPECT_EQ(Prefs::getString(k.flag), "true");
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[kFire].x), position(w, previewPath(kFire)).x);
+  for (const game::ControlKeys& k : kControlKeys) EXPECT_EQ(Prefs::get(k.flag), "true");
+  EXPECT_EQ(Prefs::get(kControlKeys[kFire].x), position(w, previewPath(kFire)).x);
   closeToPlay(w);
   EXPECT_GT(rectOf(w, realPath(kMovement)).min.x, rectOf(w, realPath(kFire)).max().x);
   for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
@@ -284,13 +285,13 @@ TEST(ControlLayoutScenes, LayoutCancelRestoresTheLayoutOfWhenThePanelOpened) {
   drag(w, previewPath(kFire), {640, 300});
   ASSERT_TRUE(w.tap("btnLayoutMirror"));
   ASSERT_TRUE(w.tap("btnLayoutScaleUp"));
-  EXPECT_FLOAT_EQ(Prefs::getFloat(game::kLayoutScale, 1.0f), 1.1f);
+  EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutScale), 1.1f);
   ASSERT_TRUE(w.tap("btnLayoutCancel"));
   w.frame();
   EXPECT_EQ(placesOf(w, false), opened);
-  EXPECT_EQ(Prefs::getString(kControlKeys[kJump].flag), "true");
-  EXPECT_NE(Prefs::getString(kControlKeys[kFire].flag), "true");
-  EXPECT_FLOAT_EQ(Prefs::getFloat(game::kLayoutScale, 1.0f), 1.0f);
+  EXPECT_EQ(Prefs::get(kControlKeys[kJump].flag), "true");
+  EXPECT_NE(Prefs::get(kControlKeys[kFire].flag), "true");
+  EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutScale), 1.0f);
 }
 
 // A preview let go over another one moves aside to a free place nearby, inside the screen, and
@@ -310,8 +311,8 @@ TEST(ControlLayoutScenes, APreviewDroppedOverAnotherMovesAsideInsideTheScreen) {
     EXPECT_TRUE(apart);
   }
   EXPECT_LT(glm::length(jump.max() - fire.center()), 300.0f) << "moved aside, not far away";
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[kJump].x), position(w, previewPath(kJump)).x);
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[kJump].y), position(w, previewPath(kJump)).y);
+  EXPECT_EQ(Prefs::get(kControlKeys[kJump].x), position(w, previewPath(kJump)).x);
+  EXPECT_EQ(Prefs::get(kControlKeys[kJump].y), position(w, previewPath(kJump)).y);
 
   drag(w, previewPath(kMovement), {0, 700});
   const engine::Rect stick = rectOf(w, previewPath(kMovement));
@@ -331,15 +332,15 @@ TEST(ControlLayoutScenes, SizeAndOpacityApplyToTheRealControls) {
   ASSERT_TRUE(w.tap("btnControls"));
   for (int i = 0; i < 15; ++i) ASSERT_TRUE(w.tap("btnLayoutScaleUp"));
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.tap("btnLayoutOpacityDown"));
-  EXPECT_FLOAT_EQ(Prefs::getFloat(game::kLayoutScale), 2.0f);
-  EXPECT_FLOAT_EQ(Prefs::getFloat(game::kLayoutOpacity), 0.7f);
+  EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutScale), 2.0f);
+  EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutOpacity), 0.7f);
   closeToPlay(w);
   EXPECT_EQ(rectOf(w, realPath(kFire)).size, fireSize * 2.0f);
   EXPECT_FLOAT_EQ(object(w, realPath(kFire)).getComponent<engine::Image>()->color().a,
                   fireAlpha * 0.7f);
   // A damaged value reads as within its range.
-  Prefs::setFloat(game::kLayoutScale, 40.0f);
-  Prefs::setFloat(game::kLayoutOpacity, std::numeric_limits<float>::quiet_NaN());
+  Prefs::set(game::kLayoutScale, 40.0f);
+  Prefs::set(game::kLayoutOpacity, std::numeric_limits<float>::quiet_NaN());
   EXPECT_FLOAT_EQ(game::layoutScale(), 2.0f);
   EXPECT_FLOAT_EQ(game::layoutOpacity(), 1.0f);
 }

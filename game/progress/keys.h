@@ -45,6 +45,9 @@ using Key = engine::PrefKey<T>;
   /* ---- settings ---- */                                                                       \
   X(float, kLookSensitivity, "lookSensitivity", 1.0f,                                            \
     "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")     \
+  X(float, kAimLookSensitivity, "aimLookSensitivity", 1.0f,                                      \
+    "Look sensitivity while zoomed in, used in place of lookSensitivity, 0.25 to 3 (absent: 1).") \
+  X(int, kLookInvert, "lookInvert", 0, "1: looking up and down is inverted; 0: it is not.")        \
   X(float, kLayoutScale, "layoutScale", 1.0f,                                                    \
     "Size of every touch control, a factor on its own size, 0.5 to 2 (absent: 1).")              \
   X(float, kLayoutOpacity, "layoutOpacity", 1.0f,                                                \

@@ -64,7 +64,7 @@ struct GamePlayScene {
   game::LevelManager* levelManager = nullptr;
   game::MissionUI* missionUI = nullptr;
 
-  std::vector<GamePlayLevel> levels;  // level i + 1 at index i
+  std::vector<GamePlayLevel> levels;  // one per file of `files`, in number order
 };
 
 // The registered builder: the shipped level files (content/levels, or $VELMORA_CONTENT_DIR).

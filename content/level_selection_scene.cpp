@@ -46,6 +46,7 @@ struct LevelCard {
   std::string headline = "New mission on the way";
   std::string briefing;
   const LevelLook* look = nullptr;
+  bool loaded = false;  // its level file loaded: the level can be played
 };
 
 std::vector<LevelCard> levelCards() {
@@ -58,6 +59,7 @@ std::vector<LevelCard> levelCards() {
     c.headline = std::string(kMissionHeadlines[static_cast<std::size_t>(file.mission)]);
     c.briefing = file.briefing;
     c.look = &file.look();
+    c.loaded = true;
   }
   return cards;
 }
@@ -191,6 +193,7 @@ void buildLevelSelectionScene() {
 
   const std::vector<LevelCard> cards = levelCards();
   buildLevelGrid(root, screen);
+  for (const LevelCard& card : cards) screen.playable.push_back(card.loaded);
   buildDetails(root, screen, cards);
 }
 

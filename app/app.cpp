@@ -86,7 +86,9 @@ int run(int argc, char** argv) {
   ro.engine.headless = !window;
   ro.dataDir = o.dataDir;
   ro.logToFile = true;
-  engine::Runtime rt(ro);
+  // Held by pointer: the monkey's relaunch replaces it with a new one, as a new process would.
+  auto runtime = std::make_unique<engine::Runtime>(ro);
+  engine::Runtime& rt = *runtime;
   if (o.freshData) {
     rt.store().deleteAll();
     rt.store().flush();
@@ -138,6 +140,14 @@ int run(int argc, char** argv) {
     std::vector<content::ContentError> errors;
     mo.levelCount =
         static_cast<int>(content::loadLevels(content::defaultLevelsDir(), errors).size());
+    if (!window)
+      mo.relaunch = [&runtime, &ro, first]() -> engine::Engine& {
+        runtime.reset();  // the old process ends (its store flushed and closed) first
+        runtime = std::make_unique<engine::Runtime>(ro);
+        content::registerScenes(runtime->engine());
+        runtime->engine().loadNow(first);
+        return runtime->engine();
+      };
     return runMonkey(rt.engine(), mo, std::cout);
   }
   if (window) {

@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-main test-asan bench clean screenshots fuzz
+.PHONY: all deps configure build run test test-main test-asan bench clean screenshots fuzz soak
 
 all: build
 
@@ -42,6 +42,11 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@bash scripts/bench.sh $(BENCH_BUILD)
+
+# Not part of `make test`: 1,000 kills of the game and of the store during saves and drags, each
+# reopen checked, and seeded monkey runs of 20,000 steps across relaunches.
+soak: build
+	@bash scripts/soak.sh $(BUILD)
 
 # libFuzzer targets in a clang build of their own, each run for FUZZ_SECONDS under ASan + UBSan.
 fuzz: deps

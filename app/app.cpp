@@ -4,6 +4,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/autoplay.h"
 #include "app/demo.h"
@@ -20,8 +21,28 @@
 #include "engine/store/preference_store.h"
 #include "kits/adsim/ad_sim_system.h"
 
+#if defined(VELMORA_SANITIZED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace app {
 namespace {
+
+// The sanitized build checks for leaks at exit. The GL driver that a window loads keeps
+// allocations for the life of the process and is unloaded before the check, so its frames
+// cannot be named in a suppression: while a window is open, what the main thread allocates is
+// left out of the check, as in the window tests (headless runs are checked in full, and the
+// renderer's own parts by the engine tests).
+struct NoLeakCheckWhileWindowed {
+#if defined(VELMORA_SANITIZED)
+  NoLeakCheckWhileWindowed() {
+    __lsan_disable();
+  }
+  ~NoLeakCheckWhileWindowed() {
+    __lsan_enable();
+  }
+#endif
+};
 
 int runHeadless(const Options& o, engine::Runtime& rt) {
   engine::Engine& e = rt.engine();
@@ -48,8 +69,10 @@ int run(int argc, char** argv) {
     return content::checkContent(content::defaultLevelsDir(), std::cout) > 0 ? 3 : 0;
 
   // The window opens before anything else, so a machine without a display says so at once.
+  std::optional<NoLeakCheckWhileWindowed> windowed;  // outlives the window
   std::unique_ptr<WindowHost> window;
   if (!o.headless) {
+    windowed.emplace();
     WindowOptions wo;
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;

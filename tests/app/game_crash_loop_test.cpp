@@ -60,7 +60,8 @@ glm::vec2 centre(std::string_view path) {
 }
 
 // The child: the real game at the main menu's layout editor. Each generation drags the fire
-// preview to its place and saves the coins (which flushes everything pending), then reports.
+// preview to its place and saves the coins (which saves everything pending), then reports once
+// the save is written.
 [[noreturn]] void playAndSave(const std::filesystem::path& dir, support::CrashReporter& reporter) {
   engine::Log::setEchoLevel(engine::LogLevel::Off);
   engine::RuntimeOptions options;
@@ -75,7 +76,10 @@ glm::vec2 centre(std::string_view path) {
   for (int g = game::Preferences::Instance().Score() + 1;; ++g) {
     press(e, centre("customizationPanel/Fire"), placeOf(g));
     game::Preferences::Instance().setScore(g);
-    if (engine::PreferenceStore::current()->dirtyCount() != 0) _exit(3);  // the save failed
+    // The save runs on the store's worker: it is complete once the worker has written it.
+    engine::PreferenceStore& store = *engine::PreferenceStore::current();
+    store.waitUntilIdle();
+    if (store.dirtyCount() != 0) _exit(3);  // the save failed
     reporter.report(g);
   }
 }

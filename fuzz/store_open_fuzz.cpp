@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Saves on the calling thread (as the browser build does): opening and reading the file is the
+// same code either way, and a save worker started and stopped for every input would cost more
+// than the opening itself.
+constexpr auto kSaveThread = engine::PreferenceStore::SaveThread::Main;
+
 fs::path workDir() {
   const fs::path base =
       fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -71,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bool flushed = false;
   {
-    auto store = engine::PreferenceStore::open(dir);
+    auto store = engine::PreferenceStore::open(dir, kSaveThread);
     if (!store) std::abort();
     // A file the store did not take must still be there, as it was.
     const bool movedAside = keptAside(dir, bytes);
@@ -90,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (flushed) {
-    auto again = engine::PreferenceStore::open(dir);
+    auto again = engine::PreferenceStore::open(dir, kSaveThread);
     if (!again || again->getInt("score") != 4321 || again->getFloat("FireX") != 12.5f ||
         again->getStringCopy("Customized1") != "true")
       std::abort();

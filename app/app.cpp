@@ -77,6 +77,7 @@ int run(int argc, char** argv) {
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
+    wo.fontCacheDir = engine::dataDirectory(o.dataDir);
     window = std::make_unique<WindowHost>(wo);
     std::string why;
     if (!window->open(why)) {

@@ -62,6 +62,46 @@ void BM_PeerWorkload(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerWorkload)->Unit(benchmark::kMicrosecond);
 
+// The peer workload with what the peer's script also does per object: it compares the string it
+// read with "true" and writes the float into the position's x. Run at the peer's sizes.
+class ScriptedFlipper : public Component {
+  VM_COMPONENT(ScriptedFlipper)
+ public:
+  Ref<GameObject> child;
+  int customized = 0;
+  void update() override {
+    if (GameObject* c = child.get()) c->setActive(!c->activeSelf());
+    glm::vec3 p = transform().localPosition();
+    p.x = Prefs::getFloat(game::kControlKeys[0].x);
+    transform().setLocalPosition(p);
+    if (Prefs::getString(game::kControlKeys[0].flag) == "true") ++customized;
+  }
+};
+
+void BM_PeerWorkloadScripted(benchmark::State& state) {
+  Log::setEchoLevel(LogLevel::Warning);
+  Engine e;
+  auto store = PreferenceStore::inMemory();
+  store->setFloat(game::kControlKeys[0].x, 120.0f);
+  store->setString(game::kControlKeys[0].flag, game::kCustomizedFlag);
+  const int n = static_cast<int>(state.range(0));
+  std::vector<ScriptedFlipper*> flippers;
+  for (int i = 0; i < n; ++i) {
+    auto& parent = GameObject::create("p");
+    auto& child = GameObject::create("c", &parent);
+    auto& f = parent.addComponent<ScriptedFlipper>();
+    f.child = Ref<GameObject>(&child);
+    flippers.push_back(&f);
+  }
+  e.frame();
+  for (auto _ : state) e.frame();
+  int customized = 0;
+  for (const ScriptedFlipper* f : flippers) customized += f->customized > 0;
+  if (customized != n) state.SkipWithError("the string did not compare equal to \"true\"");
+  state.SetLabel("per frame");
+}
+BENCHMARK(BM_PeerWorkloadScripted)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
 // The two halves of the peer workload on their own: the flips, and the 600 store reads.
 void BM_PeerFlipsOnly(benchmark::State& state) {
   Log::setEchoLevel(LogLevel::Warning);

@@ -12,6 +12,7 @@
 
 #include "content/level_file.h"
 #include "content/player_weapons.h"
+#include "engine/core/scene_manager.h"
 
 namespace engine {
 class GameObject;
@@ -82,8 +83,11 @@ struct GamePlayScene {
   std::vector<GamePlayLevel> levels;  // one per file of `files`, in number order
 };
 
-// The registered builder: the shipped level files (content/levels, or $VELMORA_CONTENT_DIR).
+// The shipped level files (content/levels, or $VELMORA_CONTENT_DIR), in one go.
 void buildGamePlayScene();
+// The registered builder: the same scene as steps (the shared pieces, the levels a few at a
+// time, then the wiring), so a background load builds it over several frames.
+engine::SceneSteps gamePlaySceneSteps();
 // The same scene from the given levels (level i + 1 at index i); tests build it from their own.
 GamePlayScene buildGamePlay(std::vector<LevelFile> files);
 

@@ -15,7 +15,7 @@ void registerScenes(engine::Engine& engine) {
   engine.registerScene(std::string(game::kMainMenuScene), buildMainMenuScene);
   engine.registerScene(std::string(game::kLevelSelectionScene), buildLevelSelectionScene);
   engine.registerScene(std::string(game::kLoadingScene), buildLoadingScene);
-  engine.registerScene(std::string(kGamePlayScene), buildGamePlayScene);
+  engine.registerSteppedScene(std::string(kGamePlayScene), gamePlaySceneSteps);
   // The splash scene first: the game starts there.
   engine.setBuildList({std::string(kSplashScene), std::string(game::kMainMenuScene),
                        std::string(game::kLevelSelectionScene), std::string(game::kLoadingScene),

@@ -29,8 +29,6 @@ class Event {
 
   const std::vector<Binding>& bindings() const { return bindings_; }
   bool empty() const { return bindings_.empty(); }
-  // For components that copy an Event: targets inside a copied hierarchy follow the copy.
-  void remapRefs(const RefRemap& remap);
 
  private:
   std::vector<Binding> bindings_;

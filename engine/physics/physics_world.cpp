@@ -1052,7 +1052,8 @@ CollisionFlags PhysicsWorld::moveController(CharacterController& cc, glm::vec3 d
       // Triggers never push; dynamic bodies are pushed by us, not the other way round.
       if (!oe || oe->trigger || (oe->kind == EntryKind::Body && !oe->kinematic)) continue;
       if (!pair.m_algorithm) continue;
-      m.manifolds.clear();
+      // clear() would free the buffer (and the next pair or frame allocate it again).
+      m.manifolds.resizeNoInitialize(0);
       pair.m_algorithm->getAllContactManifolds(m.manifolds);
       for (int k = 0; k < m.manifolds.size(); ++k) {
         const btPersistentManifold* mf = m.manifolds[k];

@@ -14,7 +14,6 @@ class Button final : public Selectable, public IPointerClickHandler {
   Event onClick;
 
   void onPointerClick(const PointerEventData& data) override;
-  void remapRefs(const RefRemap& remap) override { onClick.remapRefs(remap); }
 };
 
 }  // namespace engine

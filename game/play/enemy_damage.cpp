@@ -66,13 +66,4 @@ void EnemyDamage::Coinsadd() {
   setEnabled(false);
 }
 
-void EnemyDamage::remapRefs(const engine::RefRemap& remap) {
-  shooter::EnemyHealth::remapRefs(remap);
-  remap.remap(Enemy);
-  for (auto& o : scoreobjects) remap.remap(o);
-  remap.remap(textScore);
-  remap.remap(fXSmoke);
-  remap.remap(PickupGun);
-}
-
 }  // namespace game

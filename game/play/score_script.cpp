@@ -45,8 +45,4 @@ void ScoreScript::Coinsadd() {
   currentscore = 0;
 }
 
-void ScoreScript::remapRefs(const engine::RefRemap& remap) {
-  for (auto& o : scoreobjects) remap.remap(o);
-}
-
 }  // namespace game

@@ -53,10 +53,4 @@ void Statistics::killingEnemies() {
   showAll(KilledEnemies, KilledEnemies1, KilledEnemies2, KillEnemyCount);
 }
 
-void Statistics::remapRefs(const engine::RefRemap& remap) {
-  for (auto* ref : {&scores, &scores1, &scores2, &KilledEnemies, &KilledEnemies1, &KilledEnemies2,
-                    &LevelScore, &LevelScore1, &LevelScore2, &TimeLeft, &TimeLeft1, &TimeLeft2})
-    remap.remap(*ref);
-}
-
 }  // namespace game

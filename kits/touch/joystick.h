@@ -45,7 +45,6 @@ class Joystick final : public engine::Component,
   void awake() override;
   void onEnable() override;
   void onDisable() override;
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(knob); }
 
   void onPointerDown(const engine::PointerEventData& data) override;
   void onPointerUp(const engine::PointerEventData& data) override;

@@ -38,7 +38,6 @@ class LookSensitivity final : public engine::Component {
 
   void awake() override;
   void update() override;
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(display); }
 
  private:
   void apply();

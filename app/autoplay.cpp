@@ -753,8 +753,7 @@ void Autoplay::shoot(const Foe* target) {
 int runAutoplay(engine::Engine& engine, const std::function<void()>& step,
                 const AutoplayOptions& options, std::ostream& out) {
   std::vector<content::ContentError> errors;
-  const std::vector<content::LevelFile> levels =
-      content::loadLevels(content::defaultLevelsDir(), errors);
+  const std::vector<content::LevelFile> levels = content::loadLevels(options.levelsDir, errors);
   for (const content::ContentError& e : errors) out << "autoplay: " << e.format() << "\n";
   if (!errors.empty()) return 3;
   const int count = static_cast<int>(levels.size());

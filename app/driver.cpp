@@ -279,9 +279,9 @@ bool Driver::perform(const cmd::Teleport& t, std::string& why) {
 }
 
 bool Driver::perform(const cmd::SetPref& p, std::string&) {
-  if (const int* i = std::get_if<int>(&p.value)) engine::Prefs::setInt(p.key, *i);
-  else if (const float* f = std::get_if<float>(&p.value)) engine::Prefs::setFloat(p.key, *f);
-  else engine::Prefs::setString(p.key, std::get<std::string>(p.value));
+  if (const int* i = std::get_if<int>(&p.value)) engine::PrefsByName::setInt(p.key, *i);
+  else if (const float* f = std::get_if<float>(&p.value)) engine::PrefsByName::setFloat(p.key, *f);
+  else engine::PrefsByName::setString(p.key, std::get<std::string>(p.value));
   engine::Prefs::save();
   return true;
 }
@@ -404,7 +404,7 @@ Driver::Seen Driver::check(const cmd::ExpectPref& c, bool) {
   Seen s;
   if (const std::string* text = std::get_if<std::string>(&c.value)) {
     s.wanted = c.key + " " + toString(c.op) + " " + c.written;
-    const std::string v(engine::Prefs::getString(c.key));
+    const std::string v(engine::PrefsByName::getString(c.key));
     s.ok = c.op == Op::Eq   ? v == *text
            : c.op == Op::Ne ? v != *text
                             : compare(v.compare(*text), c.op, 0);
@@ -414,8 +414,8 @@ Driver::Seen Driver::check(const cmd::ExpectPref& c, bool) {
   const double want = std::get<double>(c.value);
   s.wanted = c.key + " " + toString(c.op) + " " + c.written;
   // A number: compare the int, else the float value the key holds (absent reads as 0).
-  const int i = engine::Prefs::getInt(c.key);
-  const float f = engine::Prefs::getFloat(c.key);
+  const int i = engine::PrefsByName::getInt(c.key);
+  const float f = engine::PrefsByName::getFloat(c.key);
   const double v = f != 0.0f ? static_cast<double>(f) : static_cast<double>(i);
   s.ok = compare(v, c.op, want);
   s.found = c.key + " = " + fmt(v);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/window_ads.h"
+#include "content/game_sounds.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/engine.h"
@@ -137,13 +138,14 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
     // just stays visible and free.
     if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0 && captured)
       engine::Log::warning(std::string("WINDOW: no pointer capture: ") + SDL_GetError());
-    touch::ensureInstalled();
     if (engine_)
       if (auto* axes = engine_->system<touch::TouchAxes>()) axes->setPointerCaptured(captured);
   });
   resized();
-  if (auto* audio = engine.system<engine::AudioSystem>())
+  if (auto* audio = engine.system<engine::AudioSystem>()) {
+    content::addGameSounds();  // the game's sounds, made before the device plays any
     audio->setBackend(std::make_unique<engine::SdlAudioBackend>());
+  }
   engine::Platform::setScreenSleepListener([](engine::SleepTimeout t) {
     if (t == engine::SleepTimeout::NeverSleep)
       SDL_DisableScreenSaver();

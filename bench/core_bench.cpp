@@ -39,8 +39,8 @@ class Flipper : public Component {
   std::size_t len = 0;
   void update() override {
     if (GameObject* c = child.get()) c->setActive(!c->activeSelf());
-    x += Prefs::getFloat(game::kControlKeys[0].x);
-    len += Prefs::getString(game::kControlKeys[0].flag).size();
+    x += Prefs::get(game::kControlKeys[0].x);
+    len += Prefs::get(game::kControlKeys[0].flag).size();
   }
 };
 
@@ -49,8 +49,8 @@ void BM_PeerWorkload(benchmark::State& state) {
   Log::setEchoLevel(LogLevel::Warning);
   Engine e;
   auto store = PreferenceStore::inMemory();
-  store->setFloat(game::kControlKeys[0].x, 120.0f);
-  store->setString(game::kControlKeys[0].flag, game::kCustomizedFlag);
+  store->setFloat(game::kControlKeys[0].x.name, 120.0f);
+  store->setString(game::kControlKeys[0].flag.name, game::kCustomizedFlag);
   for (int i = 0; i < 300; ++i) {
     auto& parent = GameObject::create("p");
     auto& child = GameObject::create("c", &parent);
@@ -72,9 +72,9 @@ class ScriptedFlipper : public Component {
   void update() override {
     if (GameObject* c = child.get()) c->setActive(!c->activeSelf());
     glm::vec3 p = transform().localPosition();
-    p.x = Prefs::getFloat(game::kControlKeys[0].x);
+    p.x = Prefs::get(game::kControlKeys[0].x);
     transform().setLocalPosition(p);
-    if (Prefs::getString(game::kControlKeys[0].flag) == "true") ++customized;
+    if (Prefs::get(game::kControlKeys[0].flag) == "true") ++customized;
   }
 };
 
@@ -82,8 +82,8 @@ void BM_PeerWorkloadScripted(benchmark::State& state) {
   Log::setEchoLevel(LogLevel::Warning);
   Engine e;
   auto store = PreferenceStore::inMemory();
-  store->setFloat(game::kControlKeys[0].x, 120.0f);
-  store->setString(game::kControlKeys[0].flag, game::kCustomizedFlag);
+  store->setFloat(game::kControlKeys[0].x.name, 120.0f);
+  store->setString(game::kControlKeys[0].flag.name, game::kCustomizedFlag);
   const int n = static_cast<int>(state.range(0));
   std::vector<ScriptedFlipper*> flippers;
   for (int i = 0; i < n; ++i) {
@@ -121,14 +121,14 @@ BENCHMARK(BM_PeerFlipsOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_PeerReadsOnly(benchmark::State& state) {
   auto store = PreferenceStore::inMemory();
-  store->setFloat(game::kControlKeys[0].x, 120.0f);
-  store->setString(game::kControlKeys[0].flag, game::kCustomizedFlag);
+  store->setFloat(game::kControlKeys[0].x.name, 120.0f);
+  store->setString(game::kControlKeys[0].flag.name, game::kCustomizedFlag);
   float x = 0;
   std::size_t len = 0;
   for (auto _ : state) {
     for (int i = 0; i < 300; ++i) {
-      x += Prefs::getFloat(game::kControlKeys[0].x);
-      len += Prefs::getString(game::kControlKeys[0].flag).size();
+      x += Prefs::get(game::kControlKeys[0].x);
+      len += Prefs::get(game::kControlKeys[0].flag).size();
     }
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(len);

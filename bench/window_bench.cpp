@@ -12,10 +12,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <regex>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -55,7 +55,8 @@ double& bareFrameCpuMs() {
 
 // The graphics quality the play frame is measured at ("graphicsQuality": 0 low, 1 high; a store
 // without the key plays at high).
-constexpr const char* kGraphicsQuality = "graphicsQuality";
+constexpr engine::PrefKey<int> kGraphicsQuality{"graphicsQuality", 1,
+                                                "0: low graphics quality, 1: high"};
 
 // The level with the most meshes among all the level files, by building the play scene once and
 // counting.
@@ -205,9 +206,9 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
   }
   int meshes = 0;
   const int level = heaviestLevel(w, meshes);
-  engine::Prefs::setInt(kGraphicsQuality, static_cast<int>(state.range(0)));
-  engine::Prefs::setInt(game::kLevelUnlock, level);
-  engine::Prefs::setInt(game::kLevel, level);
+  engine::Prefs::set(kGraphicsQuality, static_cast<int>(state.range(0)));
+  engine::Prefs::set(game::kLevelUnlock, level);
+  engine::Prefs::set(game::kLevel, level);
   w.load("GamePlay");
   w.seconds(0.5);
   // Close the briefing with a tap, as a player would, and look across the level.
@@ -267,8 +268,7 @@ double firstFrameMs(const std::vector<std::string>& args, const char* bareEnv) {
   int status = 0;
   waitpid(pid, &status, 0);
   std::smatch m;
-  if (!std::regex_search(text, m, std::regex("first frame shown (\\d+(\\.\\d+)?) ms")))
-    return -1.0;
+  if (!std::regex_search(text, m, std::regex("first frame shown (\\d+(\\.\\d+)?) ms"))) return -1.0;
   return std::stod(m[1]);
 }
 

@@ -308,16 +308,16 @@ GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   return std::move(b.scene);
 }
 
-void buildGamePlayScene() {
-  buildGamePlay(loadShippedLevels());
+void buildGamePlayScene(const std::filesystem::path& levelsDir) {
+  buildGamePlay(loadShippedLevels(levelsDir));
 }
 
-engine::SceneSteps gamePlaySceneSteps() {
+engine::SceneSteps gamePlaySceneSteps(const std::filesystem::path& levelsDir) {
   // The steps of one load share the scene being built; the level files are read in the first.
   auto s = std::make_shared<GamePlayBuild>();
   engine::SceneSteps steps;
-  steps.push_back([s] {
-    s->scene.files = loadShippedLevels();
+  steps.push_back([s, levelsDir] {
+    s->scene.files = loadShippedLevels(levelsDir);
     buildShared(*s);
   });
   for (std::size_t k = 0; k < kLevelSteps; ++k) {

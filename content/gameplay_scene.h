@@ -7,6 +7,7 @@
 // and keys. Builders return what they made; nothing is looked up by name.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -83,11 +84,11 @@ struct GamePlayScene {
   std::vector<GamePlayLevel> levels;  // one per file of `files`, in number order
 };
 
-// The shipped level files (content/levels, or $VELMORA_CONTENT_DIR), in one go.
-void buildGamePlayScene();
+// The scene from the level files of `levelsDir`, in one go.
+void buildGamePlayScene(const std::filesystem::path& levelsDir);
 // The registered builder: the same scene as steps (the shared pieces, the levels a few at a
 // time, then the wiring), so a background load builds it over several frames.
-engine::SceneSteps gamePlaySceneSteps();
+engine::SceneSteps gamePlaySceneSteps(const std::filesystem::path& levelsDir);
 // The same scene from the given levels (level i + 1 at index i); tests build it from their own.
 GamePlayScene buildGamePlay(std::vector<LevelFile> files);
 

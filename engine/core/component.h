@@ -40,8 +40,8 @@ class Component : public Object {
   // hierarchy points every Ref copied into it at the copies (Object::CopyScope).
   virtual void remapRefs(const RefRemap&) {}
   // Whether the class has an update, lateUpdate or fixedUpdate of its own: only those are walked
-  // by the per-frame passes, so a scene full of hidden or passive parts (meshes, colliders, the
-  // levels not played) costs those passes nothing. VM_COMPONENT answers it from the class.
+  // by the per-frame passes, so a scene full of hidden or passive parts (meshes, colliders,
+  // whole hidden subtrees) costs those passes nothing. VM_COMPONENT answers it from the class.
   virtual bool hasFrameHooks() const { return true; }
 
   // Hooks.

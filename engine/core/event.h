@@ -1,4 +1,4 @@
-// A list of calls fired together: a button's on-click, an enemy's death event. Scene builders
+// A list of calls fired together: a button's on-click, a character's death event. Scene builders
 // bind listed methods by name (checked at once: an unknown name or a wrong argument throws a
 // BindingError naming the class and the method); code may add plain callbacks.
 #pragma once

@@ -1,6 +1,6 @@
 // A push button: a click (press and release over it) calls onClick while it is interactable and
 // active. Scene builders bind handlers by name, with an argument where the handler takes one
-// (a level number, a price): `button.onClick.bind(screen, "btnSelectLevel", 5)`.
+// (an index, an amount): `button.onClick.bind(screen, "btnSelect", 5)`.
 #pragma once
 
 #include "engine/core/event.h"

@@ -35,10 +35,10 @@ bool ControlLayout::firstWarning() const {
 
 void ControlLayout::restore() {
   // Compared exactly: "True" or an empty string leave the control where the scene put it.
-  if (engine::Prefs::getString(keys_->flag) != kCustomizedFlag) return;
-  const float x = engine::Prefs::getFloat(keys_->x);
-  const float y = engine::Prefs::getFloat(keys_->y);
-  const float z = engine::Prefs::getFloat(keys_->z);
+  if (engine::Prefs::get(keys_->flag) != kCustomizedFlag) return;
+  const float x = engine::Prefs::get(keys_->x);
+  const float y = engine::Prefs::get(keys_->y);
+  const float z = engine::Prefs::get(keys_->z);
   engine::GameObject* o = object_.get();
   // A damaged or edited store may hold anything. Only what is shown is mended: the stored keys
   // stay as they are, and each control says so once in its scene.

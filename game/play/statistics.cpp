@@ -36,7 +36,7 @@ void Statistics::start() {
 }
 
 void Statistics::CoinScore() {
-  myscore = engine::Prefs::getInt(kScore);
+  myscore = engine::Prefs::get(kScore);
   showAll(scores, scores1, scores2, myscore);
 }
 

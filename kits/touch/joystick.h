@@ -42,7 +42,6 @@ class Joystick final : public engine::Component,
   // Enabled sticks in enabling order (TouchAxes reads them).
   static std::span<const engine::Ref<Joystick>> enabledSticks();
 
-  void awake() override;
   void onEnable() override;
   void onDisable() override;
 

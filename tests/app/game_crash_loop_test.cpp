@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/systems.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -64,7 +65,7 @@ glm::vec2 centre(std::string_view path) {
 // the save is written.
 [[noreturn]] void playAndSave(const std::filesystem::path& dir, support::CrashReporter& reporter) {
   engine::Log::setEchoLevel(engine::LogLevel::Off);
-  engine::RuntimeOptions options;
+  engine::RuntimeOptions options = app::gameRuntimeOptions();
   options.dataDir = dir;
   engine::Runtime rt(options);
   engine::Engine& e = rt.engine();
@@ -100,13 +101,13 @@ TEST(GameCrashLoop, EveryReopenHoldsTheLastCompletedSaveAndTheDragWithIt) {
         auto store = engine::PreferenceStore::open(dir);
         if (!log.lines().empty()) return "reopening logged: " + log.lines().front().text;
         const game::ControlKeys& fire = game::kControlKeys[0];
-        const int score = store->getInt(game::kScore);
-        const glm::vec2 at(store->getFloat(fire.x), store->getFloat(fire.y));
+        const int score = store->getInt(game::kScore.name);
+        const glm::vec2 at(store->getFloat(fire.x.name), store->getFloat(fire.y.name));
         const std::string found = "score " + std::to_string(score) + ", fire at (" +
                                   std::to_string(at.x) + ", " + std::to_string(at.y) +
                                   "), last completed save " + std::to_string(reported);
         if (score != reported && score != reported + 1) return "lost a save: " + found;
-        if (store->getString(fire.flag) != game::kCustomizedFlag) return "flag lost: " + found;
+        if (store->getString(fire.flag.name) != game::kCustomizedFlag) return "flag lost: " + found;
         // The save of `score` flushed its drag with it; the next drag may be on disk already.
         if (at != placeOf(score) && at != placeOf(score + 1)) return "drag lost: " + found;
         if (score <= lastScore) return "no progress: " + found;

@@ -118,11 +118,12 @@ struct LayoutKeys {
     LayoutKeys out{};
     for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
       const game::ControlKeys& k = kControlKeys[i];
-      out.rows[i] = {{s.hasKey(k.flag), s.hasKey(k.x), s.hasKey(k.y), s.hasKey(k.z)},
-                     std::string(s.getString(k.flag)),
-                     s.getFloat(k.x),
-                     s.getFloat(k.y),
-                     s.getFloat(k.z)};
+      out.rows[i] = {
+          {s.hasKey(k.flag.name), s.hasKey(k.x.name), s.hasKey(k.y.name), s.hasKey(k.z.name)},
+          std::string(s.getString(k.flag.name)),
+          s.getFloat(k.x.name),
+          s.getFloat(k.y.name),
+          s.getFloat(k.z.name)};
     }
     return out;
   }
@@ -159,7 +160,7 @@ TEST(ControlLayoutScenes, LayoutEditedInTheMainMenuPlacesTheRealControlsInPlayOn
     GameObject& real = object(w, realPath(i));
     EXPECT_EQ(real.getComponent<game::ControlDrop>()->target().get(), &real);
     EXPECT_TRUE(atSceneDefault(real));
-    EXPECT_EQ(Prefs::getString(kControlKeys[i].flag), "");
+    EXPECT_EQ(Prefs::get(kControlKeys[i].flag), "");
   }
   // The jump button follows the bottom-right corner of the smaller screen: its pivot (its own
   // bottom-right corner) is 50 px in from the right edge.
@@ -241,10 +242,10 @@ TEST(ControlLayoutScenes, BadStoredPositionsAreShownWhereAFingerReachesThem) {
 
     GameWorld w;
     for (const Bad& b : bad) {
-      Prefs::setString(kControlKeys[b.control].flag, "true");
-      Prefs::setFloat(kControlKeys[b.control].x, b.x);
-      Prefs::setFloat(kControlKeys[b.control].y, b.y);
-      Prefs::setFloat(kControlKeys[b.control].z, 0.0f);
+      Prefs::set(kControlKeys[b.control].flag, "true");
+      Prefs::set(kControlKeys[b.control].x, b.x);
+      Prefs::set(kControlKeys[b.control].y, b.y);
+      Prefs::set(kControlKeys[b.control].z, 0.0f);
     }
     scene.open(w);
     w.frames(5);
@@ -264,9 +265,9 @@ TEST(ControlLayoutScenes, BadStoredPositionsAreShownWhereAFingerReachesThem) {
       EXPECT_TRUE(hit == &o || (hit && hit->parent() == &o))
           << path << " cannot be tapped: " << (hit ? hit->path() : std::string("nothing"));
       // Nothing stored is rewritten.
-      const float storedX = Prefs::getFloat(kControlKeys[b.control].x);
+      const float storedX = Prefs::get(kControlKeys[b.control].x);
       EXPECT_TRUE(std::isnan(b.x) ? std::isnan(storedX) : storedX == b.x);
-      EXPECT_EQ(Prefs::getFloat(kControlKeys[b.control].y), b.y);
+      EXPECT_EQ(Prefs::get(kControlKeys[b.control].y), b.y);
       const std::string control(kControlKeys[b.control].control);
       int lines = 0;
       for (const std::string& line : w.log().texts())

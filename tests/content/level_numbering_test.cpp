@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/level_catalog.h"
+#include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/store/prefs.h"
@@ -45,18 +46,23 @@ std::string briefingOf(const std::string& text) {
 }
 
 // Levels 1 to 5 copied from the shipped ones, with 03.level replaced by garbage.
+const fs::path& writeLevels(const support::TempDir& dir) {
+  for (int n = 1; n <= 5; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.level", n);
+    std::ofstream(dir / name, std::ios::binary) << (n == 3 ? "\x01garbage\xff\n" : shipped(n));
+  }
+  return dir.path();
+}
+
+content::ContentSettings levelsIn(const fs::path& dir) {
+  content::ContentSettings settings;
+  settings.levelsDir = dir;
+  return settings;
+}
+
 class LevelNumbering : public ::testing::Test {
  protected:
-  LevelNumbering() {
-    for (int n = 1; n <= 5; ++n) {
-      char name[16];
-      std::snprintf(name, sizeof name, "%02d.level", n);
-      std::ofstream(dir / name, std::ios::binary) << (n == 3 ? "\x01garbage\xff\n" : shipped(n));
-    }
-    content::setLevelsDir(dir.path());
-  }
-  ~LevelNumbering() override { content::setLevelsDir({}); }
-
   game::LevelManager& levelManager() { return world.component<game::LevelManager>("LevelManager"); }
   std::string briefingShown() { return world.component<engine::Text>("txtMission").text(); }
   engine::Button& selectButton(int level) {
@@ -64,7 +70,7 @@ class LevelNumbering : public ::testing::Test {
   }
 
   support::TempDir dir{"levels"};
-  testing_support::GamePlayWorld world;
+  testing_support::GamePlayWorld world{{}, {}, levelsIn(writeLevels(dir))};
 };
 
 TEST_F(LevelNumbering, EveryLevelAfterABrokenFileKeepsItsNumber) {
@@ -140,7 +146,7 @@ TEST_F(LevelNumbering, WinningTheLevelBeforeABrokenOneUnlocksAndNextsPastIt) {
 TEST_F(LevelNumbering, AStoredUnlockOfZeroOrBelowStillOpensLevelOneAndItUnlocksTwo) {
   for (int stored : {0, -5, -2147483647 - 1}) {
     SCOPED_TRACE(stored);
-    engine::Prefs::setInt(game::kLevelUnlock, stored);
+    engine::Prefs::set(game::kLevelUnlock, stored);
     world.startAt("LevelSelection");
     EXPECT_TRUE(selectButton(1).interactable());
     EXPECT_FALSE(selectButton(2).interactable());

@@ -45,6 +45,10 @@ inline constexpr std::array<std::string_view, 5> kWeaponKeys{kMp5, kSniper, kAk4
 // turns the view.
 inline constexpr std::string_view kLookSensitivity = "lookSensitivity";
 inline constexpr float kDefaultLookSensitivity = 1.0f;
+// How much the 3D view draws: 0 low (no shadows, fewer particles), 1 high (shadows and every
+// effect); absent means high.
+inline constexpr std::string_view kGraphicsQuality = "graphicsQuality";
+inline constexpr int kDefaultGraphicsQuality = 1;
 
 // ---- control layout: per movable touch control, a flag and its dragged position ---------------
 struct ControlKeys {
@@ -74,7 +78,7 @@ inline constexpr std::string_view kCustomizedFlag = "true";
 // ---- the schema --------------------------------------------------------------------------------
 namespace detail {
 
-inline constexpr std::array<KeyInfo, 15> kScalarKeys{{
+inline constexpr std::array<KeyInfo, 16> kScalarKeys{{
     {kLevel, KeyType::Int, 1, "Number of the level chosen for play, 1-based."},
     {kLevelUnlock, KeyType::Int, 1, "Highest unlocked level; levels 1 to this value are playable."},
     {kScore, KeyType::Int, 0, "The coin balance."},
@@ -91,6 +95,8 @@ inline constexpr std::array<KeyInfo, 15> kScalarKeys{{
     {kRemoveAds, KeyType::Int, 0, "1: ads are removed; any other value: ads are shown."},
     {kLookSensitivity, KeyType::Float, kDefaultLookSensitivity,
      "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1)."},
+    {kGraphicsQuality, KeyType::Int, kDefaultGraphicsQuality,
+     "Graphics quality: 0 low (no shadows, fewer effects), 1 high (absent: 1)."},
 }};
 
 constexpr std::array<KeyInfo, kScalarKeys.size() + 4 * kControlKeys.size()> buildSchema() {
@@ -138,8 +144,8 @@ constexpr bool schemaIsSound() {
 }  // namespace detail
 
 static_assert(kControlKeys.size() == 11, "one entry per movable touch control");
-static_assert(kKeySchema.size() == 15 + 44,
-              "8 progress, 5 weapon, 1 ad, 1 setting and 44 layout keys");
+static_assert(kKeySchema.size() == 16 + 44,
+              "8 progress, 5 weapon, 1 ad, 2 setting and 44 layout keys");
 static_assert(detail::schemaIsSound(),
               "a key is declared twice, or its absent value's type differs");
 

@@ -42,26 +42,34 @@ float rnd(int x, int y, std::uint32_t seed) {
          65535.0f;
 }
 
-// Value noise on a lattice of `period` cells across the texture, 0..1, seamless at the edges.
-float noise(float u, float v, int period, std::uint32_t seed) {
-  const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
+// Value noise on a lattice of `px` by `py` cells across the texture, 0..1, seamless at the
+// edges (stretched lattices make grain and brushed streaks).
+float noise(float u, float v, int px, int py, std::uint32_t seed) {
+  const float x = u * static_cast<float>(px), y = v * static_cast<float>(py);
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  const auto wrap = [period](int i) { return ((i % period) + period) % period; };
+  const auto wx = [px](int i) { return ((i % px) + px) % px; };
+  const auto wy = [py](int i) { return ((i % py) + py) % py; };
   const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
-  const float a = rnd(wrap(x0), wrap(y0), seed), b = rnd(wrap(x0 + 1), wrap(y0), seed);
-  const float c = rnd(wrap(x0), wrap(y0 + 1), seed), d = rnd(wrap(x0 + 1), wrap(y0 + 1), seed);
+  const float a = rnd(wx(x0), wy(y0), seed), b = rnd(wx(x0 + 1), wy(y0), seed);
+  const float c = rnd(wx(x0), wy(y0 + 1), seed), d = rnd(wx(x0 + 1), wy(y0 + 1), seed);
   return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
+float noise(float u, float v, int period, std::uint32_t seed) {
+  return noise(u, v, period, period, seed);
+}
 
-float fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
+float fbm(float u, float v, int px, int py, int octaves, std::uint32_t seed) {
   float sum = 0.0f, amp = 0.5f, norm = 0.0f;
   for (int o = 0; o < octaves; ++o) {
-    sum += amp * noise(u, v, period << o, seed + static_cast<std::uint32_t>(o));
+    sum += amp * noise(u, v, px << o, py << o, seed + static_cast<std::uint32_t>(o));
     norm += amp;
     amp *= 0.5f;
   }
   return sum / norm;
+}
+float fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
+  return fbm(u, v, period, period, octaves, seed);
 }
 
 struct Rgb {
@@ -110,7 +118,7 @@ Rgb texel(Material m, float u, float v) {
       const float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
       const float plank = v * 4.0f;
       const float fy = plank - std::floor(plank);
-      const float grain = fbm(u * 0.25f, v, 4, 4, 41 + static_cast<std::uint32_t>(plank));
+      const float grain = fbm(u, v, 1, 4, 4, 41 + static_cast<std::uint32_t>(plank));
       Rgb c = mix({0.40f, 0.27f, 0.14f}, {0.62f, 0.45f, 0.26f}, grain);
       if (edge < 0.08f)
         c = scale(mix({0.36f, 0.24f, 0.12f}, {0.52f, 0.37f, 0.20f}, grain), 0.95f);
@@ -120,7 +128,7 @@ Rgb texel(Material m, float u, float v) {
       return c;
     }
     case Material::Metal: {
-      const float brushed = fbm(u, v * 0.0625f, 32, 2, 51);
+      const float brushed = fbm(u, v, 32, 2, 2, 51);
       const float stain = fbm(u, v, 4, 3, 52);
       const float fu = std::fmod(u * 2.0f, 1.0f), fv = std::fmod(v * 2.0f, 1.0f);
       const bool seam = fu < 0.015f || fv < 0.015f;
@@ -147,7 +155,7 @@ Rgb texel(Material m, float u, float v) {
     }
     case Material::Grass: {
       const float patch = fbm(u, v, 4, 3, 81);
-      const float blades = noise(u, v * 0.5f, 96, 82);
+      const float blades = noise(u, v, 96, 48, 82);
       Rgb c = mix({0.24f, 0.40f, 0.14f}, {0.42f, 0.52f, 0.20f}, patch);
       return scale(c, 0.75f + 0.45f * blades);
     }

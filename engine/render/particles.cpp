@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
+#include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -36,7 +36,8 @@ void Particles::emit(const Particle& p) {
   Particle& slot = particles_[static_cast<std::size_t>(next_)];
   next_ = (next_ + 1) % kCapacity;
   slot = p;
-  slot.born = Time::timeAsDouble();
+  Engine* engine = Engine::currentOrNull();
+  slot.born = engine ? engine->time().time : 0.0;
   ++emitted_;
 }
 

@@ -87,9 +87,9 @@ constexpr Dress kDress[] = {
     {"day", "brick", "concrete", "concrete", {0.34f, 0.38f, 0.46f}, {1.0f, 0.96f, 0.88f}, false},
     {"dusk", "plaster", "concrete", "brick", {0.36f, 0.28f, 0.32f}, {1.0f, 0.72f, 0.50f}, false},
     {"night", "concrete", "metal", "brick", {0.22f, 0.25f, 0.36f}, {0.60f, 0.70f, 1.00f}, true},
-    {"overcast", "concrete", "grass", "brick", {0.50f, 0.52f, 0.55f}, {0.90f, 0.92f, 0.95f}, false},
-    {"desert", "plaster", "sand", "brick", {0.44f, 0.40f, 0.34f}, {1.0f, 0.93f, 0.80f}, false},
-    {"snow", "brick", "snow", "concrete", {0.44f, 0.47f, 0.54f}, {0.95f, 0.97f, 1.0f}, false},
+    {"overcast", "concrete", "grass", "brick", {0.42f, 0.44f, 0.47f}, {0.90f, 0.92f, 0.95f}, false},
+    {"desert", "plaster", "sand", "brick", {0.36f, 0.33f, 0.30f}, {1.0f, 0.93f, 0.80f}, false},
+    {"snow", "brick", "snow", "concrete", {0.30f, 0.33f, 0.40f}, {0.95f, 0.97f, 1.0f}, false},
 };
 const Dress& dressOf(const LevelLook& look) {
   for (const Dress& d : kDress)

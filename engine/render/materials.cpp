@@ -110,7 +110,7 @@ Rgb texel(Material m, float u, float v) {
     case Material::Plaster: {
       const float blot = fbm(u, v, 4, 3, 31);
       const float grain = noise(u, v, 64, 32);
-      Rgb c = mix({0.58f, 0.55f, 0.50f}, {0.70f, 0.67f, 0.61f}, blot);
+      Rgb c = mix({0.46f, 0.44f, 0.40f}, {0.56f, 0.54f, 0.49f}, blot);
       return scale(c, 0.94f + 0.1f * grain);
     }
     case Material::Crate: {
@@ -144,13 +144,13 @@ Rgb texel(Material m, float u, float v) {
       const float warp = fbm(u, v, 4, 2, 61);
       const float ripple = 0.5f + 0.5f * std::sin((v * 12.0f + warp * 2.0f) * 6.2831853f);
       const float grain = rnd(static_cast<int>(u * 256), static_cast<int>(v * 256), 62);
-      Rgb c = mix({0.58f, 0.48f, 0.33f}, {0.68f, 0.58f, 0.41f}, ripple * 0.6f + warp * 0.4f);
+      Rgb c = mix({0.46f, 0.40f, 0.30f}, {0.56f, 0.49f, 0.37f}, ripple * 0.6f + warp * 0.4f);
       return scale(c, 0.93f + 0.12f * grain);
     }
     case Material::Snow: {
       const float drift = fbm(u, v, 4, 3, 71);
       const float sparkle = rnd(static_cast<int>(u * 256), static_cast<int>(v * 256), 72);
-      Rgb c = mix({0.60f, 0.63f, 0.68f}, {0.70f, 0.71f, 0.73f}, drift);
+      Rgb c = mix({0.38f, 0.40f, 0.44f}, {0.46f, 0.47f, 0.49f}, drift);
       return sparkle > 0.985f ? scale(c, 1.15f) : c;
     }
     case Material::Grass: {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -35,6 +36,7 @@ constexpr int kMaterialSize = 128;
 // the near ground, where shadows read; fog takes the distance.
 constexpr float kShadowSpan = 64.0f;
 constexpr int kShadowSize = 1024;
+constexpr float kShadowStep = 4.0f;
 // Particles drawn at most per frame, by quality.
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
@@ -157,9 +159,9 @@ uniform mat4 u_mvp;
 void main() { gl_Position = u_mvp * vec4(a_pos, 1.0); }
 )";
 
+// Depth only: no colour is written.
 constexpr const char* kShadowFragment = R"(
-out vec4 o_colour;
-void main() { o_colour = vec4(1.0); }
+void main() {}
 )";
 
 constexpr const char* kParticleVertex = R"(
@@ -232,6 +234,8 @@ bool outside(const glm::mat4& m, glm::vec3 centre, float radius) {
 
 }  // namespace
 
+static const bool kXNoPass = getenv("VMX_NOPASS") != nullptr;
+static const bool kXNoTex = getenv("VMX_NOTEX") != nullptr;
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
@@ -256,8 +260,25 @@ int SceneRenderer::patternOf(std::string_view name) {
 }
 
 void SceneRenderer::setQuality(int quality) {
-  quality_ = quality <= 0 ? 0 : 1;
-  Particles::instance().setDetail(quality_ ? 4 : 2);
+  const int q = quality <= 0 ? 0 : 1;
+  Particles::instance().setDetail(q ? 4 : 2);
+  if (q == quality_) return;
+  quality_ = q;
+  shadowKey_ = 0;  // drawn afresh when shadows come back
+  for (unsigned t : textures_)
+    if (t) {
+      glBindTexture(GL_TEXTURE_2D, t);
+      setMaterialFilter();
+    }
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// High quality blends the four texels nearest a pixel; low takes the nearest one, which costs a
+// software renderer about a quarter as much.
+void SceneRenderer::setMaterialFilter() const {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  quality_ ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, quality_ ? GL_LINEAR : GL_NEAREST);
 }
 
 int SceneRenderer::materialsMade() const {
@@ -356,8 +377,7 @@ unsigned SceneRenderer::materialTexture(Material m) {
                GL_UNSIGNED_BYTE, scratch_.data());
   // Mipmaps: distant walls stay calm instead of sparkling, and sample faster.
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  setMaterialFilter();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   return t;
@@ -401,7 +421,7 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
       scaled.x * scaled.z >= kGridArea)
     material = Material::Concrete;
   int flags = (r.emissive ? kEmissive : 0) | (r.mesh == Primitive::Box ? kOutline : 0);
-  if (material != Material::None) {
+  if (material != Material::None && !kXNoTex) {
     flags |= kTextured;
     glBindTexture(GL_TEXTURE_2D, materialTexture(material));
     const bool flat = r.mesh == Primitive::Box || r.mesh == Primitive::Plane;
@@ -447,54 +467,79 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
       return false;
     }
   }
-  // A square of ground ahead of the camera, seen from the sun.
+  // A square of ground ahead of the camera, seen from the sun; its centre moves in steps of a
+  // few metres, so a standing or slowly walking player keeps the same map.
   glm::vec3 ahead{forward.x, 0.0f, forward.z};
   ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0.0f, 0.0f, 1.0f);
-  const glm::vec3 centre = glm::vec3(eye.x, 0.0f, eye.z) + ahead * (kShadowSpan * 0.3f);
+  glm::vec3 centre = glm::vec3(eye.x, 0.0f, eye.z) + ahead * (kShadowSpan * 0.3f);
+  centre = glm::round(centre / kShadowStep) * kShadowStep;
   const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   constexpr float kBack = 100.0f;
   const glm::mat4 view = glm::lookAt(centre + toLight * kBack, centre, up);
   const float h = kShadowSpan * 0.5f;
-  glm::mat4 vp = glm::ortho(-h, h, -h, h, 1.0f, kBack * 2.0f) * view;
-  // Moved in whole texels, so edges do not crawl as the camera moves.
-  const glm::vec2 origin = glm::vec2(vp * glm::vec4(0, 0, 0, 1)) * (kShadowSize * 0.5f);
-  vp[3].x += (std::round(origin.x) - origin.x) / (kShadowSize * 0.5f);
-  vp[3].y += (std::round(origin.y) - origin.y) / (kShadowSize * 0.5f);
+  const glm::mat4 vp = glm::ortho(-h, h, -h, h, 1.0f, kBack * 2.0f) * view;
   lightViewProj_ = vp;
+
+  casters_.clear();
+  MeshRenderer::active().forEach([&](const MeshRenderer& r) {
+    if (kXNoPass) return;
+    if (!r.castShadows || r.emissive || r.color.a < 1.0f || !r.isActiveAndEnabled()) return;
+    const glm::mat4 model =
+        glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
+    // Nothing lies below the floor, so the floor itself casts nothing worth drawing.
+    const float top = model[3].y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) +
+                                           std::abs(model[2].y));
+    if (top <= 0.05f) return;
+    const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])),
+                                                      glm::length(glm::vec3(model[1])),
+                                                      glm::length(glm::vec3(model[2]))));
+    if (outside(lightViewProj_, glm::vec3(model[3]), radius)) return;
+    casters_.push_back({&r, model, 0.0f});
+  });
+  shadowCasters_ = static_cast<int>(casters_.size());
+  // The map is drawn again only when the square or a caster moved (or a caster came or went).
+  std::uint64_t key = 1469598103934665603ull;
+  const auto mix = [&key](const void* data, std::size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+  };
+  mix(&vp, sizeof vp);
+  for (const Draw& c : casters_) {
+    mix(&c.renderer, sizeof c.renderer);
+    mix(&c.model, sizeof c.model);
+  }
+  if (key == shadowKey_) return true;
+  shadowKey_ = key;
+  ++shadowPasses_;
 
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
+  // Only the faces turned from the sun: half the triangles, and the lit faces never shadow
+  // themselves. (The sun's view is not mirrored like the camera's, so front faces wind
+  // counter-clockwise here.)
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
+  glPolygonOffset(1.0f, 1.0f);
   shadowProgram_.use();
-  shadowCasters_ = 0;
-  MeshRenderer::active().forEach([&](const MeshRenderer& r) {
-    if (!r.castShadows || r.emissive || r.color.a < 1.0f || !r.isActiveAndEnabled()) return;
-    const glm::mat4 model =
-        glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
-    // Nothing lies below the floor, so the floor itself casts nothing worth drawing.
-    const float top =
-        model[3].y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y));
-    if (top <= 0.05f) return;
-    const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])),
-                                                      glm::length(glm::vec3(model[1])),
-                                                      glm::length(glm::vec3(model[2]))));
-    if (outside(lightViewProj_, glm::vec3(model[3]), radius)) return;
-    const glm::mat4 mvp = lightViewProj_ * model;
+  for (const Draw& c : casters_) {
+    const glm::mat4 mvp = lightViewProj_ * c.model;
     glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    const GpuMesh& mesh = meshFor(r);
+    const GpuMesh& mesh = meshFor(*c.renderer);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-    ++shadowCasters_;
-  });
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   return true;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -49,6 +50,9 @@ class SceneRenderer {
   int drawnLastFrame() const { return drawn_; }
   // Meshes drawn into the shadow map in the last frame; 0 when it had no shadow pass.
   int shadowCastersLastFrame() const { return shadowCasters_; }
+  // Times the shadow map was drawn; frames where neither the sun's square nor a caster moved
+  // reuse the last one.
+  std::uint64_t shadowPasses() const { return shadowPasses_; }
   int lampsLastFrame() const { return lamps_; }
   int particlesLastFrame() const { return particles_; }
   int materialsMade() const;
@@ -80,6 +84,7 @@ class SceneRenderer {
   const GpuMesh& meshFor(const MeshRenderer& r);
   MeshProgram* meshProgram(bool shadows, bool lamps);
   unsigned materialTexture(Material m);
+  void setMaterialFilter() const;
   void drawSky(const Camera& camera, const glm::mat4& invViewProj, glm::vec3 eye, glm::vec3 toLight,
                glm::vec3 lightColour);
   void drawMesh(const MeshProgram& p, const Draw& d);
@@ -99,7 +104,8 @@ class SceneRenderer {
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0;
   std::vector<ParticleVertex> particleVertices_;
-  std::vector<Draw> opaque_, blended_;
+  std::vector<Draw> opaque_, blended_, casters_;
+  std::uint64_t shadowKey_ = 0, shadowPasses_ = 0;
   std::vector<std::uint8_t> scratch_;
   glm::mat4 viewProj_{1.0f};
   glm::mat4 lightViewProj_{1.0f};

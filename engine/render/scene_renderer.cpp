@@ -40,6 +40,7 @@ constexpr float kShadowStep = 4.0f;
 // Particles drawn at most per frame, by quality.
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
+// Varyings are packed in fours: a software renderer pays for each one it interpolates.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -51,36 +52,40 @@ uniform vec3 u_toLight;
 uniform vec3 u_lightColour;
 uniform vec3 u_ambient;
 uniform vec2 u_tile;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec2 v_tex;
-out vec3 v_ambient;
-out vec3 v_sun;
+out vec4 v_world;  // position; w: 1 on upright faces (darkened at their foot)
+out vec4 v_uv;     // xy: across the face (0..1, for the edge line); zw: texture coordinates
+out vec4 v_light;  // rgb: ambient light (plus the sun without shadows); a: the sun's share
 #ifdef SHADOWS
 uniform mat4 u_shadowMatrix;
 out vec3 v_shadow;
 #endif
+#ifdef LAMPS
+out vec3 v_normal;
+#endif
 void main() {
   vec4 w = u_model * vec4(a_pos, 1.0);
-  v_world = w.xyz;
   vec3 n = normalize(u_normalMatrix * a_normal);
-  v_normal = n;
-  v_uv = a_uv;
+  v_world = vec4(w.xyz, abs(n.y) > 0.9 ? 0.0 : 1.0);
   // Flat faces take their texture from the two world axes they do not face, so a texel is the
   // same size on every wall; round meshes wrap theirs.
   vec3 a = abs(n);
   vec2 plane = a.y > 0.5 ? w.xz : (a.x > 0.5 ? w.zy : w.xy);
-  v_tex = u_tile.x > 0.0 ? plane * u_tile.x : a_uv * u_tile.y;
+  v_uv = vec4(a_uv, u_tile.x > 0.0 ? plane * u_tile.x : a_uv * u_tile.y);
   // Lit per vertex: exact on the flat faces that make up most of a level, and it keeps the
   // per-pixel work small for software renderers.
   float diffuse = max(dot(n, u_toLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  v_ambient = u_ambient * (0.7 + 0.6 * sky);
-  v_sun = u_lightColour * diffuse;
+  vec3 ambient = u_ambient * (0.7 + 0.6 * sky);
 #ifdef SHADOWS
+  v_light = vec4(ambient, diffuse);
   // Pushed off the surface along its normal: no self-shadowing stripes on lit faces.
   v_shadow = (u_shadowMatrix * vec4(w.xyz + n * 0.08, 1.0)).xyz;
+  v_shadow.z = min(v_shadow.z, 1.0);
+#else
+  v_light = vec4(ambient + u_lightColour * diffuse, 0.0);
+#endif
+#ifdef LAMPS
+  v_normal = n;
 #endif
   gl_Position = u_viewProj * w;
 }
@@ -93,61 +98,53 @@ uniform vec3 u_camera;
 uniform vec3 u_fogColour;
 uniform vec2 u_fog;
 uniform sampler2D u_texture;
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec2 v_tex;
-in vec3 v_ambient;
-in vec3 v_sun;
+in vec4 v_world;
+in vec4 v_uv;
+in vec4 v_light;
 #ifdef SHADOWS
 uniform highp sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
+uniform vec3 u_lightColour;
 in vec3 v_shadow;
 #endif
 #ifdef LAMPS
 uniform vec4 u_lampPos[4];  // position, range
 uniform vec3 u_lampColour[4];
 uniform int u_lampCount;
+in vec3 v_normal;
 #endif
 out vec4 o_colour;
 
 void main() {
-  vec3 n = v_normal;  // flat faces: no need to normalise again
   vec3 base = u_colour.rgb;
-  if ((u_flags & 4) != 0) base *= texture(u_texture, v_tex).rgb * 2.0;
+  if ((u_flags & 4) != 0) base *= texture(u_texture, v_uv.zw).rgb * 2.0;
   vec3 c;
   if ((u_flags & 1) != 0) {
     c = base;
   } else {
-    float sun = 1.0;
+    vec3 light = v_light.rgb;
 #ifdef SHADOWS
-    // Each tap compares 2x2 texels (linear filtering); two taps half a texel apart soften the
-    // edge further. Outside the map: in the light.
-    vec3 s = v_shadow;
-    float lit = 0.5 * (texture(u_shadowMap, s + vec3(u_shadowTexel, 0.5 * u_shadowTexel, 0.0)) +
-                       texture(u_shadowMap, s - vec3(u_shadowTexel, 0.5 * u_shadowTexel, 0.0)));
-    vec3 inside = step(vec3(0.0), s) * step(s, vec3(1.0));
-    sun = mix(1.0, lit, inside.x * inside.y * inside.z);
+    // One tap compares the 2x2 nearest texels and blends them (linear filtering): soft edges.
+    // The map's border texels are never drawn, so outside it is in the light.
+    light += u_lightColour * (v_light.a * texture(u_shadowMap, v_shadow));
 #endif
-    vec3 light = v_ambient + v_sun * sun;
 #ifdef LAMPS
     for (int i = 0; i < u_lampCount; ++i) {
-      vec3 d = u_lampPos[i].xyz - v_world;
+      vec3 d = u_lampPos[i].xyz - v_world.xyz;
       float r = u_lampPos[i].w;
       float fall = clamp(1.0 - dot(d, d) / (r * r), 0.0, 1.0);
-      float facing = max(dot(n, normalize(d)), 0.0);
+      float facing = max(dot(v_normal, normalize(d)), 0.0);
       light += u_lampColour[i] * fall * fall * (0.25 + 0.75 * facing);
     }
 #endif
     // Darker where walls meet the floor: grounds the blocks.
-    float foot = mix(0.72, 1.0, smoothstep(0.0, 1.2, v_world.y));
-    c = base * light * (abs(n.y) > 0.9 ? 1.0 : foot);
+    float foot = mix(1.0, mix(0.72, 1.0, smoothstep(0.0, 1.2, v_world.y)), v_world.w);
+    c = base * light * foot;
   }
   if ((u_flags & 2) != 0) {
-    vec2 e = min(v_uv, 1.0 - v_uv) / max(fwidth(v_uv), vec2(0.0001));
+    vec2 e = min(v_uv.xy, 1.0 - v_uv.xy) / max(fwidth(v_uv.xy), vec2(0.0001));
     c *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
   }
-  float d = distance(v_world, u_camera);
+  float d = distance(v_world.xyz, u_camera);
   float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
   o_colour = vec4(mix(c, u_fogColour, fog), u_colour.a);
 }
@@ -357,7 +354,6 @@ SceneRenderer::MeshProgram* SceneRenderer::meshProgram(bool shadows, bool lamps)
   m.texture = p.uniform("u_texture");
   m.shadowMap = p.uniform("u_shadowMap");
   m.shadowMatrix = p.uniform("u_shadowMatrix");
-  m.shadowTexel = p.uniform("u_shadowTexel");
   m.lampPos = p.uniform("u_lampPos");
   m.lampColour = p.uniform("u_lampColour");
   m.lampCount = p.uniform("u_lampCount");
@@ -519,6 +515,9 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The border texels stay clear (far), so lookups clamped to the edge read "in the light".
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // Only the faces turned from the sun: half the triangles, and the lit faces never shadow
@@ -538,6 +537,7 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -753,7 +753,6 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
                            glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     const glm::mat4 shadowMatrix = bias * lightViewProj_;
     glUniformMatrix4fv(mp.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(mp.shadowTexel, 0.5f / static_cast<float>(kShadowSize));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);

@@ -72,7 +72,7 @@ class SceneRenderer {
     ShaderProgram program;
     bool built = false;
     int model, viewProj, normalMatrix, colour, flags, toLight, lightColour, ambient, camera,
-        fogColour, fog, tile, texture, shadowMap, shadowMatrix, shadowTexel, lampPos, lampColour,
+        fogColour, fog, tile, texture, shadowMap, shadowMatrix, lampPos, lampColour,
         lampCount;
   };
   struct ParticleVertex {

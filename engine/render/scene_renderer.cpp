@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -231,8 +230,6 @@ bool outside(const glm::mat4& m, glm::vec3 centre, float radius) {
 
 }  // namespace
 
-static const bool kXNoPass = getenv("VMX_NOPASS") != nullptr;
-static const bool kXNoTex = getenv("VMX_NOTEX") != nullptr;
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
@@ -417,7 +414,7 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
       scaled.x * scaled.z >= kGridArea)
     material = Material::Concrete;
   int flags = (r.emissive ? kEmissive : 0) | (r.mesh == Primitive::Box ? kOutline : 0);
-  if (material != Material::None && !kXNoTex) {
+  if (material != Material::None) {
     flags |= kTextured;
     glBindTexture(GL_TEXTURE_2D, materialTexture(material));
     const bool flat = r.mesh == Primitive::Box || r.mesh == Primitive::Plane;
@@ -478,7 +475,6 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
 
   casters_.clear();
   MeshRenderer::active().forEach([&](const MeshRenderer& r) {
-    if (kXNoPass) return;
     if (!r.castShadows || r.emissive || r.color.a < 1.0f || !r.isActiveAndEnabled()) return;
     const glm::mat4 model =
         glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);

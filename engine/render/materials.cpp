@@ -150,7 +150,7 @@ Rgb texel(Material m, float u, float v) {
     case Material::Snow: {
       const float drift = fbm(u, v, 4, 3, 71);
       const float sparkle = rnd(static_cast<int>(u * 256), static_cast<int>(v * 256), 72);
-      Rgb c = mix({0.38f, 0.40f, 0.44f}, {0.46f, 0.47f, 0.49f}, drift);
+      Rgb c = mix({0.35f, 0.37f, 0.42f}, {0.48f, 0.49f, 0.51f}, drift);
       return sparkle > 0.985f ? scale(c, 1.15f) : c;
     }
     case Material::Grass: {

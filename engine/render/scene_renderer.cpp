@@ -36,6 +36,10 @@ constexpr int kMaterialSize = 128;
 constexpr float kShadowSpan = 64.0f;
 constexpr int kShadowSize = 1024;
 constexpr float kShadowStep = 4.0f;
+// Casters at least this big (bounding radius, m) are kept in the still map (walls, pillars,
+// crates); smaller ones (bodies, props) are drawn over a copy of it whenever one moves.
+constexpr float kStillCaster = 1.2f;
+constexpr float kLeastCaster = 0.12f;
 // Particles drawn at most per frame, by quality.
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
@@ -243,8 +247,10 @@ SceneRenderer::~SceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   for (unsigned t : textures_)
     if (t) glDeleteTextures(1, &t);
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  for (unsigned t : shadowTextures_)
+    if (t) glDeleteTextures(1, &t);
+  for (unsigned f : shadowFbos_)
+    if (f) glDeleteFramebuffers(1, &f);
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
@@ -258,7 +264,7 @@ void SceneRenderer::setQuality(int quality) {
   Particles::instance().setDetail(q ? 4 : 2);
   if (q == quality_) return;
   quality_ = q;
-  shadowKey_ = 0;  // drawn afresh when shadows come back
+  stillKey_ = movingKey_ = 0;  // drawn afresh when shadows come back
   for (unsigned t : textures_)
     if (t) {
       glBindTexture(GL_TEXTURE_2D, t);
@@ -436,23 +442,29 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
       return false;
     }
     shadowMvp_ = shadowProgram_.uniform("u_mvp");
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Two maps: the still casters' (walls, pillars, crates), drawn when the square moves, and
+    // the one sampled: a copy of it with the moving casters drawn over it.
+    bool complete = true;
+    for (int i = 0; i < 2; ++i) {
+      glGenTextures(1, &shadowTextures_[i]);
+      glBindTexture(GL_TEXTURE_2D, shadowTextures_[i]);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glGenFramebuffers(1, &shadowFbos_[i]);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[i]);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTextures_[i],
+                             0);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+      complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
       Log::error("RENDER: the shadow map cannot be drawn into; shadows are off");
@@ -474,46 +486,52 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
   lightViewProj_ = vp;
 
   casters_.clear();
+  std::size_t still = 0;  // casters_[0, still): the big ones; the rest: small, may move
   MeshRenderer::active().forEach([&](const MeshRenderer& r) {
     if (!r.castShadows || r.emissive || r.color.a < 1.0f || !r.isActiveAndEnabled()) return;
     const glm::mat4 model =
         glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
     // Nothing lies below the floor, so the floor itself casts nothing worth drawing.
-    const float top = model[3].y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) +
-                                           std::abs(model[2].y));
+    const float top =
+        model[3].y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y));
     if (top <= 0.05f) return;
     const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])),
                                                       glm::length(glm::vec3(model[1])),
                                                       glm::length(glm::vec3(model[2]))));
-    if (outside(lightViewProj_, glm::vec3(model[3]), radius)) return;
-    casters_.push_back({&r, model, 0.0f});
+    // Slivers (a gun's barrel) cast too little to be worth a draw.
+    if (radius < kLeastCaster || outside(lightViewProj_, glm::vec3(model[3]), radius)) return;
+    casters_.push_back({&r, model, radius});
+    if (radius >= kStillCaster) std::swap(casters_[still++], casters_.back());
   });
   shadowCasters_ = static_cast<int>(casters_.size());
-  // The map is drawn again only when the square or a caster moved (or a caster came or went).
-  std::uint64_t key = 1469598103934665603ull;
-  const auto mix = [&key](const void* data, std::size_t bytes) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+  // Each map is drawn again only when the square or one of its casters moved (or came or went).
+  const auto hash = [&vp](const Draw* first, const Draw* last) {
+    std::uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](const void* data, std::size_t bytes) {
+      const auto* b = static_cast<const unsigned char*>(data);
+      for (std::size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+    };
+    mix(&vp, sizeof vp);
+    for (const Draw* c = first; c != last; ++c) {
+      mix(&c->renderer, sizeof c->renderer);
+      mix(&c->model, sizeof c->model);
+    }
+    return key;
   };
-  mix(&vp, sizeof vp);
-  for (const Draw& c : casters_) {
-    mix(&c.renderer, sizeof c.renderer);
-    mix(&c.model, sizeof c.model);
-  }
-  if (key == shadowKey_) return true;
-  shadowKey_ = key;
+  const Draw* begin = casters_.data();
+  const std::uint64_t stillKey = hash(begin, begin + still);
+  const std::uint64_t movingKey = hash(begin + still, begin + casters_.size());
+  const bool stillChanged = stillKey != stillKey_;
+  if (!stillChanged && movingKey == movingKey_) return true;
+  stillKey_ = stillKey;
+  movingKey_ = movingKey;
   ++shadowPasses_;
 
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  // The border texels stay clear (far), so lookups clamped to the edge read "in the light".
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // Only the faces turned from the sun: half the triangles, and the lit faces never shadow
@@ -525,15 +543,32 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 1.0f);
   shadowProgram_.use();
-  for (const Draw& c : casters_) {
-    const glm::mat4 mvp = lightViewProj_ * c.model;
-    glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    const GpuMesh& mesh = meshFor(*c.renderer);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  const auto draw = [&](const Draw* first, const Draw* last) {
+    // The border texels stay clear (far), so lookups clamped to the edge read "in the light".
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
+    for (const Draw* c = first; c != last; ++c) {
+      const glm::mat4 mvp = lightViewProj_ * c->model;
+      glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+      const GpuMesh& mesh = meshFor(*c->renderer);
+      glBindVertexArray(mesh.vao);
+      glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  };
+  if (stillChanged) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[0]);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw(begin, begin + still);
   }
+  // The sampled map: the still casters' copied, the moving ones drawn over them.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbos_[0]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbos_[1]);
+  glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[1]);
+  draw(begin + still, begin + casters_.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glDisable(GL_SCISSOR_TEST);
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -750,7 +785,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     const glm::mat4 shadowMatrix = bias * lightViewProj_;
     glUniformMatrix4fv(mp.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTextures_[1]);
     glActiveTexture(GL_TEXTURE0);
   }
   if (lamps_ > 0) {

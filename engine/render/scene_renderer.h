@@ -72,8 +72,7 @@ class SceneRenderer {
     ShaderProgram program;
     bool built = false;
     int model, viewProj, normalMatrix, colour, flags, toLight, lightColour, ambient, camera,
-        fogColour, fog, tile, texture, shadowMap, shadowMatrix, lampPos, lampColour,
-        lampCount;
+        fogColour, fog, tile, texture, shadowMap, shadowMatrix, lampPos, lampColour, lampCount;
   };
   struct ParticleVertex {
     glm::vec3 position;
@@ -101,11 +100,11 @@ class SceneRenderer {
   std::map<int, GpuMesh> capsules_;  // by height-to-diameter ratio in hundredths
   unsigned emptyVao_ = 0;
   std::array<unsigned, static_cast<std::size_t>(Material::Count)> textures_{};
-  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  unsigned shadowFbos_[2] = {0, 0}, shadowTextures_[2] = {0, 0};
   unsigned particleVao_ = 0, particleVbo_ = 0;
   std::vector<ParticleVertex> particleVertices_;
   std::vector<Draw> opaque_, blended_, casters_;
-  std::uint64_t shadowKey_ = 0, shadowPasses_ = 0;
+  std::uint64_t stillKey_ = 0, movingKey_ = 0, shadowPasses_ = 0;
   std::vector<std::uint8_t> scratch_;
   glm::mat4 viewProj_{1.0f};
   glm::mat4 lightViewProj_{1.0f};

@@ -265,20 +265,6 @@ void SceneRenderer::setQuality(int quality) {
   if (q == quality_) return;
   quality_ = q;
   stillKey_ = movingKey_ = 0;  // drawn afresh when shadows come back
-  for (unsigned t : textures_)
-    if (t) {
-      glBindTexture(GL_TEXTURE_2D, t);
-      setMaterialFilter();
-    }
-  glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-// High quality blends the four texels nearest a pixel; low takes the nearest one, which costs a
-// software renderer about a quarter as much.
-void SceneRenderer::setMaterialFilter() const {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  quality_ ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, quality_ ? GL_LINEAR : GL_NEAREST);
 }
 
 int SceneRenderer::materialsMade() const {
@@ -376,10 +362,23 @@ unsigned SceneRenderer::materialTexture(Material m) {
                GL_UNSIGNED_BYTE, scratch_.data());
   // Mipmaps: distant walls stay calm instead of sparkling, and sample faster.
   glGenerateMipmap(GL_TEXTURE_2D);
-  setMaterialFilter();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   return t;
+}
+
+glm::vec3 SceneRenderer::materialMean(Material m) {
+  glm::vec3& mean = means_[static_cast<std::size_t>(m)];
+  if (mean.x >= 0.0f) return mean;
+  constexpr int kSample = 16;
+  generateMaterial(m, kSample, scratch_);
+  glm::vec3 sum{0.0f};
+  for (std::size_t i = 0; i + 3 < scratch_.size(); i += 4)
+    sum += glm::vec3(scratch_[i], scratch_[i + 1], scratch_[i + 2]);
+  mean = sum / (255.0f * kSample * kSample);
+  return mean;
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const MeshRenderer& r) {
@@ -412,7 +411,6 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(p.colour, 1, glm::value_ptr(r.color));
   Material material = materialOf(r.texture);
   const glm::vec3 scaled{glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
                          glm::length(glm::vec3(d.model[2]))};
@@ -420,6 +418,14 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
       scaled.x * scaled.z >= kGridArea)
     material = Material::Concrete;
   int flags = (r.emissive ? kEmissive : 0) | (r.mesh == Primitive::Box ? kOutline : 0);
+  glm::vec4 colour = r.color;
+  if (material != Material::None && quality_ == 0) {
+    // Low quality: the material's mean colour instead of its texture, a texture lookup less
+    // per pixel.
+    colour *= glm::vec4(materialMean(material) * 2.0f, 1.0f);
+    material = Material::None;
+  }
+  glUniform4fv(p.colour, 1, glm::value_ptr(colour));
   if (material != Material::None) {
     flags |= kTextured;
     glBindTexture(GL_TEXTURE_2D, materialTexture(material));

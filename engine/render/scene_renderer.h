@@ -37,7 +37,7 @@ class SceneRenderer {
   // Draws the scene into the drawable; without a camera it clears to `emptyColour`.
   void render(Engine& engine, glm::ivec2 drawable, glm::vec4 emptyColour);
 
-  // 0 low (no shadows, thinned particles), 1 high (the default).
+  // 0 low (no shadows, materials in their mean colour, thinned particles), 1 high (the default).
   void setQuality(int quality);
   int quality() const { return quality_; }
 
@@ -83,7 +83,7 @@ class SceneRenderer {
   const GpuMesh& meshFor(const MeshRenderer& r);
   MeshProgram* meshProgram(bool shadows, bool lamps);
   unsigned materialTexture(Material m);
-  void setMaterialFilter() const;
+  glm::vec3 materialMean(Material m);
   void drawSky(const Camera& camera, const glm::mat4& invViewProj, glm::vec3 eye, glm::vec3 toLight,
                glm::vec3 lightColour);
   void drawMesh(const MeshProgram& p, const Draw& d);
@@ -100,6 +100,11 @@ class SceneRenderer {
   std::map<int, GpuMesh> capsules_;  // by height-to-diameter ratio in hundredths
   unsigned emptyVao_ = 0;
   std::array<unsigned, static_cast<std::size_t>(Material::Count)> textures_{};
+  std::array<glm::vec3, static_cast<std::size_t>(Material::Count)> means_ = [] {
+    std::array<glm::vec3, static_cast<std::size_t>(Material::Count)> a;
+    a.fill(glm::vec3(-1.0f));  // not yet sampled
+    return a;
+  }();
   unsigned shadowFbos_[2] = {0, 0}, shadowTextures_[2] = {0, 0};
   unsigned particleVao_ = 0, particleVbo_ = 0;
   std::vector<ParticleVertex> particleVertices_;

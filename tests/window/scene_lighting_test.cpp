@@ -1,6 +1,6 @@
 // Light in a real window: on every level the sun's shadow pass runs at high quality and the floor
 // behind a wall, seen from above, is darker than with shadows off; night levels hang lamps that
-// light the view. The stored "graphicsQuality" 0 takes the shadow pass away.
+// light the view. The stored "graphicsQuality" 0 takes the shadow pass and the textures away.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -169,7 +169,11 @@ TEST(SceneLighting, TheStoredLowQualityDrawsNoShadows) {
     w.capture();
     EXPECT_EQ(w.renderer().scene().quality(), c.shadows ? 1 : 0);
     EXPECT_EQ(w.renderer().scene().shadowCastersLastFrame() > 0, c.shadows);
-    EXPECT_GT(w.renderer().scene().materialsMade(), 1) << "walls and floor share a material";
+    // Low quality paints the materials' mean colours and makes no texture.
+    if (c.shadows)
+      EXPECT_GT(w.renderer().scene().materialsMade(), 1) << "walls and floor share a material";
+    else
+      EXPECT_EQ(w.renderer().scene().materialsMade(), 0);
   }
 }
 

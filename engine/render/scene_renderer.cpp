@@ -36,9 +36,11 @@ constexpr int kMaterialSize = 128;
 constexpr float kShadowSpan = 64.0f;
 constexpr int kShadowSize = 1024;
 constexpr float kShadowStep = 4.0f;
-// Casters at least this big (bounding radius, m) are kept in the still map (walls, pillars,
-// crates); smaller ones (bodies, props) are drawn over a copy of it whenever one moves.
+// Casters at least this big (bounding radius, m) are the still ones (walls, pillars, crates): the
+// map is drawn at once when one of them or the square moves; smaller ones (bodies, props) moving
+// alone redraw it every kMovingShadowFrames frames.
 constexpr float kStillCaster = 1.2f;
+constexpr int kMovingShadowFrames = 3;
 constexpr float kLeastCaster = 0.12f;
 // Particles drawn at most per frame, by quality.
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
@@ -247,10 +249,8 @@ SceneRenderer::~SceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   for (unsigned t : textures_)
     if (t) glDeleteTextures(1, &t);
-  for (unsigned t : shadowTextures_)
-    if (t) glDeleteTextures(1, &t);
-  for (unsigned f : shadowFbos_)
-    if (f) glDeleteFramebuffers(1, &f);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
@@ -448,29 +448,23 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
       return false;
     }
     shadowMvp_ = shadowProgram_.uniform("u_mvp");
-    // Two maps: the still casters' (walls, pillars, crates), drawn when the square moves, and
-    // the one sampled: a copy of it with the moving casters drawn over it.
-    bool complete = true;
-    for (int i = 0; i < 2; ++i) {
-      glGenTextures(1, &shadowTextures_[i]);
-      glBindTexture(GL_TEXTURE_2D, shadowTextures_[i]);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-      glGenFramebuffers(1, &shadowFbos_[i]);
-      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[i]);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTextures_[i],
-                             0);
-      const GLenum none = GL_NONE;
-      glDrawBuffers(1, &none);
-      glReadBuffer(GL_NONE);
-      complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
       Log::error("RENDER: the shadow map cannot be drawn into; shadows are off");
@@ -528,7 +522,12 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
   const std::uint64_t stillKey = hash(begin, begin + still);
   const std::uint64_t movingKey = hash(begin + still, begin + casters_.size());
   const bool stillChanged = stillKey != stillKey_;
-  if (!stillChanged && movingKey == movingKey_) return true;
+  // Bodies moving alone redraw the map every few frames: their shadows follow at a third of the
+  // frame rate, and the pass costs a third as much in a fight.
+  ++framesSinceShadow_;
+  if (!stillChanged && (movingKey == movingKey_ || framesSinceShadow_ < kMovingShadowFrames))
+    return true;
+  framesSinceShadow_ = 0;
   stillKey_ = stillKey;
   movingKey_ = movingKey;
   ++shadowPasses_;
@@ -562,18 +561,9 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     }
     glDisable(GL_SCISSOR_TEST);
   };
-  if (stillChanged) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[0]);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    draw(begin, begin + still);
-  }
-  // The sampled map: the still casters' copied, the moving ones drawn over them.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbos_[0]);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbos_[1]);
-  glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
-                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[1]);
-  draw(begin + still, begin + casters_.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  draw(begin, begin + casters_.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
@@ -739,8 +729,9 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     float distance;
   };
   std::array<Lamp, kMaxLamps> lamps{};
+  // Low quality leaves the lamps out: a loop over them in every pixel is what it saves.
   PointLight::active().forEach([&](const PointLight& l) {
-    if (!l.isActiveAndEnabled() || l.range <= 0.0f) return;
+    if (quality_ == 0 || !l.isActiveAndEnabled() || l.range <= 0.0f) return;
     const glm::vec3 at = l.transform().position();
     const float dist = glm::distance(at, eye) - l.range;
     if (outside(viewProj_, at, l.range)) return;
@@ -791,7 +782,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     const glm::mat4 shadowMatrix = bias * lightViewProj_;
     glUniformMatrix4fv(mp.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTextures_[1]);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
   }
   if (lamps_ > 0) {

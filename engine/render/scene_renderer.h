@@ -37,7 +37,8 @@ class SceneRenderer {
   // Draws the scene into the drawable; without a camera it clears to `emptyColour`.
   void render(Engine& engine, glm::ivec2 drawable, glm::vec4 emptyColour);
 
-  // 0 low (no shadows, materials in their mean colour, thinned particles), 1 high (the default).
+  // 0 low (no shadows or lamps, materials in their mean colour, thinned particles), 1 high (the
+  // default).
   void setQuality(int quality);
   int quality() const { return quality_; }
 
@@ -51,7 +52,7 @@ class SceneRenderer {
   // Meshes drawn into the shadow map in the last frame; 0 when it had no shadow pass.
   int shadowCastersLastFrame() const { return shadowCasters_; }
   // Times the shadow map was drawn; frames where neither the sun's square nor a caster moved
-  // reuse the last one.
+  // (or only small casters moved, since the last few frames) reuse the last one.
   std::uint64_t shadowPasses() const { return shadowPasses_; }
   int lampsLastFrame() const { return lamps_; }
   int particlesLastFrame() const { return particles_; }
@@ -105,11 +106,12 @@ class SceneRenderer {
     a.fill(glm::vec3(-1.0f));  // not yet sampled
     return a;
   }();
-  unsigned shadowFbos_[2] = {0, 0}, shadowTextures_[2] = {0, 0};
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0;
   std::vector<ParticleVertex> particleVertices_;
   std::vector<Draw> opaque_, blended_, casters_;
   std::uint64_t stillKey_ = 0, movingKey_ = 0, shadowPasses_ = 0;
+  int framesSinceShadow_ = 0;
   std::vector<std::uint8_t> scratch_;
   glm::mat4 viewProj_{1.0f};
   glm::mat4 lightViewProj_{1.0f};

@@ -76,7 +76,7 @@ void main() {
   vec3 a = abs(n);
   vec2 plane = a.y > 0.5 ? w.xz : (a.x > 0.5 ? w.zy : w.xy);
   v_uv = vec4(a_uv, u_tile.x > 0.0 ? plane * u_tile.x : a_uv * u_tile.y);
-  // Lit per vertex: exact on the flat faces that make up most of a level, and it keeps the
+  // Lit per vertex: exact on the flat faces that make up most of a scene, and it keeps the
   // per-pixel work small for software renderers.
   float diffuse = max(dot(n, u_toLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;

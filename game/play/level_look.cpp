@@ -10,7 +10,7 @@ namespace game {
 
 void LevelLook::apply() const {
   if (engine::Renderer* r = engine::Renderer::active())
-    r->scene().setQuality(engine::Prefs::getInt(kGraphicsQuality, kDefaultGraphicsQuality));
+    r->scene().setQuality(engine::Prefs::get(kGraphicsQuality));
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
   camera->skyTop = glm::vec4(skyColor, 1.0f);

@@ -163,7 +163,7 @@ TEST(SceneLighting, TheStoredLowQualityDrawsNoShadows) {
     SCOPED_TRACE(c.stored);
     WindowWorld w;
     VM_REQUIRE_WINDOW(w);
-    if (c.stored >= 0) engine::Prefs::setInt(game::kGraphicsQuality, c.stored);
+    if (c.stored >= 0) engine::Prefs::set(game::kGraphicsQuality, c.stored);
     w.load("GamePlay");
     w.seconds(0.3);
     w.capture();

@@ -109,8 +109,6 @@ TEST(SceneLighting, ShadowsFallOnEveryLevelAndNightLevelsHaveLamps) {
   });
   ASSERT_NE(manager, nullptr);
   ASSERT_GE(manager->levelCount(), 1);
-  for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
-    if (c) c->gameObject().setActive(false);
   GameObject& eye = GameObject::create("TestEye");
   auto& camera = eye.addComponent<engine::Camera>();
   camera.depth = 100;
@@ -124,6 +122,9 @@ TEST(SceneLighting, ShadowsFallOnEveryLevelAndNightLevelsHaveLamps) {
       if (other && other.get() != root) other->setActive(false);
     root->setActive(true);
     w.frames(1);
+    // The view alone: no panel (a mission's end screen, say) in front of it.
+    for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
+      if (c) c->gameObject().setActive(false);
     GameObject* sun = root->child("Sun");
     ASSERT_NE(sun, nullptr);
     const glm::vec3 toLight = -glm::normalize(sun->transform().forward());
@@ -131,6 +132,9 @@ TEST(SceneLighting, ShadowsFallOnEveryLevelAndNightLevelsHaveLamps) {
     ASSERT_TRUE(pointInWallShadow(*root, toLight, spot)) << "no open floor behind a wall";
     lookDownAt(eye, spot, -glm::normalize(glm::vec3(toLight.x, 0.0f, toLight.z)));
 
+    // Lamps off while the two qualities are compared (low quality leaves them out).
+    GameObject* lamps = root->child("Lamps");
+    if (lamps) lamps->setActive(false);
     w.renderer().scene().setQuality(1);
     const Capture shadowed = w.capture();
     EXPECT_GT(w.renderer().scene().shadowCastersLastFrame(), 0) << "no shadow pass";
@@ -143,7 +147,8 @@ TEST(SceneLighting, ShadowsFallOnEveryLevelAndNightLevelsHaveLamps) {
     w.renderer().scene().setQuality(1);
 
     // Night levels: their lamps light the view under them.
-    if (GameObject* lamps = root->child("Lamps"); lamps && !lamps->children().empty()) {
+    if (lamps) lamps->setActive(true);
+    if (lamps && !lamps->children().empty()) {
       ++nightLevels;
       const glm::vec3 lamp = lamps->children().front()->transform().position();
       lookDownAt(eye, {lamp.x, 0.0f, lamp.z}, {0.0f, 0.0f, 0.0f});

@@ -40,8 +40,11 @@ class ControlLayout : public engine::Component {
 
   // Default (flag not exactly "true"): nothing changes and the object keeps the scene's place.
   // Customized: the three floats (0 for an absent one) go into ButtonPosition and become the
-  // object's world position. Before that the stored size and opacity are applied to the object,
-  // and a control that stops being customized (the layout reset) goes back to its anchored place.
+  // object's world position; a position off the screen is shown at the nearest place on it, and
+  // one that is not a finite number leaves the object at the scene's place. Neither rewrites
+  // the stored keys; each logs one line per control and scene. Before that the stored size and
+  // opacity are applied to the object, and a control that stops being customized (the layout
+  // reset) goes back to its anchored place.
   void restore();
 
   engine::Ref<engine::GameObject> object_;
@@ -59,10 +62,16 @@ class ControlLayout : public engine::Component {
   void captureLook(engine::GameObject& o);
   void applyLook(engine::GameObject& o);
 
+  // False when this control's bad stored position was already logged in this scene.
+  bool firstWarning() const;
+  // Puts a control whose stored position was applied back at its anchored place.
+  void backToSceneDefault();
+
   const ControlKeys* keys_;
   Look look_;
   // The stored position was put on the object at the last restore.
   bool applied_ = false;
+  bool warnedBadPosition_ = false;
 };
 
 }  // namespace game

@@ -51,7 +51,9 @@ using Key = engine::PrefKey<T>;
   X(float, kLayoutScale, "layoutScale", 1.0f,                                                    \
     "Size of every touch control, a factor on its own size, 0.5 to 2 (absent: 1).")              \
   X(float, kLayoutOpacity, "layoutOpacity", 1.0f,                                                \
-    "Opacity of every touch control, a factor on its own opacity, 0.2 to 1 (absent: 1).")
+    "Opacity of every touch control, a factor on its own opacity, 0.2 to 1 (absent: 1).")     \
+  X(int, kGraphicsQuality, "graphicsQuality", 1,                                                 \
+    "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")
 
 #define VM_DECLARE_KEY(type, constant, name, absent, meaning) \
   inline constexpr Key<type> constant{name, absent, meaning};

@@ -69,7 +69,9 @@ class ControlLayoutTest : public ::testing::Test {
   }
 
   GameObject& real(std::size_t i) const { return *hud_->children().at(i); }
-  GameObject& preview(std::size_t i) const { return *panel_->children().at(i); }
+  GameObject& preview(std::size_t i) const {
+    return *panel_->child(std::string(kControlKeys[i].control));
+  }
   static glm::vec3 position(const GameObject& o) { return o.transform().position(); }
 
   // Whether the object sits where its anchors put it (re-applying them moves nothing).
@@ -292,11 +294,13 @@ TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZer
       previews = &group(root, "panel", Anchor::Stretch, {0, 0}, {0, 0});
       content::buildControlPreviews(*previews);
       realDefault = hud->children()[reload]->transform().position();
-      previewDefault = previews->children()[reload]->transform().position();
+      previewDefault =
+          previews->child(std::string(kControlKeys[reload].control))->transform().position();
     });
     world.frames(2);
     const glm::vec3 real = hud->children()[reload]->transform().position();
-    const glm::vec3 preview = previews->children()[reload]->transform().position();
+    const glm::vec3 preview =
+        previews->child(std::string(kControlKeys[reload].control))->transform().position();
     EXPECT_EQ(real, c.customized ? c.expected : realDefault);
     EXPECT_EQ(preview, c.customized ? c.expected : previewDefault);
     EXPECT_EQ(store->dirtyCount(), store->size());  // reading wrote nothing back

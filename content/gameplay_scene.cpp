@@ -168,6 +168,7 @@ void buildPanels(GamePlayScene& s) {
           gm, "ExitGame");
   addLookSensitivityRow(settings, {150, -110});
   addAimLookRow(settings, {0, -190});
+  addGraphicsQualityRow(settings, {0, 200});
   onClick(button(settings, "btnBack", Anchor::Bottom, {0, 30}, kEndButton, "Back", kBackColour), gm,
           "SetingBack");
   s.settingPanel = &settings;

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "game/frontend/graphics_quality_switch.h"
 #include "game/play/aim_look.h"
 #include "game/play/game_manager.h"
 #include "game/progress/keys.h"
@@ -184,6 +185,14 @@ void addAimLookRow(GameObject& panel, glm::vec2 at) {
       button(panel, "btnLookInvert", Anchor::Center, {at.x + 150, at.y}, {240, 64}, "INVERT OFF", kRowColour);
   onClick(b, invert, "LookInvert");
   invert.display = b.child("Text")->getComponent<engine::Text>();
+}
+
+void addGraphicsQualityRow(GameObject& panel, glm::vec2 at) {
+  GameObject& b =
+      button(panel, "btnGraphicsQuality", Anchor::Center, at, {320, 64}, "GRAPHICS HIGH", kRowColour);
+  auto& quality = b.addComponent<game::GraphicsQualitySwitch>();
+  onClick(b, quality, "GraphicsQuality");
+  quality.display = b.child("Text")->getComponent<engine::Text>();
 }
 
 void buildShooter(GamePlayScene& s) {

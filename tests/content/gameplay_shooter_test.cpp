@@ -248,4 +248,33 @@ TEST(ShooterMenuTest, StoredLookSettingsOutsideTheirRangesAreHeldInside) {
   EXPECT_EQ(engine::Prefs::get(game::kLookInvert), 0);
 }
 
+// The graphics-quality switch of both settings panels: high by default, low at a tap, and a value
+// outside 0 and 1 is read as the nearest of them.
+TEST(ShooterMenuTest, TheGraphicsQualitySwitchIsInBothSettingsPanels) {
+  for (const bool play : {false, true}) {
+    SCOPED_TRACE(play ? "play" : "menu");
+    GamePlayWorld world;
+    if (play) {
+      world.useLevels(kLevels);
+      world.play(1);
+      world.tap("btnCloseBriefing");
+      world.tap("btnPause");
+      world.tap("pnPause/btnSettings");
+    } else {
+      world.startAt("MainMenu");
+      world.tap("btnSettings");
+    }
+    GameObject* b = GameObject::find("btnGraphicsQuality");
+    ASSERT_NE(b, nullptr);
+    const auto text = [&] { return b->child("Text")->getComponent<engine::Text>()->text(); };
+    EXPECT_EQ(text(), "GRAPHICS HIGH");
+    world.tap(b->path());
+    EXPECT_EQ(engine::Prefs::get(game::kGraphicsQuality), 0);
+    EXPECT_EQ(text(), "GRAPHICS LOW");
+    engine::Prefs::set(game::kGraphicsQuality, 9);
+    world.frame();
+    EXPECT_EQ(text(), "GRAPHICS HIGH");
+  }
+}
+
 }  // namespace

@@ -419,3 +419,28 @@ TEST(ControlLayoutScenes, BadStoredPositionsAreShownWhereAFingerReachesThem) {
     }
   }
 }
+
+// A whole layout stored on a 1280x720 screen (mirrored, so every control is stored, the far-right
+// ones too) keeps every real control fully on the screen of a wider phone. (On a narrower screen a
+// control whose pivot is on it but whose rectangle reaches past the edge is shown as stored.)
+TEST(ControlLayoutScenes, ALayoutStoredAt1280x720StaysOnAWiderScreen) {
+  GameWorld w;
+  openMenuCustomization(w);
+  drag(w, previewPath(kFire), {1270, 500});
+  ASSERT_TRUE(w.tap("btnLayoutMirror"));
+  ASSERT_TRUE(w.tap("btnSave"));
+  for (const glm::ivec2 size : {glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    w.engine().setScreenSize(size.x, size.y);
+    w.startAt("GamePlay");
+    w.frames(2);
+    for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
+      SCOPED_TRACE(realPath(i));
+      const engine::Rect r = rectOf(w, realPath(i));
+      EXPECT_GE(r.min.x, 0.0f);
+      EXPECT_GE(r.min.y, 0.0f);
+      EXPECT_LE(r.max().x, float(w.engine().screenWidth()));
+      EXPECT_LE(r.max().y, float(w.engine().screenHeight()));
+    }
+  }
+}

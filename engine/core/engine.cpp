@@ -804,6 +804,7 @@ void Engine::activateScene(SceneId staged, const std::string& name) {
   activeScene_ = staged;
   activeSceneName_ = name;
   ++loadCount_;
+  Log::info("SCENE: [" + name + "] loaded");
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject* g = objects_[i].get();
     if (g && !g->parent_ && g->scene_ == staged && !g->loaded_) markLoaded(*g);

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <bit>
+#include "engine/core/bit_cast.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>

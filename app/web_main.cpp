@@ -1,0 +1,166 @@
+// Entry point of the browser build: the page shell (web/shell/index.html) mounts the saves,
+// fetches a script when the address asks for one, and calls main with the command line it makes
+// of the address (`--data-dir`, `--fresh-data`, `--script`). The same options as the desktop
+// program apply; a script's "# velmora: ARGS" lines add theirs, as the scenario tests do.
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/driver.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "app/window_ads.h"
+#include "content/level_catalog.h"
+#include "content/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/store/preference_store.h"
+#include "kits/adsim/ad_sim_system.h"
+#include "web/web_host.h"
+#include "web/web_page.h"
+
+namespace {
+
+// The options of a script's "# velmora: ARGS" lines, split at spaces.
+std::vector<std::string> directiveArgs(const std::string& file) {
+  std::vector<std::string> args;
+  std::ifstream in(file);
+  std::string line;
+  const std::string tag = "# velmora: ";
+  while (std::getline(in, line)) {
+    if (line.rfind(tag, 0) != 0) continue;
+    std::istringstream words(line.substr(tag.size()));
+    for (std::string w; words >> w;) args.push_back(w);
+  }
+  return args;
+}
+
+// What lives for the whole page: the interactive loop keeps running after main returns.
+struct Game {
+  std::unique_ptr<web::WebHost> host;
+  std::unique_ptr<engine::Runtime> runtime;
+};
+Game* gGame = nullptr;
+
+// The last console line of a script run, which the page's tests wait for.
+int finishScript(const std::string& name, int status) {
+  std::cout << "velmora: script " << name << " exit " << status << std::endl;
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  app::Options o;
+  if (auto status = app::parseOptions(argc, argv, o)) return *status;
+  const std::string scriptName = o.script.filename().string();
+  if (!o.script.empty()) {
+    for (auto& a : directiveArgs(o.script.string())) args.push_back(a);
+    std::vector<char*> all;
+    for (auto& a : args) all.push_back(a.data());
+    o = app::Options{};
+    if (auto status = app::parseOptions(static_cast<int>(all.size()), all.data(), o))
+      return finishScript(scriptName, *status);
+  }
+  engine::Log::setEchoLevel(o.logLevel);
+  content::setLevelsDir(o.contentDir);
+
+  auto* game = new Game;  // lives as long as the page
+  gGame = game;
+  game->host = std::make_unique<web::WebHost>();
+  std::string why;
+  if (!game->host->open(why)) {
+    velmora_web_notice(
+        ("Velmora Strike cannot start: " + why + ". Open it in a browser with WebGL2 turned on.")
+            .c_str(),
+        1);
+    std::cerr << "velmora: " << why << "\n";
+    return o.script.empty() ? 3 : finishScript(scriptName, 3);
+  }
+
+  std::optional<app::Script> script;
+  if (!o.script.empty()) {
+    app::ScriptError err;
+    script = app::loadScript(o.script, err);
+    if (!script) {
+      std::cerr << scriptName << ":" << err.line << ": " << err.message << "\n";
+      return finishScript(scriptName, 2);
+    }
+  }
+
+  adsim::Config ads;
+  ads.fillRate = o.adFill;
+  ads.latencySeconds = o.adLatency;
+  ads.adLengthSeconds = o.adLength;
+  ads.seed = o.seed;
+  adsim::setDefaultConfig(ads);
+
+  engine::RuntimeOptions ro;
+  ro.engine.frameDelta = o.frameDelta;
+  ro.engine.seed = o.seed;
+  ro.engine.headless = false;
+  ro.dataDir = o.dataDir;
+  // Storage refused: the saves live in memory for this visit (the page says so once).
+  ro.memoryStore = velmora_web_storage_failed() != 0;
+  ro.logToFile = false;
+  game->runtime = std::make_unique<engine::Runtime>(ro);
+  engine::Runtime& rt = *game->runtime;
+  if (o.freshData) {
+    rt.store().deleteAll();
+    rt.store().flush();
+    velmora_web_sync_store();
+  }
+  content::registerScenes(rt.engine());
+  web::WebHost& host = *game->host;
+  if (!host.attach(rt.engine(), why)) {
+    velmora_web_notice(("Velmora Strike cannot start: the renderer failed: " + why).c_str(), 1);
+    return o.script.empty() ? 3 : finishScript(scriptName, 3);
+  }
+  host.renderer().addOverlay(&app::WindowAds::draw);
+  host.setPointerFilter(&app::WindowAds::consume);
+
+  engine::Engine& e = rt.engine();
+  const std::string first = o.startScene.empty() ? e.buildList().front() : o.startScene;
+  if (!e.hasScene(first)) {
+    std::cerr << "velmora: --start-scene: no scene named \"" << first << "\"\n";
+    return o.script.empty() ? 2 : finishScript(scriptName, 2);
+  }
+  e.loadNow(first);
+
+  if (script) {
+    // A script steps at the fixed frame delta as fast as the page allows: frames run without
+    // drawing, and every 25 ms one frame is drawn and the page gets its turn (events, the
+    // console), so the run never holds the page.
+    host.setFeedInput(false);
+    using Clock = std::chrono::steady_clock;
+    auto lastYield = Clock::now();
+    std::function<void()> step = [&e, &host, &lastYield] {
+      const bool show = Clock::now() - lastYield >= std::chrono::milliseconds(25);
+      host.renderer().setDrawing(show);
+      host.step(e.config().frameDelta);
+      if (show) {
+        emscripten_sleep(0);
+        lastYield = Clock::now();
+      }
+    };
+    std::function<bool(const std::string&, std::string&)> shot =
+        [&host](const std::string& f, std::string& reason) { return host.screenshot(f, reason); };
+    app::Driver driver(e, step, std::cerr, shot);
+    const int status = driver.run(*script);
+    host.renderer().setDrawing(true);
+    rt.store().flush();
+    velmora_web_sync_store();
+    return finishScript(scriptName, status);
+  }
+  host.run();
+  return 0;
+}

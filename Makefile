@@ -6,8 +6,6 @@ WEB_BUILD  ?= build-web
 # make web-serve serves on this address; WEB_HOST=0.0.0.0 opens it to the local network (a phone).
 WEB_HOST   ?= 127.0.0.1
 WEB_PORT   ?= 8080
-# emcc's JS optimiser needs Debian's acorn module.
-WEB_ENV    := NODE_PATH=/usr/share/nodejs
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -50,9 +48,7 @@ bench: deps
 # The browser build: build-web/index.html with the game's .js, .wasm and data, the manifest and
 # the service worker. Bullet and SQLite are built for wasm once and kept in $(WEB_BUILD)/deps.
 web: deps
-	@bash scripts/web_deps.sh $(WEB_BUILD) $(JOBS)
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@bash scripts/web_build.sh $(WEB_BUILD) $(JOBS)
 
 web-serve: web
 	@echo "Velmora Strike on http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl-C stops)"

@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,6 +24,8 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/preference_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "kits/adsim/ad_sim_system.h"
 #include "web/web_host.h"
 #include "web/web_page.h"
@@ -47,12 +50,25 @@ std::vector<std::string> directiveArgs(const std::string& file) {
 struct Game {
   std::unique_ptr<web::WebHost> host;
   std::unique_ptr<engine::Runtime> runtime;
+  std::unique_ptr<app::Driver> inspector;  // resolves selectors for velmora_web_inspect
 };
 Game* gGame = nullptr;
 
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) continue;
+    out += c;
+  }
+  return out + "\"";
+}
+
 // The last console line of a script run, which the page's tests wait for.
 int finishScript(const std::string& name, int status) {
-  std::cout << "velmora: script " << name << " exit " << status << std::endl;
+  std::cout.flush();
+  std::cerr.flush();
+  velmora_web_script_done(name.c_str(), status);
   return status;
 }
 
@@ -135,6 +151,8 @@ int main(int argc, char** argv) {
     return o.script.empty() ? 2 : finishScript(scriptName, 2);
   }
   e.loadNow(first);
+  game->inspector = std::make_unique<app::Driver>(
+      e, [] {}, std::cerr);
 
   if (script) {
     // A script steps at the fixed frame delta as fast as the page allows: frames run without
@@ -163,4 +181,34 @@ int main(int argc, char** argv) {
   }
   host.run();
   return 0;
+}
+
+// For the page's tests and tools: what a selector of the automation scripts finds, as JSON —
+// {"ok":true,"path":...,"x":..,"y":..,"w":..,"h":..} with the element's centre and size in CSS
+// pixels (UI elements), "text" (texts) and "position" (the object's world position), or
+// {"ok":false,"why":...}. It only reads.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_web_inspect(const char* selector) {
+  static std::string out;
+  if (!gGame || !gGame->inspector) return "{\"ok\":false,\"why\":\"the game has not started\"}";
+  std::string why;
+  engine::GameObject* g = gGame->inspector->resolveOne(selector, why);
+  if (!g) {
+    out = "{\"ok\":false,\"why\":" + jsonString(why) + "}";
+    return out.c_str();
+  }
+  std::ostringstream json;
+  json << "{\"ok\":true,\"path\":" << jsonString(g->path());
+  if (auto* rt = g->getComponent<engine::RectTransform>()) {
+    const engine::Rect r = rt->screenRect();
+    const glm::vec2 c = gGame->host->uiToCss(r.center());
+    const glm::vec2 lo = gGame->host->uiToCss(r.min);
+    const glm::vec2 hi = gGame->host->uiToCss(r.max());
+    json << ",\"x\":" << c.x << ",\"y\":" << c.y << ",\"w\":" << std::abs(hi.x - lo.x)
+         << ",\"h\":" << std::abs(hi.y - lo.y);
+  }
+  if (auto* t = g->getComponent<engine::Text>()) json << ",\"text\":" << jsonString(t->text());
+  const glm::vec3 p = g->transform().position();
+  json << ",\"position\":[" << p.x << "," << p.y << "," << p.z << "]}";
+  out = json.str();
+  return out.c_str();
 }

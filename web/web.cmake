@@ -74,7 +74,7 @@ target_link_options(velmora PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_velmora_web_inspect','_velmora_web_page_hidden']"
   "SHELL:--js-library ${web_js_library}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/levels@/velmora/content/levels"
   "SHELL:--preload-file ${web_font}@${web_font}"
@@ -85,10 +85,14 @@ file(GLOB web_shell CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell/*.html
      ${CMAKE_SOURCE_DIR}/web/shell/*.js ${CMAKE_SOURCE_DIR}/web/shell/*.json
      ${CMAKE_SOURCE_DIR}/web/shell/*.svg ${CMAKE_SOURCE_DIR}/web/shell/*.png)
 file(GLOB web_scenarios CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.vms)
+# Scripts of the browser tests only (later page loads that check what earlier ones stored).
+file(GLOB web_checks CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/*.vms)
 # Copied on every build (a few small files), so an edit of the shell alone reaches the page.
 add_custom_target(velmora_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${web_shell} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/scenarios
   COMMAND ${CMAKE_COMMAND} -E copy ${web_scenarios} ${CMAKE_BINARY_DIR}/scenarios
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/checks
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_checks} ${CMAKE_BINARY_DIR}/checks
   DEPENDS velmora
   VERBATIM)

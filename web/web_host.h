@@ -43,6 +43,10 @@ class WebHost {
   void setFeedInput(bool feed) { feedInput_ = feed; }
 
   static glm::ivec2 uiSizeFor(glm::ivec2 drawable);
+  // A point of the UI (bottom-left origin) in the page's CSS pixels (top-left origin).
+  glm::vec2 uiToCss(glm::vec2 ui) const {
+    return {ui.x * css_.x / ui_.x, css_.y - ui.y * css_.y / ui_.y};
+  }
   glm::ivec2 drawableSize() const { return drawable_; }
 
   // One engine frame of `dt` seconds, drawn.

@@ -16,7 +16,22 @@ mergeInto(LibraryManager.library, {
       }
       v.syncing = false;
       v.syncs = (v.syncs || 0) + 1;
+      var waiting = v.afterSync || [];
+      v.afterSync = [];
+      waiting.forEach(function (f) { f(); });
     });
+  },
+
+  velmora_web_script_done: function (name, status) {
+    // The closing line waits for the saves to reach storage, so a page closed on it loses none.
+    var v = Module.velmora;
+    var line = 'velmora: script ' + UTF8ToString(name) + ' exit ' + status;
+    if (v && v.syncing) {
+      v.afterSync = v.afterSync || [];
+      v.afterSync.push(function () { console.log(line); });
+    } else {
+      console.log(line);
+    }
   },
 
   velmora_web_open_url: function (ptr) {

@@ -5,6 +5,8 @@ extern "C" {
 // Copies the in-memory file system's saves to the browser's persistent storage (asynchronous;
 // calls made while a copy runs are merged into one more copy).
 void velmora_web_sync_store();
+// Prints the closing console line of a script run once the saves are in storage.
+void velmora_web_script_done(const char* name, int status);
 // Opens `url` in a new tab with no link back to this page.
 int velmora_web_open_url(const char* url);
 // Shows a line of text over the game (the storage notice, a fatal error).

@@ -57,5 +57,13 @@ web-serve: web
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD)/velmora
 
+# The tree's C++ files against .clang-format (clang-format 14); 'make format' rewrites them.
+.PHONY: format format-check
+format-check: deps
+	@bash scripts/format.sh
+
+format: deps
+	@bash scripts/format.sh --fix
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

@@ -23,10 +23,10 @@
 #include "engine/ui/rect_transform.h"
 #include "game/play/tags.h"
 #include "game/progress/preferences.h"
-#include "kits/shooter/enemy_damage.h"
+#include "kits/shooter/enemy_health.h"
 #include "kits/shooter/input_names.h"
 #include "kits/shooter/nav_grid.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/sight.h"
 #include "kits/shooter/weapon.h"
 #include "kits/shooter/weapon_inventory.h"
@@ -148,7 +148,7 @@ class Autoplay {
 
   engine::Ref<GameObject> player_, view_, complete_, over_, briefing_, closeBriefing_, pause_,
       resume_, tips_, healthBar_, missionKey_, radar_, openBriefing_, bomb_, plantingPoint_;
-  engine::Ref<shooter::PlayerCharacter> character_;
+  engine::Ref<shooter::PlayerBody> character_;
   engine::Ref<shooter::WeaponInventory> inventory_;
   engine::Ref<engine::Camera> camera_;
   float normalFov_ = 60.0f;
@@ -193,9 +193,9 @@ void Autoplay::say(const std::string& line) {
 void Autoplay::findScene() {
   GameObject* p = GameObject::findWithTag(game::kPlayerTag);
   player_ = p;
-  character_ = p ? p->getComponent<shooter::PlayerCharacter>() : nullptr;
+  character_ = p ? p->getComponent<shooter::PlayerBody>() : nullptr;
   inventory_ = p ? p->getComponent<shooter::WeaponInventory>() : nullptr;
-  if (const shooter::PlayerCharacter* pc = character_.get()) view_ = pc->view;
+  if (const shooter::PlayerBody* pc = character_.get()) view_ = pc->view;
   if (GameObject* v = view_.get()) camera_ = v->getComponent<engine::Camera>();
   if (const engine::Camera* c = camera_.get()) normalFov_ = c->fieldOfView;
   complete_ = findAny(engine_, "pnLevelComplete");
@@ -254,7 +254,7 @@ void Autoplay::see() {
   for (std::string_view tag : {game::kEnemyTag, game::kSoldierTag}) {
     GameObject::findGameObjectsWithTag(tag, found);
     for (GameObject* g : found) {
-      const auto* damage = g->getComponent<shooter::EnemyDamage>();
+      const auto* damage = g->getComponent<shooter::EnemyHealth>();
       if (!damage || damage->isDead()) continue;
       Foe f;
       f.object = g;
@@ -297,7 +297,7 @@ bool Autoplay::pressControl(std::string_view buttonName) {
 }
 
 void Autoplay::learnLook() {
-  const shooter::PlayerCharacter* pc = character_.get();
+  const shooter::PlayerBody* pc = character_.get();
   if (!pc) return;
   const float yaw = pc->yaw();
   const float moved = fingers_.lookMoved().x;
@@ -393,7 +393,7 @@ void Autoplay::think() {
     char line[200];
     int visible = 0;
     for (const Foe& f : foes_) visible += f.visible ? 1 : 0;
-    const shooter::PlayerCharacter* pc = character_.get();
+    const shooter::PlayerBody* pc = character_.get();
     std::snprintf(line, sizeof line, "at (%.1f, %.1f) yaw %.0f hp %.0f; %zu foes, %d in sight%s%s",
                   at.x, at.z, pc ? pc->yaw() : 0.0f, pc ? pc->hitPoints : 0.0f, foes_.size(),
                   visible, p.fight ? "; fighting" : "", p.moveTo ? "; walking" : "");
@@ -510,32 +510,44 @@ Autoplay::Plan Autoplay::plan() {
     if (!p.fight && quarry->visible) p.fight = quarry;
   };
 
-  if (m == game::Mission::Mission5) {
-    GameObject* bomb = bomb_.get();
-    const GameObject* point = plantingPoint_.get();
-    if (bomb && bomb->activeInHierarchy() && point) {
-      const bool carried = flatDistance(bomb->transform().position(), pos) < 1.5f;
-      p.moveTo = carried ? point->transform().position() : bomb->transform().position();
-    } else if (point) {
-      if (!bombPlanted_) {
-        bombPlanted_ = true;
-        safeSpot_ = safeSpot(point->transform().position());
-        say("bomb planted; running clear");
+  switch (game::missionInfo(m).objective) {
+    case game::Objective::PlantBomb: {
+      GameObject* bomb = bomb_.get();
+      const GameObject* point = plantingPoint_.get();
+      if (bomb && bomb->activeInHierarchy() && point) {
+        const bool carried = flatDistance(bomb->transform().position(), pos) < 1.5f;
+        p.moveTo = carried ? point->transform().position() : bomb->transform().position();
+      } else if (point) {
+        if (!bombPlanted_) {
+          bombPlanted_ = true;
+          safeSpot_ = safeSpot(point->transform().position());
+          say("bomb planted; running clear");
+        }
+        if (safeSpot_ && flatDistance(*safeSpot_, pos) > kWaypointReach) p.moveTo = *safeSpot_;
       }
-      if (safeSpot_ && flatDistance(*safeSpot_, pos) > kWaypointReach) p.moveTo = *safeSpot_;
+      p.run = true;
+      break;
     }
-    p.run = true;
-  } else if (m == game::Mission::Mission2 && level_.vehicle) {
-    p.moveTo = level_.vehicle->position;
-    p.run = true;
-  } else if ((m == game::Mission::Mission4 || m == game::Mission::Mission1) &&
-             !level_.goals.empty() && !level_.enemyCount) {
-    p.moveTo = level_.goals.front().position;
-    p.run = !fight;
-  } else if (m == game::Mission::Mission3 || m == game::Mission::Mission6) {
-    hunt(nearest(true));
-  } else {
-    hunt(nearest(false));
+    case game::Objective::ReachVehicle:
+      if (level_.vehicle) {
+        p.moveTo = level_.vehicle->position;
+        p.run = true;
+      } else {
+        hunt(nearest(false));
+      }
+      break;
+    case game::Objective::Report:
+      // A goal to reach, unless the eliminate-all counter is the way to win.
+      if (!level_.goals.empty() && !level_.enemyCount) {
+        p.moveTo = level_.goals.front().position;
+        p.run = !fight;
+      } else {
+        hunt(nearest(false));
+      }
+      break;
+    case game::Objective::KillSoldiers:
+      hunt(nearest(true));
+      break;
   }
   if (!p.canMove) p.moveTo.reset();
   return p;
@@ -624,14 +636,14 @@ void Autoplay::steer(glm::vec3 goal, bool run) {
   const float radius = rt ? 0.5f * std::min(rt->size().x, rt->size().y) : 100.0f;
   fingers_.stick(centreOf(*stick), radius * 0.95f, value);
 
-  const shooter::PlayerCharacter* pc = character_.get();
+  const shooter::PlayerBody* pc = character_.get();
   if (run && pc && !pc->running() && now_ - runTapAt_ > 0.5 && glm::length(to) > 4.0f) {
     if (pressControl(si::kRun)) runTapAt_ = now_;
   }
 }
 
 void Autoplay::aim(std::optional<glm::vec3> at) {
-  const shooter::PlayerCharacter* pc = character_.get();
+  const shooter::PlayerBody* pc = character_.get();
   if (!at || !pc) {
     fingers_.look(lookHome_, glm::vec2(0.0f));
     return;

@@ -15,7 +15,7 @@
 #include "engine/core/game_object.h"
 #include "game/play/tags.h"
 #include "kits/shooter/enemy_ai.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 #include "tests/support/gameplay_world.h"
 
 namespace {
@@ -76,7 +76,7 @@ void playFight(benchmark::State& state, bool arena, int level) {
   world.play(level);
   world.tap("btnCloseBriefing");
   GameObject* player = GameObject::findWithTag(game::kPlayerTag);
-  auto* character = player ? player->getComponent<shooter::PlayerCharacter>() : nullptr;
+  auto* character = player ? player->getComponent<shooter::PlayerBody>() : nullptr;
   if (!character) {
     state.SkipWithError("no player");
     return;

@@ -14,7 +14,7 @@ constexpr float kBodyRadius = 0.4f;
 constexpr float kBodyHeight = 1.8f;
 }  // namespace
 
-shooter::PlayerCharacter& addPlayerCharacter(engine::GameObject& player) {
+shooter::PlayerBody& addPlayerCharacter(engine::GameObject& player) {
   auto& marker = player.addComponent<minimap::MinimapMarker>();
   marker.kind = minimap::MarkerKind::Player;
   marker.colour = {0.3f, 0.8f, 1.0f, 1.0f};
@@ -44,7 +44,7 @@ engine::GameObject& makeEnemy(engine::GameObject& parent, std::string name, std:
   return enemy;
 }
 
-shooter::EnemyDamage& addEnemyDamage(engine::GameObject& enemy) {
+shooter::EnemyHealth& addEnemyDamage(engine::GameObject& enemy) {
   // The game's subclass: the kit's damage component with the death hook (coins, kills, effects).
   auto& damage = enemy.addComponent<game::EnemyDamage>();
   damage.Enemy = &enemy;

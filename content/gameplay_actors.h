@@ -13,14 +13,14 @@ class GameObject;
 }
 
 namespace shooter {
-class EnemyDamage;
-class PlayerCharacter;
+class EnemyHealth;
+class PlayerBody;
 }  // namespace shooter
 
 namespace content {
 
 // The player's character component. The game's subclass with the low-health check goes here.
-shooter::PlayerCharacter& addPlayerCharacter(engine::GameObject& player);
+shooter::PlayerBody& addPlayerCharacter(engine::GameObject& player);
 
 // The child of an enemy that carries its look (and that its animation clips move).
 inline constexpr std::string_view kModelName = "Model";
@@ -31,6 +31,6 @@ engine::GameObject& makeEnemy(engine::GameObject& parent, std::string name, std:
                               glm::vec3 position, glm::vec4 colour);
 
 // The enemy's damage component. The game's subclass with the death hook goes here.
-shooter::EnemyDamage& addEnemyDamage(engine::GameObject& enemy);
+shooter::EnemyHealth& addEnemyDamage(engine::GameObject& enemy);
 
 }  // namespace content

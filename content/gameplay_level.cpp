@@ -19,7 +19,7 @@
 #include "game/play/mission_ai.h"
 #include "game/play/objective_trigger.h"
 #include "game/play/tags.h"
-#include "kits/shooter/enemy_damage.h"
+#include "kits/shooter/enemy_health.h"
 
 namespace content {
 
@@ -152,8 +152,7 @@ void buildProps(GameObject& root, const LevelFile& file) {
 
 void buildCharacters(GamePlayLevel& level, const LevelFile& file, game::MissionAI& mission) {
   GameObject& root = *level.root;
-  const auto m = file.mission;
-  const bool killMission = m == game::Mission::Mission3 || m == game::Mission::Mission6;
+  const bool killMission = game::killsSoldiers(file.mission);
 
   GameObject& enemies = GameObject::create("Enemies", &root);
   for (const Placement& p : file.enemies) {
@@ -169,7 +168,7 @@ void buildCharacters(GamePlayLevel& level, const LevelFile& file, game::MissionA
         makeEnemy(soldiers, "Soldier", game::kSoldierTag, p.position, kSoldierColour);
     // The kit raises a death once, so every counted soldier reaches MissionDone() exactly once.
     if (killMission)
-      soldier.getComponent<shooter::EnemyDamage>()->onDeath.bind(mission, "MissionDone");
+      soldier.getComponent<shooter::EnemyHealth>()->onDeath.bind(mission, "MissionDone");
     level.soldiers.push_back(&soldier);
   }
 }

@@ -33,7 +33,7 @@
 #include "kits/shooter/health_bar.h"
 #include "kits/shooter/input_names.h"
 #include "kits/shooter/nav_grid.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/player_shooting.h"
 #include "kits/shooter/shooter_hud.h"
 #include "kits/shooter/weapon.h"
@@ -266,7 +266,7 @@ engine::Image& uiImage(GameObject& o) {
 
 void buildHud(GamePlayScene& s) {
   GameObject& hud = *s.pnGamePlay;
-  auto* character = s.player->getComponent<shooter::PlayerCharacter>();
+  auto* character = s.player->getComponent<shooter::PlayerBody>();
   auto* shooting = s.player->getComponent<shooter::PlayerShooting>();
 
   auto& display = hud.addComponent<shooter::ShooterHud>();

@@ -26,12 +26,26 @@ namespace content {
 namespace {
 
 using game::Mission;
-constexpr MissionMask kMission1 = missionBit(Mission::Mission1);
-constexpr MissionMask kMission2 = missionBit(Mission::Mission2);
-constexpr MissionMask kMission4 = missionBit(Mission::Mission4);
-constexpr MissionMask kMission5 = missionBit(Mission::Mission5);
-constexpr MissionMask kArmedMissions = kAllMissions & ~(kMission2 | kMission5);
-constexpr MissionMask kKillMissions = missionBit(Mission::Mission3) | missionBit(Mission::Mission6);
+using game::Objective;
+
+// The missions whose row of the game's table satisfies `pick`.
+template <class Pick>
+constexpr MissionMask missionsWhere(Pick pick) {
+  MissionMask mask = 0;
+  for (const game::MissionInfo& m : game::kMissions)
+    if (pick(m)) mask |= missionBit(m.mission);
+  return mask;
+}
+constexpr MissionMask kArmedMissions = missionsWhere([](auto& m) { return m.armed; });
+constexpr MissionMask kKillMissions =
+    missionsWhere([](auto& m) { return m.objective == Objective::KillSoldiers; });
+constexpr MissionMask kVehicleMissions =
+    missionsWhere([](auto& m) { return m.objective == Objective::ReachVehicle; });
+constexpr MissionMask kBombMissions =
+    missionsWhere([](auto& m) { return m.objective == Objective::PlantBomb; });
+// Won by the first report: a goal's, the eliminate-all counter's or the tutorial's.
+constexpr MissionMask kReportMissions =
+    missionsWhere([](auto& m) { return m.objective == Objective::Report; });
 
 using L = LevelFile;
 
@@ -58,17 +72,17 @@ constexpr std::array<TileInfo, std::size_t(TileKind::Count)> kTiles = {{
   {'W', TileKind::WeaponPickup,    "weapon pickup",   "a weapon on the floor: walking over it picks it up (not in the unarmed missions)",
     true,  false, false, kArmedMissions, &L::weaponPickups, nullptr},
   {'V', TileKind::Vehicle,         "vehicle",         "the vehicle to reach before the countdown ends (wheels spin); at most one",
-    true,  false, true,  kMission2, nullptr, &L::vehicle},
+    true,  false, true,  kVehicleMissions, nullptr, &L::vehicle},
   {'B', TileKind::Bomb,            "bomb",            "the bomb \"_Time_Bomb\" to carry to the planting point; at most one",
-    true,  false, true,  kMission5, nullptr, &L::bomb},
+    true,  false, true,  kBombMissions, nullptr, &L::bomb},
   {'X', TileKind::PlantingPoint,   "planting point",  "the planting point \"_bombPlacingPosition\"; at most one",
-    true,  false, true,  kMission5, nullptr, &L::plantingPoint},
+    true,  false, true,  kBombMissions, nullptr, &L::plantingPoint},
   {'G', TileKind::Goal,            "goal",            "a goal trigger: reaching it reports the mission done",
-    true,  false, true,  kMission1 | kMission4, &L::goals, nullptr},
+    true,  false, true,  kReportMissions, &L::goals, nullptr},
   {'K', TileKind::Crate,           "crate",           "a waist-high crate: cover that blocks movement but not sight",
     false, false, false, kAllMissions, &L::crates, nullptr},
   {'*', TileKind::ExplosionPiece,  "explosion piece", "a loose piece (barrel, plank) that the bomb's explosion sets falling",
-    false, false, false, kMission5, &L::explosionPieces, nullptr},
+    false, false, false, kBombMissions, &L::explosionPieces, nullptr},
   {'D', TileKind::Decoration,      "decoration",      "a prop (plant, lamp, sign): blocks movement, not sight",
     false, false, false, kAllMissions, &L::decorations, nullptr},
   {'F', TileKind::Follower,        "follower",        "a friendly character that walks up to the player and then stays",
@@ -77,26 +91,27 @@ constexpr std::array<TileInfo, std::size_t(TileKind::Count)> kTiles = {{
     false, false, false, kAllMissions, &L::rotatingDisplays, nullptr},
 }};
 
-// "needs": objective tiles beyond the spawn point. "timed": the tile its countdown races to.
+// The checker's and the docs' columns; the rules themselves are game::kMissions'.
 constexpr std::array<MissionRules, kMissionCount> kRules = {{
+  // mission         label              rules (docs)                                          tutorial
   {Mission::Mission1, "plain mission",
    "won when the eliminate-all counter (\"enemies:\") sees no enemy left, or at the first mission-done report of a goal 'G' or the tutorial; lost only by the player's death",
-   0,   {TileKind::Void, TileKind::Void},           true,  true,  true,  false, false, TileKind::Void, false},
+   true},
   {Mission::Mission2, "vehicle mission",
    "reach the vehicle 'V' before the 30 s countdown runs out; no weapon",
-   30,  {TileKind::Vehicle, TileKind::Void},        false, false, false, false, false, TileKind::Vehicle, false},
+   false},
   {Mission::Mission3, "sniper mission",
    "kill every soldier 'S' from the spawn point: the player cannot move, so each soldier must be in sight of 'P'",
-   0,   {TileKind::Soldier, TileKind::Void},        false, false, false, true,  false, TileKind::Void, false},
+   false},
   {Mission::Mission4, "timed mission",
    "reach a goal 'G' (or clear the enemies counted by \"enemies:\") before the 120 s countdown runs out",
-   120, {TileKind::Void, TileKind::Void},           true,  false, true,  false, false, TileKind::Goal, false},
+   false},
   {Mission::Mission5, "bomb mission",
    "carry the bomb 'B' to the planting point 'X', then get at least 8 units away before it goes off 19 s later; no weapon",
-   0,   {TileKind::Bomb, TileKind::PlantingPoint},  false, false, false, false, false, TileKind::Void, true},
+   false},
   {Mission::Mission6, "kill mission",
    "hunt down and kill every soldier 'S'; each must be reachable from the spawn point",
-   0,   {TileKind::Soldier, TileKind::Void},        false, false, false, false, true,  TileKind::Void, false},
+   false},
 }};
 
 const std::array<LevelLook, 6> kLooks = {{
@@ -118,6 +133,27 @@ constexpr bool rulesInMissionOrder() {
   return true;
 }
 static_assert(rulesInMissionOrder(), "row i of kRules holds the Mission whose value is i");
+
+// The docs line of a mission with a countdown states it ("30 s"): the figure is the game's.
+constexpr bool statesCountdown(const MissionRules& m) {
+  if (m.countdown() <= 0) return true;
+  char digits[12] = {};
+  int n = 0;
+  for (int v = m.countdown(); v > 0; v /= 10) digits[n++] = char('0' + v % 10);
+  std::string_view::size_type at = 0;
+  std::array<char, 14> figure{};
+  for (int i = 0; i < n; ++i) figure[std::size_t(i)] = digits[n - 1 - i];
+  figure[std::size_t(n)] = ' ';
+  figure[std::size_t(n) + 1] = 's';
+  at = m.rules.find(std::string_view(figure.data(), std::size_t(n) + 2));
+  return at != std::string_view::npos;
+}
+constexpr bool docsStateCountdowns() {
+  for (const MissionRules& m : kRules)
+    if (!statesCountdown(m)) return false;
+  return true;
+}
+static_assert(docsStateCountdowns(), "a mission's docs line states the game's countdown");
 
 constexpr bool tilesInKindOrder() {
   for (std::size_t i = 0; i < kTiles.size(); ++i) {
@@ -821,7 +857,7 @@ class Parser {
         std::string(mission.label) + " (" + std::string(game::missionName(mission.mission)) + ")";
     checkTilesFit(missionText);
 
-    for (TileKind need : mission.needs) {
+    for (TileKind need : mission.needs()) {
       if (need == TileKind::Void || !cellsOf(need).empty()) continue;
       const TileInfo& t = tileInfo(need);
       errorAtKey("mission", missionText + " needs " + (t.single ? "a " : "at least one ") +
@@ -830,7 +866,8 @@ class Parser {
     if (level_.enemyCount && keyOk("enemies")) checkEnemyCounter(mission, missionText);
     // A counter given with a bad value has been reported already; it still counts as the way.
     const bool counterGiven = seen_[keyIndex("enemies")].line > 0;
-    if (mission.needsWayToWin && !counterGiven && level_.goals.empty() && level_.tutorial.empty()) {
+    if (mission.needsWayToWin() && !counterGiven && level_.goals.empty() &&
+        level_.tutorial.empty()) {
       errorAtKey("mission", missionText +
                                 " needs a way to win: an \"enemies:\" counter with enemies 'E' "
                                 "to eliminate, or a goal 'G'" +
@@ -896,9 +933,9 @@ class Parser {
   void checkEnemyCounter(const MissionRules& mission, const std::string& missionText) {
     const int count = *level_.enemyCount;
     const int placed = int(level_.enemies.size());
-    if (!mission.allowsEnemyCounter) {
+    if (!mission.allowsEnemyCounter()) {
       errorAtKey("enemies", "enemies: the eliminate-all counter does not fit a " + missionText +
-                                "; only " + missionList(kMission1 | kMission4) + " carry it");
+                                "; only " + missionList(kReportMissions) + " carry it");
     } else if (placed == 0) {
       errorAtKey("enemies", "enemies: the counter says " + std::to_string(count) +
                                 " but the map places no enemy 'E'; the level would be won in "
@@ -923,7 +960,7 @@ class Parser {
         errorAt({c, r, {}}, tileText(t) + " cannot be reached on foot from the spawn point");
       }
     }
-    if (level_.enemyCount && mission.allowsEnemyCounter) {
+    if (level_.enemyCount && mission.allowsEnemyCounter()) {
       for (const Placement& e : level_.enemies) {
         if (stepsTo(e) >= 0) continue;
         errorAt(e,
@@ -932,20 +969,20 @@ class Parser {
       }
     }
     for (const Placement& s : level_.soldiers) {
-      if (mission.soldiersReachable && stepsTo(s) < 0) {
+      if (mission.soldiersReachable() && stepsTo(s) < 0) {
         errorAt(s, "soldier 'S' cannot be reached from the spawn point; the " + missionText +
                        " needs every soldier killed");
       }
-      if (mission.soldiersInSightOfSpawn &&
+      if (mission.soldiersInSightOfSpawn() &&
           !level_.inSight(spawn.column, spawn.row, s.column, s.row)) {
         errorAt(s, "soldier 'S' is not in sight of the spawn point; in a " + missionText +
                        " the player cannot move");
       }
     }
-    if (mission.countdown > 0 && mission.timedTarget != TileKind::Void) {
+    if (mission.countdown() > 0 && mission.timedTarget() != TileKind::Void) {
       checkTimedTarget(mission, missionText, stepsTo);
     }
-    if (mission.needsBlastRoom && level_.plantingPoint && stepsTo(*level_.plantingPoint) >= 0) {
+    if (mission.needsBlastRoom() && level_.plantingPoint && stepsTo(*level_.plantingPoint) >= 0) {
       checkBlastRoom();
     }
   }
@@ -955,7 +992,7 @@ class Parser {
                         StepsTo stepsTo) {
     std::optional<Placement> nearest;
     int best = std::numeric_limits<int>::max();
-    for (const Placement& p : cellsOf(mission.timedTarget)) {
+    for (const Placement& p : cellsOf(mission.timedTarget())) {
       const int s = stepsTo(p);
       if (s >= 0 && s < best) {
         best = s;
@@ -965,13 +1002,13 @@ class Parser {
     if (!nearest) return;  // none present or none reachable: reported already
     const float distance = float(best) * level_.cell;
     // A level's own countdown shorter than the mission's is the one that loses it first.
-    const bool ownIsShorter = level_.countdown && *level_.countdown < mission.countdown;
-    const int seconds = ownIsShorter ? *level_.countdown : mission.countdown;
+    const bool ownIsShorter = level_.countdown && *level_.countdown < mission.countdown();
+    const int seconds = ownIsShorter ? *level_.countdown : mission.countdown();
     const float limit = kPlanningWalkSpeed * float(seconds) * 0.5f;
     if (distance <= limit) return;
     const std::string given = ownIsShorter ? "the level's countdown gives "
                                            : "the " + missionText + " gives ";
-    errorAt(*nearest, tileText(tileInfo(mission.timedTarget)) + " is " + number(distance) +
+    errorAt(*nearest, tileText(tileInfo(mission.timedTarget())) + " is " + number(distance) +
                           " units' walk from the spawn point; " + given + std::to_string(seconds) +
                           " s, so keep it within " + number(limit) + " units");
   }
@@ -1043,8 +1080,8 @@ std::string missionTableMarkdown() {
   for (const MissionRules& m : kRules) {
     out += "| `" + std::string(game::missionName(m.mission)) + "` | " +
            std::to_string(int(m.mission)) + " | " + std::string(m.label) + " | " +
-           (m.countdown > 0 ? std::to_string(m.countdown) + " s" : std::string("none")) + " | " +
-           std::string(m.rules) + " |\n";
+           (m.countdown() > 0 ? std::to_string(m.countdown()) + " s" : std::string("none")) +
+           " | " + std::string(m.rules) + " |\n";
   }
   return out;
 }

@@ -87,25 +87,58 @@ std::span<const TileInfo> tileTable();
 const TileInfo* findTile(char glyph);
 const TileInfo& tileInfo(TileKind kind);
 
-// What each of the six mission types needs from a level beyond a spawn point; one row per
-// `Mission`, in value order.
+// The level format's and the checker's columns of a mission type, keyed by `Mission` (one row
+// each, in value order). The game's rules of the mission (objective, armed, movement, countdown)
+// are game::kMissions' row; what follows from them is read from there, not written again.
 struct MissionRules {
   game::Mission mission;
   std::string_view label;  // "bomb mission", as errors say it
   std::string_view rules;  // one line for the docs: how it is won and what the map needs
-  int countdown;           // seconds of the mission's own countdown, 0 for none
-  // Objective tiles the map must hold (TileKind::Void = no further need).
-  std::array<TileKind, 2> needs;
-  bool allowsEnemyCounter;  // may carry the eliminate-all counter ("enemies:")
   bool allowsTutorial;
+
+  constexpr const game::MissionInfo& game() const { return game::missionInfo(mission); }
+  // Seconds of the mission's own countdown, 0 for none.
+  constexpr int countdown() const { return game().countdownSeconds; }
+  // Objective tiles the map must hold (TileKind::Void = no further need).
+  constexpr std::array<TileKind, 2> needs() const {
+    switch (game().objective) {
+      case game::Objective::ReachVehicle:
+        return {TileKind::Vehicle, TileKind::Void};
+      case game::Objective::KillSoldiers:
+        return {TileKind::Soldier, TileKind::Void};
+      case game::Objective::PlantBomb:
+        return {TileKind::Bomb, TileKind::PlantingPoint};
+      case game::Objective::Report:
+        break;
+    }
+    return {TileKind::Void, TileKind::Void};
+  }
+  // May carry the eliminate-all counter ("enemies:"), whose end reports the mission done.
+  constexpr bool allowsEnemyCounter() const { return game().objective == game::Objective::Report; }
   // Won by the first MissionDone(): needs a counter, a goal or the tutorial to call it.
-  bool needsWayToWin;
-  bool soldiersInSightOfSpawn;  // the player cannot move, so every soldier must be visible
-  bool soldiersReachable;
+  constexpr bool needsWayToWin() const { return game().objective == game::Objective::Report; }
+  // The player cannot move, so every soldier must be visible from the spawn point.
+  constexpr bool soldiersInSightOfSpawn() const {
+    return game::killsSoldiers(mission) && !game().canMove;
+  }
+  constexpr bool soldiersReachable() const {
+    return game::killsSoldiers(mission) && game().canMove;
+  }
   // Tile that the mission's countdown races to: the nearest one must lie within the distance a
   // walk covers in half the countdown (the other half is for fighting and finding the way).
-  TileKind timedTarget;
-  bool needsBlastRoom;  // floor at least kBlastRadius from the planting point, near enough
+  constexpr TileKind timedTarget() const {
+    if (countdown() == 0) return TileKind::Void;
+    switch (game().objective) {
+      case game::Objective::ReachVehicle:
+        return TileKind::Vehicle;
+      case game::Objective::Report:
+        return TileKind::Goal;
+      default:
+        return TileKind::Void;
+    }
+  }
+  // Floor at least kBlastRadius from the planting point, near enough.
+  constexpr bool needsBlastRoom() const { return game().objective == game::Objective::PlantBomb; }
 };
 
 std::span<const MissionRules> missionRulesTable();

@@ -9,6 +9,7 @@ packages=(
   libbullet-dev libsqlite3-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  clang-format-14
   libfast-float-dev libfmt-dev
   emscripten node-acorn tcl chromium
 )

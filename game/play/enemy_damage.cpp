@@ -18,7 +18,7 @@ constexpr glm::vec3 kDropOffset{0.0f, 1.0f, 0.0f};
 }  // namespace
 
 void EnemyDamage::methods(engine::MethodTable<EnemyDamage>& t) {
-  t.inherit<shooter::EnemyDamage>();
+  t.inherit<shooter::EnemyHealth>();
   t.add("NewRandomObject", &EnemyDamage::NewRandomObject);
   t.add("Coinsadd", &EnemyDamage::Coinsadd);
 }
@@ -60,14 +60,14 @@ void EnemyDamage::Coinsadd() {
   engine::Prefs::setInt(kScore, score);
   currentscore = 0;
   if (engine::GameObject* self = Enemy.get())
-    if (auto* damage = self->getComponent<shooter::EnemyDamage>()) damage->setEnabled(false);
+    if (auto* damage = self->getComponent<shooter::EnemyHealth>()) damage->setEnabled(false);
   // Also this component, whatever `Enemy` names: a hook left on would pay the same death again
   // in the next frame.
   setEnabled(false);
 }
 
 void EnemyDamage::remapRefs(const engine::RefRemap& remap) {
-  shooter::EnemyDamage::remapRefs(remap);
+  shooter::EnemyHealth::remapRefs(remap);
   remap.remap(Enemy);
   for (auto& o : scoreobjects) remap.remap(o);
   remap.remap(textScore);

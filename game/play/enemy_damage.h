@@ -9,11 +9,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "kits/shooter/enemy_damage.h"
+#include "kits/shooter/enemy_health.h"
 
 namespace game {
 
-class EnemyDamage : public shooter::EnemyDamage {
+class EnemyDamage : public shooter::EnemyHealth {
   VM_COMPONENT(EnemyDamage)
  public:
   static void methods(engine::MethodTable<EnemyDamage>& t);

@@ -17,47 +17,6 @@ namespace game {
 
 namespace {
 
-// What MissionDone() does for a mission.
-enum class Done : std::uint8_t {
-  Complete,         // complete the level
-  CompleteThenLog,  // complete the level, then log "Mission DOne"
-  CountKill,        // one soldier fewer; complete and log once none is left
-  BeginBomb,        // begin the bomb sequence
-};
-
-// One row per mission: its set-up when the scene starts and what MissionDone() does.
-struct MissionRules {
-  Mission mission;
-  bool hideWeapon;
-  int countdownSeconds;  // 0: no countdown
-  bool countSoldiers;
-  bool hideJoystick;
-  bool assignCar;
-  Done done;
-};
-
-constexpr std::array<MissionRules, kMissions.size()> kRules{{
-    {Mission::Mission1, false, 0, false, false, false, Done::Complete},
-    {Mission::Mission2, true, 30, false, false, true, Done::CompleteThenLog},
-    {Mission::Mission3, false, 0, true, true, false, Done::CountKill},
-    {Mission::Mission4, false, 120, false, false, false, Done::Complete},
-    {Mission::Mission5, true, 0, false, false, false, Done::BeginBomb},
-    {Mission::Mission6, false, 0, true, false, false, Done::CountKill},
-}};
-
-constexpr bool rulesAreInOrder() {
-  for (std::size_t i = 0; i < kRules.size(); ++i)
-    if (static_cast<std::size_t>(kRules[i].mission) != i) return false;
-  return true;
-}
-static_assert(rulesAreInOrder(), "row i of kRules belongs to the Mission whose value is i");
-
-// Scene data may hold any int; an unknown value behaves as the plain mission.
-const MissionRules& rulesFor(Mission m) {
-  const auto i = static_cast<std::size_t>(m);
-  return i < kRules.size() ? kRules[i] : kRules[0];
-}
-
 constexpr float kCountdownFirstTick = 2.0f;  // seconds after the scene start
 constexpr float kCountdownPeriod = 1.0f;
 constexpr float kCarSpecialDelay = 0.5f;
@@ -93,13 +52,13 @@ GameManager* MissionAI::levelController() {
 }
 
 void MissionAI::start() {
-  const MissionRules& rules = rulesFor(mission);
-  if (rules.hideWeapon) show(btnWeapon, false);
-  if (rules.countSoldiers) {
+  const MissionInfo& rules = missionInfo(mission);
+  if (!rules.armed) show(btnWeapon, false);
+  if (rules.objective == Objective::KillSoldiers) {
     // Counted once: soldiers that become active later are not counted.
     enemiesToKill = static_cast<int>(engine::GameObject::countWithTag(kSoldierTag));
   }
-  if (rules.hideJoystick) show(moveJoystick, false);
+  if (!rules.canMove) show(moveJoystick, false);
   if (rules.countdownSeconds > 0) {
     if (engine::Text* text = txtTimer.get())
       if (engine::GameObject* display = text->gameObject().parent()) display->setActive(true);
@@ -107,26 +66,26 @@ void MissionAI::start() {
     // Never cancelled: after the level has ended the ticks go on and the controller ignores them.
     invokeRepeating("timeClock", kCountdownFirstTick, kCountdownPeriod);
   }
-  if (rules.assignCar) startRoutine("assignCarSpecial");
+  if (rules.objective == Objective::ReachVehicle) startRoutine("assignCarSpecial");
 }
 
 void MissionAI::MissionDone() {
-  switch (rulesFor(mission).done) {
-    case Done::Complete:
+  switch (missionInfo(mission).objective) {
+    case Objective::Report:
       if (GameManager* gm = levelController()) gm->LevelComplete();
       break;
-    case Done::CompleteThenLog:
+    case Objective::ReachVehicle:
       if (GameManager* gm = levelController()) gm->LevelComplete();
       engine::Log::info("Mission DOne");
       break;
-    case Done::CountKill:
+    case Objective::KillSoldiers:
       --enemiesToKill;
       if (enemiesToKill <= 0) {
         if (GameManager* gm = levelController()) gm->LevelComplete();
         engine::Log::info("Mission DOne");
       }
       break;
-    case Done::BeginBomb:
+    case Objective::PlantBomb:
       startRoutine("placingBomb");
       break;
   }

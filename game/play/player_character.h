@@ -3,15 +3,15 @@
 // the call repeats while the condition holds and the controller acts on the first one.
 #pragma once
 
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 
 namespace game {
 
-class PlayerCharacter : public shooter::PlayerCharacter {
+class PlayerCharacter : public shooter::PlayerBody {
   VM_COMPONENT(PlayerCharacter)
  public:
   static void methods(engine::MethodTable<PlayerCharacter>& t) {
-    t.inherit<shooter::PlayerCharacter>();
+    t.inherit<shooter::PlayerBody>();
   }
 
   // Not 0: a player down to one hit point has lost.

@@ -4,8 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "kits/shooter/enemy_damage.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/enemy_health.h"
+#include "kits/shooter/player_body.h"
 
 namespace shooter {
 
@@ -21,7 +21,7 @@ constexpr float kBlastTargetHeight = 1.0f;
 
 engine::GameObject* Damage::receiverOf(engine::GameObject& target) {
   for (engine::GameObject* g = &target; g; g = g->parent())
-    if (g->getComponent<EnemyDamage>() || g->getComponent<PlayerCharacter>()) return g;
+    if (g->getComponent<EnemyHealth>() || g->getComponent<PlayerBody>()) return g;
   return nullptr;
 }
 
@@ -31,11 +31,11 @@ DamageResult Damage::applyReport(engine::GameObject& target, float amount) {
   if (!g) return r;
   r.applied = true;
   r.receiver = g;
-  if (auto* e = g->getComponent<EnemyDamage>()) {
+  if (auto* e = g->getComponent<EnemyHealth>()) {
     const bool wasAlive = !e->isDead();
     e->applyDamage(amount);
     r.killed = wasAlive && e->isDead();
-  } else if (auto* p = g->getComponent<PlayerCharacter>()) {
+  } else if (auto* p = g->getComponent<PlayerBody>()) {
     const bool wasAlive = !p->isDead();
     p->applyDamage(amount);
     r.killed = wasAlive && p->isDead();

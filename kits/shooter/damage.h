@@ -26,7 +26,7 @@ struct DamageResult {
 
 class Damage {
  public:
-  // Applies `amount` to the EnemyDamage or PlayerCharacter found; false when there is neither.
+  // Applies `amount` to the EnemyHealth or PlayerBody found; false when there is neither.
   static bool apply(engine::GameObject& target, float amount);
   static DamageResult applyReport(engine::GameObject& target, float amount);
 

@@ -10,9 +10,9 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "kits/shooter/damage.h"
-#include "kits/shooter/enemy_damage.h"
+#include "kits/shooter/enemy_health.h"
 #include "kits/shooter/nav_grid.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/sight.h"
 
 namespace shooter {
@@ -90,18 +90,18 @@ float EnemyAI::chanceAt(float distance) const {
 }
 
 float EnemyAI::aimHeightOn(const engine::GameObject& t) const {
-  const auto* pc = t.getComponent<PlayerCharacter>();
+  const auto* pc = t.getComponent<PlayerBody>();
   if (!pc || !pc->crouching() || pc->eyeHeight <= 0.0f) return targetHeight;
   return targetHeight * std::clamp(pc->crouchEyeHeight / pc->eyeHeight, 0.0f, 1.0f);
 }
 
 void EnemyAI::start() {
-  damage_ = getComponent<EnemyDamage>();
+  damage_ = getComponent<EnemyHealth>();
   animation_ = getComponent<engine::Animation>();
   if (!grid)
     for (engine::GameObject* g = &gameObject(); g && !grid; g = g->parent())
       grid = g->getComponent<NavGrid>();
-  if (const EnemyDamage* d = damage_.get()) lastHitPoints_ = d->hitPoints;
+  if (const EnemyHealth* d = damage_.get()) lastHitPoints_ = d->hitPoints;
   // Enemies of one level do not all look around in the same frame.
   nextThinkAt_ = engine::Time::timeAsDouble() + thinkInterval * engine::Random::value();
   if (engine::GameObject* f = muzzleFlash.get()) f->setActive(false);
@@ -126,7 +126,7 @@ void EnemyAI::update() {
     if (now >= diedAt_ + corpseSeconds) gameObject().setActive(false);
     return;
   }
-  const EnemyDamage* d = damage_.get();
+  const EnemyHealth* d = damage_.get();
   if (d && d->isDead()) {
     die(now);
     return;
@@ -135,7 +135,7 @@ void EnemyAI::update() {
   if (dt <= 0.0f) return;
 
   engine::GameObject* t = currentTarget();
-  const PlayerCharacter* victim = t ? t->getComponent<PlayerCharacter>() : nullptr;
+  const PlayerBody* victim = t ? t->getComponent<PlayerBody>() : nullptr;
   if (!t || (victim && victim->isDead())) {
     state_ = State::Idle;
     seesTarget_ = false;
@@ -270,7 +270,7 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
     animation_->play(shootClip);
   }
   const float distance = flatDistance(transform().position(), t.transform().position());
-  const auto* pc = t.getComponent<PlayerCharacter>();
+  const auto* pc = t.getComponent<PlayerBody>();
   const float share = pc && pc->crouching() ? crouchedHitShare : 1.0f;
   if (engine::Random::value() < chanceAt(distance) * share) {
     ++hits_;

@@ -23,7 +23,7 @@ class GameObject;
 
 namespace shooter {
 
-class EnemyDamage;
+class EnemyHealth;
 class NavGrid;
 
 class EnemyAI : public engine::Component {
@@ -99,7 +99,7 @@ class EnemyAI : public engine::Component {
   void play(const std::string& clip);
   void die(double now);
 
-  engine::Ref<EnemyDamage> damage_;
+  engine::Ref<EnemyHealth> damage_;
   engine::Ref<engine::Animation> animation_;
   State state_ = State::Idle;
   double nextThinkAt_ = 0.0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/image.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 
 namespace shooter {
 
@@ -13,7 +13,7 @@ float HealthBar::share(float hitPoints, float maxHitPoints) {
 }
 
 void HealthBar::lateUpdate() {
-  const PlayerCharacter* p = player.get();
+  const PlayerBody* p = player.get();
   engine::Image* f = fill.get();
   if (!p || !f) return;
   const float s = share(p->hitPoints, p->maxHitPoints);

@@ -12,13 +12,13 @@ class Image;
 
 namespace shooter {
 
-class PlayerCharacter;
+class PlayerBody;
 
 class HealthBar : public engine::Component {
   VM_COMPONENT(HealthBar)
 
  public:
-  engine::Ref<PlayerCharacter> player;
+  engine::Ref<PlayerBody> player;
   engine::Ref<engine::Image> fill;
   glm::vec4 healthyColour{0.25f, 0.85f, 0.30f, 0.95f};
   glm::vec4 lowColour{0.90f, 0.15f, 0.10f, 0.95f};

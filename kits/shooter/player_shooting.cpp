@@ -8,7 +8,7 @@
 #include "kits/shooter/effect.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/input_names.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/weapon_inventory.h"
 #include "kits/shooter/weapon_pickup.h"
 
@@ -38,9 +38,9 @@ Weapon* PlayerShooting::weapon() const {
 
 void PlayerShooting::start() {
   inventory_ = getComponent<WeaponInventory>();
-  character_ = getComponent<PlayerCharacter>();
+  character_ = getComponent<PlayerBody>();
   if (!aim)
-    if (const PlayerCharacter* pc = character_.get()) aim = pc->view;
+    if (const PlayerBody* pc = character_.get()) aim = pc->view;
   if (!camera)
     if (engine::GameObject* a = aim.get()) camera = a->getComponent<engine::Camera>();
   if (const engine::Camera* c = camera.get()) normalFieldOfView_ = c->fieldOfView;
@@ -52,7 +52,7 @@ bool PlayerShooting::armed() const {
 }
 
 void PlayerShooting::update() {
-  const PlayerCharacter* pc = character_.get();
+  const PlayerBody* pc = character_.get();
   if (pc && pc->isDead()) return;
   const bool isArmed = armed();
   if (engine::GameObject* h = hands.get(); h && h->activeSelf() != isArmed) h->setActive(isArmed);
@@ -111,7 +111,7 @@ void PlayerShooting::applyZoom() {
   const bool on = zoomed_ && w;
   if (engine::Camera* c = camera.get())
     c->fieldOfView = on ? w->zoomFieldOfView : normalFieldOfView_;
-  if (PlayerCharacter* pc = character_.get()) pc->lookScale = on ? zoomLookScale : 1.0f;
+  if (PlayerBody* pc = character_.get()) pc->lookScale = on ? zoomLookScale : 1.0f;
 }
 
 void PlayerShooting::ThrowGrenade() {

@@ -21,7 +21,7 @@ class GameObject;
 
 namespace shooter {
 
-class PlayerCharacter;
+class PlayerBody;
 class WeaponInventory;
 
 class PlayerShooting : public engine::Component {
@@ -86,7 +86,7 @@ class PlayerShooting : public engine::Component {
   void drop();
 
   engine::Ref<WeaponInventory> inventory_;
-  engine::Ref<PlayerCharacter> character_;
+  engine::Ref<PlayerBody> character_;
   float normalFieldOfView_ = 60.0f;
   bool zoomed_ = false;
   ShotReport lastShot_;

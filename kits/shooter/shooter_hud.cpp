@@ -5,7 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/player_shooting.h"
 
 namespace shooter {
@@ -44,7 +44,7 @@ void ShooterHud::lateUpdate() {
     c->setColor(hit ? hitColour : crosshairColour);
   }
   if (engine::Image* f = damageFlash.get()) {
-    const PlayerCharacter* p = player.get();
+    const PlayerBody* p = player.get();
     float a = 0.0f;
     if (p && p->lastDamageTime() >= 0.0 && damageFlashSeconds > 0.0f) {
       const float since = static_cast<float>(now - p->lastDamageTime());

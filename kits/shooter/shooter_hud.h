@@ -16,14 +16,14 @@ class Text;
 
 namespace shooter {
 
-class PlayerCharacter;
+class PlayerBody;
 class PlayerShooting;
 
 class ShooterHud : public engine::Component {
   VM_COMPONENT(ShooterHud)
 
  public:
-  engine::Ref<PlayerCharacter> player;
+  engine::Ref<PlayerBody> player;
   engine::Ref<PlayerShooting> shooting;
   engine::Ref<engine::Text> ammoText;
   engine::Ref<engine::Text> grenadeText;

@@ -35,7 +35,7 @@ TEST(ShooterFrameAllocations, AFightWithTenEnemiesAllocatesNothing) {
     for (int i = 0; i < 10; ++i) {
       shooter::EnemyAI& e = ShooterWorld::enemy({-18.0f + 4.0f * i, 0, 14}, 180);
       e.gameObject().setParent(&level);
-      e.getComponent<shooter::EnemyDamage>()->hitPoints = 1e9f;  // the fight goes on
+      e.getComponent<shooter::EnemyHealth>()->hitPoints = 1e9f;  // the fight goes on
       e.memorySeconds = 1e9f;
       e.gunshotHearing = 1e9f;
       GameObject::create("Model", &e.gameObject());

@@ -20,7 +20,7 @@
 #include "kits/minimap/minimap_view.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/enemy_ai.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/weapon_inventory.h"
 #include "kits/shooter/weapon_pickup.h"
 #include "tests/support/game_world.h"
@@ -65,7 +65,7 @@ class ShooterSceneTest : public ::testing::Test {
     world.tap("btnCloseBriefing");
     player = GameObject::findWithTag(game::kPlayerTag);
     ASSERT_NE(player, nullptr);
-    character = player->getComponent<shooter::PlayerCharacter>();
+    character = player->getComponent<shooter::PlayerBody>();
     inventory = player->getComponent<shooter::WeaponInventory>();
   }
   void key(engine::KeyCode k) {
@@ -78,7 +78,7 @@ class ShooterSceneTest : public ::testing::Test {
 
   GamePlayWorld world;
   GameObject* player = nullptr;
-  shooter::PlayerCharacter* character = nullptr;
+  shooter::PlayerBody* character = nullptr;
   shooter::WeaponInventory* inventory = nullptr;
 };
 

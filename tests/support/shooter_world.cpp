@@ -42,7 +42,7 @@ ShooterWorld::Player ShooterWorld::player(glm::vec3 feet, float yaw) {
   engine::GameObject& view = engine::GameObject::create("View", &go);
   view.transform().setLocalPosition({0.0f, 1.6f, 0.0f});
   view.addComponent<engine::Camera>();
-  p.character = &go.addComponent<shooter::PlayerCharacter>();
+  p.character = &go.addComponent<shooter::PlayerBody>();
   p.inventory = &go.addComponent<shooter::WeaponInventory>();
   engine::GameObject& pistol = engine::GameObject::create("Pistol", &view);
   p.pistol = &pistol.addComponent<shooter::Weapon>();
@@ -74,7 +74,7 @@ ShooterWorld::Player ShooterWorld::player(glm::vec3 feet, float yaw) {
   return p;
 }
 
-shooter::EnemyDamage& ShooterWorld::target(glm::vec3 feet, const std::string& name) {
+shooter::EnemyHealth& ShooterWorld::target(glm::vec3 feet, const std::string& name) {
   engine::GameObject& go = engine::GameObject::create(name);
   go.setTag("Flesh");
   go.transform().setPosition(feet);
@@ -82,7 +82,7 @@ shooter::EnemyDamage& ShooterWorld::target(glm::vec3 feet, const std::string& na
   body.radius = 0.4f;
   body.height = 1.8f;
   body.center = {0.0f, 0.9f, 0.0f};
-  return go.addComponent<shooter::EnemyDamage>();
+  return go.addComponent<shooter::EnemyHealth>();
 }
 
 shooter::EnemyAI& ShooterWorld::enemy(glm::vec3 feet, float yaw) {

@@ -11,8 +11,8 @@
 
 #include "engine/input/key_code.h"
 #include "kits/shooter/enemy_ai.h"
-#include "kits/shooter/enemy_damage.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/enemy_health.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/player_shooting.h"
 #include "kits/shooter/weapon.h"
 #include "kits/shooter/weapon_inventory.h"
@@ -31,7 +31,7 @@ class ShooterWorld : public UiWorld {
 
   struct Player {
     engine::GameObject* object = nullptr;
-    shooter::PlayerCharacter* character = nullptr;
+    shooter::PlayerBody* character = nullptr;
     shooter::PlayerShooting* shooting = nullptr;
     shooter::WeaponInventory* inventory = nullptr;
     shooter::Weapon* pistol = nullptr;
@@ -48,7 +48,7 @@ class ShooterWorld : public UiWorld {
   // Inside a builder: an enemy (capsule body, damage component, AI hunting "Player").
   static shooter::EnemyAI& enemy(glm::vec3 feet, float yaw = 0.0f);
   // Inside a builder: a target that only takes damage (an enemy's body without its AI).
-  static shooter::EnemyDamage& target(glm::vec3 feet, const std::string& name = "Target");
+  static shooter::EnemyHealth& target(glm::vec3 feet, const std::string& name = "Target");
 
   // Holds or lets go of a key; the change applies in the next frame.
   void key(engine::KeyCode key, bool down);

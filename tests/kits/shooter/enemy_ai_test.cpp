@@ -71,7 +71,7 @@ TEST_F(EnemyAiTest, AShotGivesTheShooterAwayToThoseNearEnoughToHearIt) {
   world.seconds(0.5);
   ASSERT_FALSE(enemy->noticed());
   world.tapKey(engine::KeyCode::F);
-  EXPECT_FLOAT_EQ(enemy->getComponent<shooter::EnemyDamage>()->hitPoints, 100.0f);
+  EXPECT_FLOAT_EQ(enemy->getComponent<shooter::EnemyHealth>()->hitPoints, 100.0f);
   EXPECT_TRUE(enemy->noticed());
   EXPECT_FALSE(far->noticed()) << "beyond a gunshot's hearing";
   world.seconds(2.0);
@@ -170,7 +170,7 @@ TEST_F(EnemyAiTest, ADeadEnemyStopsKeepsItsTagWhileItFallsThenIsTakenAway) {
     shooter::EnemyClips::addTo(anim, "Model");
   });
   world.seconds(1.0);
-  auto* damage = enemy->getComponent<shooter::EnemyDamage>();
+  auto* damage = enemy->getComponent<shooter::EnemyHealth>();
   damage->applyDamage(200.0f);
   world.frame();
   EXPECT_EQ(enemy->state(), EnemyAI::State::Dead);

@@ -34,7 +34,7 @@ shooter::Grenade& makeGrenade(glm::vec3 at, bool active) {
 TEST(Grenade, HurtsWhatIsInsideItsRadiusAndInTheOpen) {
   ShooterWorld world;
   shooter::Grenade* grenade = nullptr;
-  shooter::EnemyDamage *near = nullptr, *rim = nullptr, *outside = nullptr, *shielded = nullptr;
+  shooter::EnemyHealth *near = nullptr, *rim = nullptr, *outside = nullptr, *shielded = nullptr;
   world.scene([&] {
     grenade = &makeGrenade({0, 0.1f, 0}, true);
     near = &ShooterWorld::target({2, 0, 0}, "Near");
@@ -60,7 +60,7 @@ TEST(Grenade, HurtsWhatIsInsideItsRadiusAndInTheOpen) {
 
 TEST(Grenade, AReceiverWithSeveralCollidersIsHurtOnce) {
   ShooterWorld world;
-  shooter::EnemyDamage* target = nullptr;
+  shooter::EnemyHealth* target = nullptr;
   world.scene([&] {
     target = &ShooterWorld::target({1, 0, 0});
     // A second collider on a child: the arm of the same enemy.
@@ -92,7 +92,7 @@ TEST(Grenade, TheFuseBurnsInGameTime) {
 TEST(Grenade, AThrownGrenadeLeavesTheHandAndGoesOffWhereItLands) {
   ShooterWorld world;
   ShooterWorld::Player player;
-  shooter::EnemyDamage* target = nullptr;
+  shooter::EnemyHealth* target = nullptr;
   world.scene([&] {
     player = ShooterWorld::player({0, 0, 0});
     // The hidden template the throws copy.

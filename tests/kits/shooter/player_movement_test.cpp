@@ -35,7 +35,7 @@ TEST_F(PlayerMovementTest, WalkRunAndCrouchSpeeds) {
     KeyCode modifier;  // None: walk
     float speed;
   };
-  const shooter::PlayerCharacter defaults;
+  const shooter::PlayerBody defaults;
   for (const Case& c : {Case{"walk", KeyCode::None, defaults.walkSpeed},
                         Case{"run", KeyCode::LeftShift, defaults.runSpeed},
                         Case{"crouch", KeyCode::C, defaults.crouchSpeed}}) {

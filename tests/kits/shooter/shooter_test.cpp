@@ -11,8 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
 #include "kits/shooter/damage.h"
-#include "kits/shooter/enemy_damage.h"
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/enemy_health.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/weapon.h"
 #include "kits/shooter/weapon_inventory.h"
 #include "tests/support/test_world.h"
@@ -29,20 +29,20 @@ void step(const char* s) {
 
 // A game's extension of the enemy: records both steps and, like a death hook, switches the
 // component off once it has seen the death.
-class HookedEnemy : public shooter::EnemyDamage {
+class HookedEnemy : public shooter::EnemyHealth {
   VM_COMPONENT(HookedEnemy)
  public:
   bool offInOwnStep = false;  // switch off from the kit's step instead
   int deaths = 0;             // the hook's own field, after the kit's
   static void methods(MethodTable<HookedEnemy>& t) {
-    t.inherit<shooter::EnemyDamage>();
+    t.inherit<shooter::EnemyHealth>();
     t.add("Died", &HookedEnemy::Died);
   }
   void Died() { ++deaths; }
 
  protected:
   void enemyUpdate() override {
-    EnemyDamage::enemyUpdate();
+    EnemyHealth::enemyUpdate();
     step("enemy");
     if (offInOwnStep && isDead()) setEnabled(false);
   }
@@ -52,12 +52,12 @@ class HookedEnemy : public shooter::EnemyDamage {
   }
 };
 
-class HookedPlayer : public shooter::PlayerCharacter {
+class HookedPlayer : public shooter::PlayerBody {
   VM_COMPONENT(HookedPlayer)
  protected:
   void beforeUpdate() override { step("before"); }
   void playerUpdate() override {
-    PlayerCharacter::playerUpdate();
+    PlayerBody::playerUpdate();
     step("player");
   }
 };
@@ -102,10 +102,10 @@ TEST_F(ShooterTest, DeadOrAliveAtTheEdges) {
   for (const Case& c : {Case{0.0f, true}, Case{-0.0f, true}, Case{-3.0f, true}, Case{0.001f, false},
                         Case{std::nanf(""), false}}) {
     SCOPED_TRACE(c.hitPoints);
-    shooter::EnemyDamage e;
+    shooter::EnemyHealth e;
     e.hitPoints = c.hitPoints;
     EXPECT_EQ(e.isDead(), c.dead);
-    shooter::PlayerCharacter p;
+    shooter::PlayerBody p;
     p.hitPoints = c.hitPoints;
     EXPECT_EQ(p.isDead(), c.dead);
   }
@@ -152,9 +152,9 @@ TEST_F(ShooterTest, PlayerCheckRunsBeforeThePlayersOwnStep) {
 }
 
 TEST_F(ShooterTest, PlayerDeathIsRaisedOnce) {
-  shooter::PlayerCharacter* p = nullptr;
+  shooter::PlayerBody* p = nullptr;
   world.loadScene("player", [&] {
-    p = &GameObject::create("player").addComponent<shooter::PlayerCharacter>();
+    p = &GameObject::create("player").addComponent<shooter::PlayerBody>();
   });
   int deaths = 0;
   p->onDeath.add([&] { ++deaths; });
@@ -167,14 +167,14 @@ TEST_F(ShooterTest, PlayerDeathIsRaisedOnce) {
 
 TEST_F(ShooterTest, DamageFindsTheReceiverOnTheObjectOrAParent) {
   Ref<HookedEnemy> e;
-  Ref<shooter::PlayerCharacter> p;
+  Ref<shooter::PlayerBody> p;
   Ref<GameObject> arm, rock;
   world.loadScene("hits", [&] {
     auto& body = GameObject::create("enemy");
     e = Ref<HookedEnemy>(body.addComponent<HookedEnemy>());
     arm = Ref<GameObject>(GameObject::create("arm", &body));
-    p = Ref<shooter::PlayerCharacter>(
-        GameObject::create("player").addComponent<shooter::PlayerCharacter>());
+    p = Ref<shooter::PlayerBody>(
+        GameObject::create("player").addComponent<shooter::PlayerBody>());
     rock = Ref<GameObject>(GameObject::create("rock"));
   });
   EXPECT_TRUE(shooter::Damage::apply(*arm, 30.0f));

@@ -27,7 +27,7 @@ TEST_F(WeaponFireTest, AWallInTheLineOfFireTakesTheShot) {
   };
   for (const Case& c : {Case{"open", false, 75.0f}, Case{"behind a wall", true, 100.0f}}) {
     SCOPED_TRACE(c.name);
-    shooter::EnemyDamage* target = nullptr;
+    shooter::EnemyHealth* target = nullptr;
     world.scene([&] {
       player = ShooterWorld::player({0, 0, 0});
       target = &ShooterWorld::target({0, 0, 10});
@@ -47,7 +47,7 @@ TEST_F(WeaponFireTest, AWallInTheLineOfFireTakesTheShot) {
 
 TEST_F(WeaponFireTest, AShotDownwardsLeavesTheShootersOwnBody) {
   // The eyes are inside the player's capsule; a steep shot leaves it through its side.
-  shooter::EnemyDamage* target = nullptr;
+  shooter::EnemyHealth* target = nullptr;
   world.scene([&] {
     player = ShooterWorld::player({0, 0, 0});
     target = &ShooterWorld::target({0, 0, 1.6f});

@@ -1,26 +1,26 @@
-#include "kits/shooter/enemy_damage.h"
+#include "kits/shooter/enemy_health.h"
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 
 namespace shooter {
 
-void EnemyDamage::applyDamage(float amount) {
+void EnemyHealth::applyDamage(float amount) {
   if (!(amount > 0.0f)) return;
   hitPoints -= amount;
   raiseDeathOnce();
 }
 
-void EnemyDamage::update() {
+void EnemyHealth::update() {
   enemyUpdate();
   if (isActiveAndEnabled()) afterUpdate();
 }
 
-void EnemyDamage::enemyUpdate() {
+void EnemyHealth::enemyUpdate() {
   raiseDeathOnce();
 }
 
-void EnemyDamage::raiseDeathOnce() {
+void EnemyHealth::raiseDeathOnce() {
   if (deathRaised_ || !isDead()) return;
   // Set first: a listener that deals more damage must not raise the death again.
   deathRaised_ = true;

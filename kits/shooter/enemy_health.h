@@ -1,9 +1,10 @@
-// An enemy's damage component: its hit points as a float, a death event raised once, and the
-// death animation. The per-frame step is a template method: enemyUpdate() is the kit's own work,
-// then afterUpdate() is the extension point a game hooks (its death hook, which may switch the
+// EnemyHealth: an enemy's hit points as a float, a death event raised once, and the death
+// animation. The per-frame step is a template method: enemyUpdate() is the kit's own work, then
+// afterUpdate() is the extension point a game hooks (its death hook, which may switch the
 // component off once it has dealt with the death). Switching the component off stops both.
 // The component never switches itself off or leaves the scene when its enemy dies, so a hook
-// that runs after it always sees the death.
+// that runs after it always sees the death. (A game's subclass takes a name of its own, so a
+// "component:" selector or an error line names one class.)
 #pragma once
 
 #include <string>
@@ -13,8 +14,8 @@
 
 namespace shooter {
 
-class EnemyDamage : public engine::Component {
-  VM_COMPONENT(EnemyDamage)
+class EnemyHealth : public engine::Component {
+  VM_COMPONENT(EnemyHealth)
 
  public:
   float hitPoints = 100.0f;
@@ -23,8 +24,8 @@ class EnemyDamage : public engine::Component {
   // Clip of the object's Animation played on death, when it has one of that name.
   std::string deathClip = "death";
 
-  static void methods(engine::MethodTable<EnemyDamage>& t) {
-    t.add("ApplyDamage", &EnemyDamage::applyDamage);
+  static void methods(engine::MethodTable<EnemyHealth>& t) {
+    t.add("ApplyDamage", &EnemyHealth::applyDamage);
   }
 
   // Lowers the hit points; amounts that are not positive (or not a number) change nothing.

@@ -1,8 +1,9 @@
-// The player's character: hit points as a float, and its movement through the character
-// controller on the same object: walk, run, crouch and jump on the move stick and buttons, turn
-// and look up and down on the look axes, gravity always. The per-frame step is a template method:
-// beforeUpdate() is the extension point a game runs first every frame (a low-health check), then
-// playerUpdate() does the kit's own work. The scene tags the player's object.
+// PlayerBody: the player's character, its hit points as a float and its movement through the
+// character controller on the same object: walk, run, crouch and jump on the move stick and
+// buttons, turn and look up and down on the look axes, gravity always. The per-frame step is a
+// template method: beforeUpdate() is the extension point a game runs first every frame (a
+// low-health check), then playerUpdate() does the kit's own work. The scene tags the player's
+// object.
 #pragma once
 
 #include <string>
@@ -19,8 +20,8 @@ class GameObject;
 
 namespace shooter {
 
-class PlayerCharacter : public engine::Component {
-  VM_COMPONENT(PlayerCharacter)
+class PlayerBody : public engine::Component {
+  VM_COMPONENT(PlayerBody)
 
  public:
   float hitPoints = 100.0f;
@@ -46,10 +47,10 @@ class PlayerCharacter : public engine::Component {
   // Names of the axes and buttons read (the kit's defaults).
   std::string moveXAxis, moveYAxis, lookXAxis, lookYAxis, jumpButton, runButton, crouchButton;
 
-  PlayerCharacter();
+  PlayerBody();
 
-  static void methods(engine::MethodTable<PlayerCharacter>& t) {
-    t.add("ApplyDamage", &PlayerCharacter::applyDamage);
+  static void methods(engine::MethodTable<PlayerBody>& t) {
+    t.add("ApplyDamage", &PlayerBody::applyDamage);
   }
 
   // Lowers the hit points; amounts that are not positive (or not a number) change nothing.

@@ -1,4 +1,4 @@
-#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_body.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ engine::GameObject* findCameraBelow(engine::GameObject& root) {
 
 }  // namespace
 
-PlayerCharacter::PlayerCharacter()
+PlayerBody::PlayerBody()
     : moveXAxis(input::kMoveX),
       moveYAxis(input::kMoveY),
       lookXAxis(input::kLookX),
@@ -38,7 +38,7 @@ PlayerCharacter::PlayerCharacter()
       runButton(input::kRun),
       crouchButton(input::kCrouch) {}
 
-void PlayerCharacter::applyDamage(float amount) {
+void PlayerBody::applyDamage(float amount) {
   if (!(amount > 0.0f)) return;
   hitPoints -= amount;
   lastDamageTime_ = engine::Time::timeAsDouble();
@@ -48,12 +48,12 @@ void PlayerCharacter::applyDamage(float amount) {
   }
 }
 
-bool PlayerCharacter::grounded() const {
+bool PlayerBody::grounded() const {
   const engine::CharacterController* cc = controller_.get();
   return cc && cc->isGrounded();
 }
 
-void PlayerCharacter::setLook(float yawDegrees, float pitchDegrees) {
+void PlayerBody::setLook(float yawDegrees, float pitchDegrees) {
   yaw_ = std::remainder(yawDegrees, 360.0f);
   pitch_ = std::clamp(pitchDegrees, -maxPitch, maxPitch);
   lookInitialised_ = true;
@@ -62,25 +62,25 @@ void PlayerCharacter::setLook(float yawDegrees, float pitchDegrees) {
     v->transform().setLocalRotation(engine::Transform::fromEuler({-pitch_, 0.0f, 0.0f}));
 }
 
-void PlayerCharacter::start() {
+void PlayerBody::start() {
   controller_ = getComponent<engine::CharacterController>();
   if (!view) view = findCameraBelow(gameObject());
   readYawFromTransform();
 }
 
-void PlayerCharacter::readYawFromTransform() {
+void PlayerBody::readYawFromTransform() {
   // The heading the scene (or a spawn point) gave the object; the look starts level.
   const glm::vec3 f = transform().forward();
   yaw_ = glm::degrees(std::atan2(f.x, f.z));
   lookInitialised_ = true;
 }
 
-void PlayerCharacter::update() {
+void PlayerBody::update() {
   beforeUpdate();
   if (isActiveAndEnabled()) playerUpdate();
 }
 
-void PlayerCharacter::playerUpdate() {
+void PlayerBody::playerUpdate() {
   if (isDead()) {
     velocity_ = glm::vec3(0.0f);
     return;
@@ -91,7 +91,7 @@ void PlayerCharacter::playerUpdate() {
   move(dt);
 }
 
-void PlayerCharacter::look() {
+void PlayerBody::look() {
   if (!lookInitialised_) readYawFromTransform();
   // Something else (a spawn point) turned the body since the last frame: follow it.
   const glm::vec3 f = transform().forward();
@@ -110,7 +110,7 @@ void PlayerCharacter::look() {
   }
 }
 
-void PlayerCharacter::move(float dt) {
+void PlayerBody::move(float dt) {
   glm::vec2 stick{engine::Input::getAxis(moveXAxis), engine::Input::getAxis(moveYAxis)};
   const float amount = glm::length(stick);
   if (amount > 1.0f) stick /= amount;

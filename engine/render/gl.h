@@ -6,7 +6,9 @@
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
 // The ES name of the depth clear.
-inline void glClearDepth(double depth) { glClearDepthf(static_cast<float>(depth)); }
+inline void glClearDepth(double depth) {
+  glClearDepthf(static_cast<float>(depth));
+}
 #define VELMORA_GLES 1
 #else
 #ifndef GL_GLEXT_PROTOTYPES

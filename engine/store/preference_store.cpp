@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "engine/core/bit_cast.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/bit_cast.h"
 #include "engine/core/log.h"
 
 namespace engine {

@@ -4,7 +4,6 @@
 // program apply; a script's "# velmora: ARGS" lines add theirs, as the scenario tests do.
 #include <emscripten/emscripten.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -75,9 +74,21 @@ int finishScript(const std::string& name, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
+  // --keep-playing (the page's &keep=1): after a script, the game goes on in the page's own
+  // loop with real input (the measuring script uses it). Not an option of the desktop program.
+  std::vector<std::string> args;
+  bool keepPlaying = false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--keep-playing")
+      keepPlaying = true;
+    else
+      args.emplace_back(argv[i]);
+  }
+  std::vector<char*> given;
+  for (auto& a : args) given.push_back(a.data());
   app::Options o;
-  if (auto status = app::parseOptions(argc, argv, o)) return *status;
+  if (auto status = app::parseOptions(static_cast<int>(given.size()), given.data(), o))
+    return *status;
   const std::string scriptName = o.script.filename().string();
   if (!o.script.empty()) {
     for (auto& a : directiveArgs(o.script.string())) args.push_back(a);
@@ -88,6 +99,8 @@ int main(int argc, char** argv) {
       return finishScript(scriptName, *status);
   }
   engine::Log::setEchoLevel(o.logLevel);
+  engine::Log::info("WEB: main started " + std::to_string(static_cast<int>(velmora_web_page_ms())) +
+                    " ms after the page started loading");
   content::setLevelsDir(o.contentDir);
 
   auto* game = new Game;  // lives as long as the page
@@ -118,6 +131,9 @@ int main(int argc, char** argv) {
   ads.latencySeconds = o.adLatency;
   ads.adLengthSeconds = o.adLength;
   ads.seed = o.seed;
+  // A script meets the ads as the desktop's scenario runs do: a full-screen ad closes itself
+  // when it has run, as nobody is there to tap its close button.
+  if (script) ads.autoClose = true;
   adsim::setDefaultConfig(ads);
 
   engine::RuntimeOptions ro;
@@ -155,21 +171,12 @@ int main(int argc, char** argv) {
       e, [] {}, std::cerr);
 
   if (script) {
-    // A script steps at the fixed frame delta as fast as the page allows: frames run without
-    // drawing, and every 25 ms one frame is drawn and the page gets its turn (events, the
-    // console), so the run never holds the page.
+    // A script steps at the fixed frame delta as fast as it can, as headless on the desktop, in
+    // one go: the page's loop starts after it (or not at all). Frames are not drawn, except for
+    // a screenshot command, which draws the frame it writes.
     host.setFeedInput(false);
-    using Clock = std::chrono::steady_clock;
-    auto lastYield = Clock::now();
-    std::function<void()> step = [&e, &host, &lastYield] {
-      const bool show = Clock::now() - lastYield >= std::chrono::milliseconds(25);
-      host.renderer().setDrawing(show);
-      host.step(e.config().frameDelta);
-      if (show) {
-        emscripten_sleep(0);
-        lastYield = Clock::now();
-      }
-    };
+    host.renderer().setDrawing(false);
+    std::function<void()> step = [&e, &host] { host.step(e.config().frameDelta); };
     std::function<bool(const std::string&, std::string&)> shot =
         [&host](const std::string& f, std::string& reason) { return host.screenshot(f, reason); };
     app::Driver driver(e, step, std::cerr, shot);
@@ -177,7 +184,9 @@ int main(int argc, char** argv) {
     host.renderer().setDrawing(true);
     rt.store().flush();
     velmora_web_sync_store();
-    return finishScript(scriptName, status);
+    finishScript(scriptName, status);
+    if (!keepPlaying) return status;
+    host.setFeedInput(true);
   }
   host.run();
   return 0;
@@ -209,6 +218,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_web_inspect(const char* sele
   if (auto* t = g->getComponent<engine::Text>()) json << ",\"text\":" << jsonString(t->text());
   const glm::vec3 p = g->transform().position();
   json << ",\"position\":[" << p.x << "," << p.y << "," << p.z << "]}";
+  out = json.str();
+  return out.c_str();
+}
+
+// For the measuring script: the time step() has taken, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_web_stats() {
+  static std::string out;
+  if (!gGame || !gGame->host) return "{}";
+  const web::WebHost::Stats& s = gGame->host->stats();
+  std::ostringstream json;
+  json << "{\"quietFrames\":" << s.quietFrames << ",\"quietMs\":" << s.quietMs
+       << ",\"drawnFrames\":" << s.drawnFrames << ",\"drawnMs\":" << s.drawnMs << "}";
   out = json.str();
   return out.c_str();
 }

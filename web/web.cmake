@@ -23,10 +23,12 @@ target_include_directories(velmora_web_system SYSTEM INTERFACE ${web_sysinc} ${w
 target_link_libraries(velmora_web_system INTERFACE ${VELMORA_WEB_DEPS}/lib/libBulletDynamics.a
                       ${VELMORA_WEB_DEPS}/lib/libBulletCollision.a
                       ${VELMORA_WEB_DEPS}/lib/libLinearMath.a ${VELMORA_WEB_DEPS}/lib/libsqlite3.a)
-# Exceptions are caught (scene builders and the command line throw); fmt is header-only.
-target_compile_options(velmora_web_system INTERFACE -fexceptions)
+# Exceptions are caught (scene builders and the command line throw): the engine's own wasm
+# exceptions, much cheaper per call than the JS-based kind. fmt is header-only.
+set(VELMORA_WEB_EH -fwasm-exceptions CACHE STRING "How the browser build throws and catches")
+target_compile_options(velmora_web_system INTERFACE ${VELMORA_WEB_EH})
 target_compile_definitions(velmora_web_system INTERFACE FMT_HEADER_ONLY=1)
-target_link_options(velmora_web_system INTERFACE -fexceptions)
+target_link_options(velmora_web_system INTERFACE ${VELMORA_WEB_EH})
 
 # Read-only data sits in the page's virtual file system under /velmora, where the level catalog
 # looks for content/levels.
@@ -72,9 +74,8 @@ set_target_properties(velmora PROPERTIES SUFFIX ".js" LINK_DEPENDS ${web_js_libr
 target_link_options(velmora PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_velmora_web_inspect','_velmora_web_page_hidden']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_velmora_web_inspect','_velmora_web_stats','_velmora_web_page_hidden']"
   "SHELL:--js-library ${web_js_library}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/levels@/velmora/content/levels"
   "SHELL:--preload-file ${web_font}@${web_font}"

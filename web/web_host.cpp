@@ -196,7 +196,16 @@ void WebHost::syncAfterFlush() {
 void WebHost::step(float dt) {
   if (auto* store = engine_->system<engine::PreferenceStore>())
     pendingBefore_ = std::max(pendingBefore_, store->dirtyCount());
+  const double began = emscripten_get_now();
   engine_->frame(dt);
+  const double spent = emscripten_get_now() - began;
+  if (renderer_->drawing()) {
+    ++stats_.drawnFrames;
+    stats_.drawnMs += spent;
+  } else {
+    ++stats_.quietFrames;
+    stats_.quietMs += spent;
+  }
   syncAfterFlush();
   if (!firstFrameLogged_) {
     firstFrameLogged_ = true;

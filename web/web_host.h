@@ -55,6 +55,16 @@ class WebHost {
   void run();
   bool screenshot(const std::string& file, std::string& why);
 
+  // Time spent in step(), for the measuring script: frames run without drawing (a script's
+  // fast frames) and frames drawn, each with the milliseconds they took.
+  struct Stats {
+    long quietFrames = 0;
+    double quietMs = 0.0;
+    long drawnFrames = 0;
+    double drawnMs = 0.0;
+  };
+  const Stats& stats() const { return stats_; }
+
   // Called by the page's event handlers.
   void resized();
   void pageHidden();
@@ -76,6 +86,7 @@ class WebHost {
   double lastFrame_ = 0.0;
   std::size_t pendingBefore_ = 0;
   bool firstFrameLogged_ = false;
+  Stats stats_;
 };
 
 }  // namespace web

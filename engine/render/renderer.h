@@ -43,6 +43,7 @@ class Renderer final : public EngineSystem {
   }
   // Off, frames run without drawing (a script in the browser draws only the frames it shows).
   void setDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
   // Draws the whole frame into the back buffer.
   void draw(Engine& engine);
 

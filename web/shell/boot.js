@@ -5,6 +5,7 @@
 //   ?script=NAME   run the automation script NAME (its log goes to the console, ending with a line
 //                  "velmora: script NAME exit N")
 //   &fresh=1       start from an empty store
+//   &keep=1        after the script, the game goes on with real input
 'use strict';
 
 (function () {
@@ -134,6 +135,7 @@
 
   var args = ['--data-dir', '/data'];
   if (params.get('fresh') === '1') args.push('--fresh-data');
+  if (params.get('keep') === '1') args.push('--keep-playing');
   var scriptName = params.get('script');
   var script = null;
   if (scriptName !== null) {

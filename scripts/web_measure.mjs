@@ -20,11 +20,13 @@ const build = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const native = path.resolve(process.argv[3] || path.join(root, 'build', 'velmora'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const PLAY_FRAMES = 1200;
+const PLAY_FRAMES = 2400;
+// The heavy candidates: the level of the shooter benchmark (eight enemies) and the largest files.
+const CANDIDATES = [11, 29, 37, 40];
 
 function gz(file) { return zlib.gzipSync(fs.readFileSync(path.join(build, file)), { level: 9 }).length; }
 
-// The level with the most objects, found with the native program (a frame's cost grows with it).
+// Plays LEVEL from the play scene: the briefing closed, then FRAMES frames.
 function levelScript(level, frames) {
   return `# velmora: --start-scene GamePlay\nset-pref int levelUnlock 40\nset-pref int level ${level}\n` +
          `wait 0.5\ntap btnCloseBriefing\nwait 0.5\nframes ${frames}\n`;
@@ -42,7 +44,7 @@ function nativeSeconds(script, dataDir) {
 
 function nativeFrameMs(level, dataDir) {
   // The run with the frames less the run without: what the frames alone cost.
-  const runs = [0, 1, 2].map(() => nativeSeconds(levelScript(level, PLAY_FRAMES), dataDir) -
+  const runs = [0, 1, 2, 3, 4].map(() => nativeSeconds(levelScript(level, PLAY_FRAMES), dataDir) -
                                    nativeSeconds(levelScript(level, 0), dataDir));
   return (median(runs) * 1000) / PLAY_FRAMES;
 }
@@ -56,13 +58,13 @@ async function main() {
   console.log(`  total          ${(total / 1048576).toFixed(2)} MiB (target <= 4 MB)`);
 
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-measure-'));
-  // Heaviest level: the one whose frames cost the native program most (levels 1..40, short runs).
-  let heaviest = 1, worst = 0;
-  for (let level = 1; level <= 40; ++level) {
-    const s = nativeSeconds(levelScript(level, 240), dataDir) - nativeSeconds(levelScript(level, 0), dataDir);
-    if (s > worst) { worst = s; heaviest = level; }
+  // Heaviest level: of the candidates, the one whose frames cost the native program most.
+  let heaviest = CANDIDATES[0], nativeMs = 0;
+  for (const level of CANDIDATES) {
+    const ms = nativeFrameMs(level, dataDir);
+    console.log(`native headless play frame, level ${level}: ${ms.toFixed(3)} ms`);
+    if (ms > nativeMs) { nativeMs = ms; heaviest = level; }
   }
-  const nativeMs = nativeFrameMs(heaviest, dataDir);
   fs.writeFileSync(path.join(build, 'measure.vms'), levelScript(heaviest, PLAY_FRAMES));
 
   const { server, origin } = await serve(build);

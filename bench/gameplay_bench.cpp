@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "content/gameplay_level.h"
 #include "content/gameplay_scene.h"
+#include "content/play/level_builder.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -114,19 +114,27 @@ const engine::Sprite& shapeSprite(Shape shape) {
   return pill;
 }
 
+// A control's picture and, for the stick, its thumb knob.
+struct DrawnControl {
+  GameObject& object;
+  GameObject* knob = nullptr;
+};
+
 // The control's picture: its shape, its caption or, for the stick, the thumb knob in its middle.
 // Knob and caption catch no pointers, so a press anywhere on the control reaches the control.
-GameObject& drawControl(GameObject& parent, std::size_t index) {
+DrawnControl drawControl(GameObject& parent, std::size_t index) {
   const ControlLook& look = kLooks[index];
   GameObject& go = image(parent, std::string(game::kControlKeys[index].control), look.anchor,
                          look.pos, look.size, shapeSprite(look.shape));
   go.getComponent<engine::Image>()->setColor(look.colour);
+  GameObject* knobObject = nullptr;
   if (look.shape == Shape::Stick) {
     GameObject& knob =
         image(go, "Knob", Anchor::Center, {0, 0}, look.size * 0.4f, shapeSprite(Shape::Round));
     engine::Image& img = *knob.getComponent<engine::Image>();
     img.setColor(kKnobColour);
     img.setRaycastTarget(false);
+    knobObject = &knob;
   }
   if (!look.caption.empty()) {
     const int fontSize = static_cast<int>(std::min(look.size.x, look.size.y) * 0.3f);
@@ -134,7 +142,7 @@ GameObject& drawControl(GameObject& parent, std::size_t index) {
         .getComponent<engine::Text>()
         ->setColor(kCaptionColour);
   }
-  return go;
+  return {go, knobObject};
 }
 
 // The component of one row, added to `go` with its object field naming `target`.
@@ -166,23 +174,27 @@ void addDrop(GameObject& go, std::size_t index, GameObject& target) {
 
 void buildControlPreviews(GameObject& panel) {
   for (std::size_t i = 0; i < kLooks.size(); ++i) {
-    GameObject& preview = drawControl(panel, i);
+    GameObject& preview = drawControl(panel, i).object;
     // The preview stores its own position: it is the object the player drags.
     addDrag(preview, i, preview);
   }
 }
 
-void buildPlayControls(GameObject& hud) {
+PlayControls buildPlayControls(GameObject& hud) {
+  PlayControls made{};
   for (std::size_t i = 0; i < kLooks.size(); ++i) {
-    GameObject& control = drawControl(hud, i);
+    const DrawnControl drawn = drawControl(hud, i);
+    GameObject& control = drawn.object;
+    made[i] = &control;
     if (kLooks[i].shape == Shape::Stick) {
       auto& stick = control.addComponent<touch::Joystick>();
-      stick.knob = control.child("Knob");
+      stick.knob = drawn.knob;
     } else {
       control.addComponent<touch::TouchButton>().buttonName = std::string(kLooks[i].button);
     }
     addDrop(control, i, control);
   }
+  return made;
 }
 
 }  // namespace content

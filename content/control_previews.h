@@ -3,6 +3,10 @@
 // each with its layout component.
 #pragma once
 
+#include <array>
+
+#include "game/progress/keys.h"
+
 namespace engine {
 class GameObject;
 }
@@ -11,7 +15,9 @@ namespace content {
 
 // Fills a customization panel with a draggable preview of each of the eleven controls.
 void buildControlPreviews(engine::GameObject& panel);
+// The eleven real touch controls, in game::kControlKeys order.
+using PlayControls = std::array<engine::GameObject*, game::kControlKeys.size()>;
 // Creates the eleven real touch controls in the in-play panel, each with its play component.
-void buildPlayControls(engine::GameObject& hud);
+PlayControls buildPlayControls(engine::GameObject& hud);
 
 }  // namespace content

@@ -5,12 +5,10 @@
 #include <utility>
 
 #include "content/control_previews.h"
-#include "content/gameplay_actors.h"
-#include "content/gameplay_level.h"
-#include "content/gameplay_props.h"
 #include "content/gameplay_shooter.h"
-#include "content/gameplay_stats.h"
 #include "content/gameplay_tutorial.h"
+#include "content/play/level_builder.h"
+#include "content/play/play_context.h"
 #include "content/player_weapons.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
@@ -22,9 +20,12 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
+#include "game/play/key_press_paused.h"
 #include "game/play/level_manager.h"
 #include "game/play/mission_ui.h"
+#include "game/play/player_character.h"
 #include "game/play/tags.h"
+#include "kits/minimap/minimap_marker.h"
 
 namespace content {
 
@@ -52,18 +53,15 @@ void buildControllers(GamePlayScene& s) {
 }
 
 // Wraps real touch controls in a full-size group named after the objective field that hides
-// them, so hiding the group hides the controls without renaming them.
-GameObject& wrapControls(GameObject& hud, std::string name,
+// them, so hiding the group hides the controls without renaming them. The controls are named by
+// their rows of game::kControlKeys.
+GameObject& wrapControls(GameObject& hud, const PlayControls& controls, std::string name,
                          std::initializer_list<std::string_view> controlNames) {
   GameObject& wrapper = group(hud, std::move(name), Anchor::Stretch, {0, 0}, {0, 0});
-  for (std::string_view controlName : controlNames) {
-    for (GameObject* child : hud.children()) {
-      if (child != &wrapper && child->name() == controlName) {
-        child->setParent(&wrapper, true);
-        break;
-      }
-    }
-  }
+  for (std::string_view controlName : controlNames)
+    for (std::size_t i = 0; i < controls.size(); ++i)
+      if (game::kControlKeys[i].control == controlName && controls[i])
+        controls[i]->setParent(&wrapper, true);
   return wrapper;
 }
 
@@ -72,17 +70,18 @@ void buildHud(GamePlayScene& s) {
   GameObject& hud = group(*s.canvas, "pnGamePlay", Anchor::Stretch, {0, 0}, {0, 0});
   s.pnGamePlay = &hud;
 
-  buildPlayControls(hud);
+  const PlayControls controls = buildPlayControls(hud);
   // The movement stick (hidden by the stand-and-shoot mission) and every control that works a
   // weapon (hidden where the objective is not a fight, which leaves the player unarmed).
-  s.moveJoystick = &wrapControls(hud, "moveJoystick", {"Movement"});
-  s.btnWeapon = &wrapControls(
-      hud, "btnWeapon", {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload", "Gernade"});
+  s.moveJoystick = &wrapControls(hud, controls, "moveJoystick", {"Movement"});
+  s.btnWeapon =
+      &wrapControls(hud, controls, "btnWeapon",
+                    {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload", "Gernade"});
 
   onClick(button(hud, "btnPause", Anchor::TopRight, {-20, -20}, {96, 96}, "II"), *s.gameManager,
           "btn_pause");
-  onClick(button(hud, "btnBriefing", Anchor::TopRight, {-136, -20}, {96, 96}, "?"), *s.missionUI,
-          "btnOpenBriefing");
+  s.btnBriefing = &onClick(button(hud, "btnBriefing", Anchor::TopRight, {-136, -20}, {96, 96}, "?"),
+                           *s.missionUI, "btnOpenBriefing");
 
   GameObject& countdown =
       hidden(image(hud, "Countdown", Anchor::Top, {0, -20}, {220, 72}, kPanelColour));
@@ -114,7 +113,8 @@ void buildPanels(GamePlayScene& s) {
 
   GameObject& briefing = menuPanel(root, "panelMission", {760, 420});
   caption(briefing, "Title", "Mission");
-  label(briefing, "txtMission", Anchor::Center, {0, 10}, {680, 220}, "", 32);
+  s.txtMission = label(briefing, "txtMission", Anchor::Center, {0, 10}, {680, 220}, "", 32)
+                     .getComponent<engine::Text>();
   onClick(button(briefing, "btnCloseBriefing", Anchor::Bottom, {0, 30}, kEndButton, "Play"),
           *s.missionUI, "btnCloseBriefing");
   s.panelMission = &briefing;
@@ -133,10 +133,10 @@ void buildPanels(GamePlayScene& s) {
   s.pnPause = &pause;
 
   GameObject& complete = menuPanel(root, "pnLevelComplete", {720, 460});
-  caption(complete, "levelComp", "Level Complete");
-  hidden(caption(complete, "GameComp", "Game Complete"));
-  onClick(button(complete, "nextButton", Anchor::Center, {0, 30}, kEndButton, "Next"), gm,
-          "btn_Next");
+  s.levelComp = &caption(complete, "levelComp", "Level Complete");
+  s.gameComp = &hidden(caption(complete, "GameComp", "Game Complete"));
+  s.nextButton = &onClick(
+      button(complete, "nextButton", Anchor::Center, {0, 30}, kEndButton, "Next"), gm, "btn_Next");
   onClick(button(complete, "btnReplay", Anchor::BottomLeft, {60, 40}, kEndButton, "Replay"), gm,
           "btn_Replay");
   onClick(button(complete, "btnMainMenu", Anchor::BottomRight, {-60, 40}, kEndButton, "Main Menu",
@@ -201,9 +201,14 @@ void buildPlayer(GamePlayScene& s) {
   GameObject& eyes = GameObject::create("PlayerCamera", &player);
   eyes.transform().setLocalPosition({0.0f, 1.6f, 0.0f});
   eyes.addComponent<engine::Camera>();
-  addPlayerCharacter(player);
-  addGunPurchaseCheck(player);  // the weapons, and those bought in the shop handed over
+  auto& marker = player.addComponent<minimap::MinimapMarker>();
+  marker.kind = minimap::MarkerKind::Player;
+  marker.colour = {0.3f, 0.8f, 1.0f, 1.0f};
+  // The game's subclass: the kit's player body with the low-health check.
+  player.addComponent<game::PlayerCharacter>();
+  s.weapons = addGunPurchaseCheck(player);  // the weapons, and those bought in the shop handed over
   s.player = &player;
+  s.eyes = &eyes;
 }
 
 void wireControllers(GamePlayScene& s) {
@@ -211,9 +216,9 @@ void wireControllers(GamePlayScene& s) {
   gm.pnGamePlay = s.pnGamePlay;
   gm.pnPause = s.pnPause;
   gm.pnLevelComplete = s.pnLevelComplete;
-  gm.levelComp = s.pnLevelComplete->child("levelComp");
-  gm.GameComp = s.pnLevelComplete->child("GameComp");
-  gm.nextButton = s.pnLevelComplete->child("nextButton");
+  gm.levelComp = s.levelComp;
+  gm.GameComp = s.gameComp;
+  gm.nextButton = s.nextButton;
   gm.pnGameOver = s.pnGameOver;
   gm.settingPanel = s.settingPanel;
   gm.customizationPanel = s.customizationPanel;
@@ -230,7 +235,7 @@ void wireControllers(GamePlayScene& s) {
 
   game::MissionUI& briefing = *s.missionUI;
   briefing.panelMission = s.panelMission;
-  briefing.txtMission = s.panelMission->child("txtMission")->getComponent<engine::Text>();
+  briefing.txtMission = s.txtMission;
   for (const LevelFile& file : s.files) briefing.missions.push_back(file.briefing);
 }
 
@@ -239,19 +244,22 @@ void wireControllers(GamePlayScene& s) {
 GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   GamePlayScene s;
   s.files = std::move(files);
+  // The scene's own parts: the controllers first, so the buttons can bind to them.
   buildControllers(s);
   buildHud(s);
   buildPanels(s);
   buildMusic(s);
   buildPlayer(s);
+  // What every builder of a level's things needs; then each level, complete.
+  const PlayContext play = buildPlayContext(s);
   s.levels.reserve(s.files.size());
   for (std::size_t i = 0; i < s.files.size(); ++i)
-    s.levels.push_back(buildLevelRoot(s, s.files[i], static_cast<int>(i) + 1));
+    s.levels.push_back(buildLevelRoot(s, play, s.files[i], static_cast<int>(i) + 1));
+  // What binds to the levels, and the HUD's last displays over everything before them.
   wireControllers(s);
-  buildPlayStatistics(s);  // before the tutorial, which binds to the levels' pickups
   buildTutorial(s);
-  buildSceneBehaviours(s);
-  buildShooter(s);  // last: it dresses the player, the HUD and every level's characters
+  GameObject::create("KeyPressPaused").addComponent<game::KeyPressPaused>();  // time-scale keys
+  buildShooter(s);
   return s;
 }
 

@@ -1,13 +1,17 @@
 // The "GamePlay" scene: the in-play interface and its panels, the level controller and level
-// content, the player, and one hidden root per level file. The builder is split into small steps
-// so that later additions (statistics, coins, tutorial, prompts) are one call each on the pieces
-// exposed in GamePlayScene.
+// content, the player, and one hidden root per level file. Its steps, in the order
+// buildGamePlay() calls them: the scene's controllers, HUD, panels, music and player; the play
+// context (content/play/play_context.h: what every builder of a level's things needs); each level
+// root, built by one pass over its tiles with one builder per kind of thing (content/play/);
+// then what binds to the levels (controllers, tutorial, scene behaviours) and the shooter's HUD
+// and keys. Builders return what they made; nothing is looked up by name.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "content/level_file.h"
+#include "content/player_weapons.h"
 
 namespace engine {
 class GameObject;
@@ -35,9 +39,11 @@ struct GamePlayLevel {
   game::MissionAI* missionAI = nullptr;
   game::EnemyLeft* enemyLeft = nullptr;       // null unless the level is "eliminate every enemy"
   engine::GameObject* templates = nullptr;    // originals that the level copies (active, far below)
-  engine::GameObject* vehicle = nullptr;      // Mission2
+  engine::GameObject* vehicle = nullptr;      // the vehicle mission's
+  engine::GameObject* vehicleBody = nullptr;  // its body, which carries the wheels
   std::vector<engine::GameObject*> enemies;   // tagged "Flesh"
   std::vector<engine::GameObject*> soldiers;  // tagged "Soldier"
+  std::vector<engine::GameObject*> weaponPickups;  // weapons lying on the floor
 };
 
 // What the builder made. Pointers are valid while the builder runs.
@@ -48,10 +54,17 @@ struct GamePlayScene {
   engine::GameObject* pnGamePlay = nullptr;  // the in-play interface (touch controls, HUD)
   engine::GameObject* pnPause = nullptr;
   engine::GameObject* pnLevelComplete = nullptr;
+  engine::GameObject* levelComp = nullptr;  // its captions and its next button
+  engine::GameObject* gameComp = nullptr;
+  engine::GameObject* nextButton = nullptr;
   engine::GameObject* pnGameOver = nullptr;
   engine::GameObject* settingPanel = nullptr;
   engine::GameObject* customizationPanel = nullptr;
   engine::GameObject* panelMission = nullptr;
+  engine::Text* txtMission = nullptr;  // the briefing's text
+  engine::GameObject* btnBriefing = nullptr;
+  engine::GameObject* healthBar = nullptr;  // the tutorial's target; the shooter kit fills it
+  engine::GameObject* healthFill = nullptr;
   engine::GameObject* pnBlood = nullptr;
   engine::GameObject* btnWeapon = nullptr;
   engine::GameObject* moveJoystick = nullptr;
@@ -60,6 +73,8 @@ struct GamePlayScene {
   engine::GameObject* music = nullptr;
 
   engine::GameObject* player = nullptr;  // tagged "Player"
+  engine::GameObject* eyes = nullptr;    // its camera
+  PlayerWeapons weapons;
   game::GameManager* gameManager = nullptr;
   game::LevelManager* levelManager = nullptr;
   game::MissionUI* missionUI = nullptr;

@@ -1,8 +1,8 @@
-// The shooter in the play scene: the player's hands (the weapons held in view with their muzzle
-// flashes, grenades, the impact marker, dropped weapons), the heads-up display's crosshair,
-// ammunition, damage flash, health bar and radar blips, the desktop's keys, the weapons lying in
-// the levels and dropped by enemies, and every enemy's and soldier's behaviour, walk grid,
-// animations and weapon. One call from the "GamePlay" builder, after everything it dresses.
+// The shooter's HUD and keys in the play scene: the heads-up display's crosshair, ammunition,
+// damage flash, health bar and radar blips and the desktop's keys, made last; the settings
+// panel's look-sensitivity row; the game's music pad. The player's hands are
+// content/play/player_hands.cpp, an enemy's weapon and behaviour its builder's
+// (content/play/enemy_builder.cpp), the weapons lying in a level the pickup builder's.
 #pragma once
 
 #include <string_view>
@@ -19,6 +19,8 @@ namespace content {
 
 struct GamePlayScene;
 
+// The HUD's shooter displays and the desktop's keys (the HUD, the tutorial's health bar and the
+// player's hands must exist).
 void buildShooter(GamePlayScene& scene);
 
 // The look-sensitivity row of a settings panel, centred at `at` in `panel`: lower, the value,

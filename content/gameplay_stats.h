@@ -1,14 +1,13 @@
-// Coins, kills and statistics in the play scene: the statistics board with its three copies of
-// each display (in-play, level-complete and game-over panels), the in-play coin display, the
-// reward prompts a payment brings up, the coin-pickup service and every level's coins, weapons on
-// the floor, countdown and enemy death hooks.
+// The statistics board of the play scene: three copies of each display (in-play corner,
+// level-complete and game-over panels) of coins, kills, score and time, written by
+// game::Statistics.
 #pragma once
 
 namespace content {
 
 struct GamePlayScene;
 
-// Adds all of the above to a built play scene (HUD, panels and level roots must exist).
-void buildPlayStatistics(GamePlayScene& scene);
+// Adds the board to a built play scene (its HUD and end panels must exist).
+void buildStatisticsBoard(GamePlayScene& scene);
 
 }  // namespace content

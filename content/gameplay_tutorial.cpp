@@ -47,6 +47,8 @@ TutorialTargets buildTargets(GamePlayScene& s) {
   GameObject& fill = image(bar, "Fill", Anchor::Stretch, {0, 0}, {-6, -6}, kHealthFill);
   fill.getComponent<engine::Image>()->setRaycastTarget(false);
   t.healthBar = &bar;
+  s.healthBar = &bar;
+  s.healthFill = &fill;
 
   // The objective's key: a marker beside the briefing button.
   t.missionKey = &button(hud, "MissionKey", Anchor::TopRight, {-252, -20}, {96, 96}, "!");
@@ -59,7 +61,7 @@ TutorialTargets buildTargets(GamePlayScene& s) {
   map.size = 150.0f;
   t.radar = &radar;
 
-  t.briefing = s.pnGamePlay->child("btnBriefing");
+  t.briefing = s.btnBriefing;
   return t;
 }
 
@@ -105,11 +107,9 @@ void buildLevelTutorial(GamePlayLevel& level, GameObject& hud, const TutorialTar
             {std::string(touch::kMouseX), std::string(touch::kMouseY)});
   // Picking up: walking over a weapon on the floor, or the pick-up button.
   bindInput(object, tutorial, steps[2], "PickUp", {});
-  for (GameObject* child : level.root->children())
-    if (child->name() == "Pickups")
-      for (GameObject* pickup : child->children())
-        if (auto* zone = pickup->getComponent<game::ObjectiveTrigger>())
-          zone->onReached.bind(tutorial, steps[2]);
+  for (GameObject* pickup : level.weaponPickups)
+    if (auto* zone = pickup->getComponent<game::ObjectiveTrigger>())
+      zone->onReached.bind(tutorial, steps[2]);
   bindInput(object, tutorial, steps[3], "Zoom", {});
   bindInput(object, tutorial, steps[4], "Fire", {});
   bindClick(targets.healthBar, tutorial, steps[5]);

@@ -67,9 +67,9 @@ void buildMainPanel(GameObject& root, MainMenuUI& menu, game::PanelToggle& exitP
   menu.scores = coinCounter(pn, "CoinCounter", "scores", Anchor::TopRight, {-kMargin, -kMargin})
                     .getComponent<engine::Text>();
 
+  // The caption is the button's one Text.
   onClick(button(pn, "btnPlay", Anchor::Center, {0, 20}, {400, 104}, "PLAY"), menu, "btn_Play")
-      .child("Text")
-      ->getComponent<engine::Text>()
+      .getComponentInChildren<engine::Text>()
       ->setFontSize(44);
   onClick(
       button(pn, "btnWeapons", Anchor::Center, {0, -96}, kMenuButton, "WEAPONS", kSecondaryColour),

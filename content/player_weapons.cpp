@@ -11,18 +11,8 @@
 namespace content {
 namespace {
 
-// The object named `name` anywhere under `root`, or null.
-engine::GameObject* findBelow(engine::GameObject& root, std::string_view name) {
-  for (engine::GameObject* child : root.children()) {
-    if (child->name() == name) return child;
-    if (engine::GameObject* found = findBelow(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 engine::GameObject& weaponObject(engine::GameObject& player, engine::GameObject*& holder,
                                  const game::WeaponInfo& w) {
-  if (engine::GameObject* existing = findBelow(player, w.field)) return *existing;
   if (!holder) holder = &engine::GameObject::create("Weapons", &player);
   engine::GameObject& go = engine::GameObject::create(std::string(w.field), holder);
   auto& weapon = go.addComponent<shooter::Weapon>();
@@ -43,19 +33,23 @@ engine::GameObject& weaponObject(engine::GameObject& player, engine::GameObject*
 
 }  // namespace
 
-void addGunPurchaseCheck(engine::GameObject& player) {
-  engine::GameObject* holder = nullptr;
+PlayerWeapons addGunPurchaseCheck(engine::GameObject& player) {
+  PlayerWeapons made;
+  engine::GameObject*& holder = made.holder;
   auto* inventory = player.getComponent<shooter::WeaponInventory>();
   const bool fillInventory = !inventory || inventory->weapons.empty();
   if (!inventory) inventory = &player.addComponent<shooter::WeaponInventory>();
   auto& check = player.addComponent<game::CheckGunPurchased>();
-  for (const game::WeaponInfo& w : game::kWeapons) {
+  for (std::size_t i = 0; i < game::kWeapons.size(); ++i) {
+    const game::WeaponInfo& w = game::kWeapons[i];
     engine::GameObject& go = weaponObject(player, holder, w);
+    made.objects[i] = &go;
     if (fillInventory)
       if (auto* weapon = go.getComponent<shooter::Weapon>()) inventory->weapons.push_back(weapon);
     for (const auto& slot : game::CheckGunPurchased::kSlots)
       if (slot.weapon == w.id) check.*slot.field = &go;
   }
+  return made;
 }
 
 }  // namespace content

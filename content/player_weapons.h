@@ -3,14 +3,25 @@
 // in the shop to the player every frame.
 #pragma once
 
+#include <array>
+
+#include "game/frontend/weapon_table.h"
+
 namespace engine {
 class GameObject;
 }
 
 namespace content {
 
-// Gives `player` the weapons it does not carry yet (the pistol in hand from the start, the others
-// until bought) and a CheckGunPurchased pointing at the five weapons for sale.
-void addGunPurchaseCheck(engine::GameObject& player);
+// What addGunPurchaseCheck made: the holder of the weapons ("Weapons") and each weapon's object,
+// in weapon table order.
+struct PlayerWeapons {
+  engine::GameObject* holder = nullptr;
+  std::array<engine::GameObject*, game::kWeapons.size()> objects{};
+};
+
+// Gives `player` the weapons (the pistol in hand from the start, the others until bought) and a
+// CheckGunPurchased pointing at the five weapons for sale.
+PlayerWeapons addGunPurchaseCheck(engine::GameObject& player);
 
 }  // namespace content

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "content/gameplay_level.h"
 #include "content/gameplay_scene.h"
+#include "content/play/level_builder.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"

@@ -1,9 +1,11 @@
-#include "content/gameplay_pickups.h"
+#include "content/play/pickup_builder.h"
 
 #include <memory>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -12,6 +14,8 @@
 #include "game/play/objective_trigger.h"
 #include "game/play/pickup_score.h"
 #include "game/play/wheel_mover.h"
+#include "kits/shooter/weapon_inventory.h"
+#include "kits/shooter/weapon_pickup.h"
 
 namespace content {
 
@@ -50,14 +54,20 @@ std::shared_ptr<const engine::AnimationClip> smokePuff() {
 
 }  // namespace
 
-GameObject& makeCoinPickup(GameObject& parent, glm::vec3 position) {
+void playOn(engine::Event& event, engine::AudioSource& source) {
+  event.add([ref = engine::Ref<engine::AudioSource>(&source)] {
+    if (engine::AudioSource* s = ref.get()) s->play();
+  });
+}
+
+GameObject& buildCoin(const PlayContext& play, GameObject& parent, glm::vec3 position) {
   GameObject& coin = GameObject::create("Coin", &parent);
   coin.transform().setPosition(position);
   auto& zone = coin.addComponent<engine::SphereCollider>();
   zone.isTrigger = true;
   zone.radius = kCoinReach;
   zone.center = {0.0f, kCoinHeight, 0.0f};
-  coin.addComponent<game::PickupScore>();
+  auto& pickup = coin.addComponent<game::PickupScore>();
 
   // Stood on its edge, so spinning about its own z axis turns it about world up.
   GameObject& face = GameObject::create("Face", &coin);
@@ -68,10 +78,11 @@ GameObject& makeCoinPickup(GameObject& parent, glm::vec3 position) {
   auto& spin = face.addComponent<game::WheelMover>();
   spin.Z = true;
   spin.turnSpeed = kCoinTurnPerFrame;
+  if (play.coinSound) playOn(pickup.onTaken, *play.coinSound);
   return coin;
 }
 
-GameObject& makeWeaponPickup(GameObject& parent, std::string name, glm::vec3 position) {
+GameObject& weaponOnTheFloor(GameObject& parent, std::string name, glm::vec3 position) {
   GameObject& weapon = GameObject::create(std::move(name), &parent);
   weapon.transform().setPosition(position);
   auto& zone = weapon.addComponent<engine::BoxCollider>();
@@ -81,6 +92,15 @@ GameObject& makeWeaponPickup(GameObject& parent, std::string name, glm::vec3 pos
   weapon.addComponent<game::ObjectiveTrigger>();
   addMesh(weapon, engine::Primitive::Box, {0.22f, 0.18f, 1.0f}, {0.0f, 0.1f, 0.0f}, kWeaponColour);
   return weapon;
+}
+
+GameObject& buildWeaponPickup(const PlayContext& play, GameObject& parent, std::string name,
+                              glm::vec3 position, std::string_view weapon) {
+  GameObject& object = weaponOnTheFloor(parent, std::move(name), position);
+  auto& pickup = object.addComponent<shooter::WeaponPickup>();
+  pickup.weaponName = std::string(weapon);
+  if (play.pickupSound) playOn(pickup.onPickedUp, *play.pickupSound);
+  return object;
 }
 
 GameObject& makeSmokeTemplate(GameObject& parent) {

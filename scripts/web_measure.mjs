@@ -20,7 +20,7 @@ const build = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const native = path.resolve(process.argv[3] || path.join(root, 'build', 'velmora'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const PLAY_FRAMES = 2400;
+const PLAY_FRAMES = 12000;
 // The heavy candidates: the level of the shooter benchmark (eight enemies) and the largest files.
 const CANDIDATES = [11, 29, 37, 40];
 
@@ -44,7 +44,7 @@ function nativeSeconds(script, dataDir) {
 
 function nativeFrameMs(level, dataDir) {
   // The run with the frames less the run without: what the frames alone cost.
-  const runs = [0, 1, 2, 3, 4].map(() => nativeSeconds(levelScript(level, PLAY_FRAMES), dataDir) -
+  const runs = [0, 1, 2].map(() => nativeSeconds(levelScript(level, PLAY_FRAMES), dataDir) -
                                    nativeSeconds(levelScript(level, 0), dataDir));
   return (median(runs) * 1000) / PLAY_FRAMES;
 }

@@ -24,13 +24,13 @@ void WebAudioBackend::update(float unscaledDelta) {
   if (unscaledDelta <= 0.0f) return;
   const int rate = mixer_.sampleRate();
   const int queued = velmora_web_audio_queued();
-  int frames = 0;
   if (queued < 0) {
-    // No sound yet: the voices advance by the frame's time.
-    frames = static_cast<int>(std::lround(unscaledDelta * static_cast<float>(rate)));
-  } else {
-    frames = std::max(0, static_cast<int>(kQueuedSeconds * static_cast<float>(rate)) - queued);
+    // No sound yet: the voices advance by the frame's time, and nothing is mixed.
+    mixer_.advance(static_cast<int>(std::lround(unscaledDelta * static_cast<float>(rate))));
+    return;
   }
+  const int frames =
+      std::max(0, static_cast<int>(kQueuedSeconds * static_cast<float>(rate)) - queued);
   if (frames == 0) return;
   scratch_.resize(static_cast<std::size_t>(frames) * 2);
   mixer_.mix(scratch_.data(), frames);

@@ -25,6 +25,7 @@
 #include "engine/store/preference_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/play/game_manager.h"
 #include "kits/adsim/ad_sim_system.h"
 #include "web/web_host.h"
 #include "web/web_page.h"
@@ -159,6 +160,12 @@ int main(int argc, char** argv) {
   }
   host.renderer().addOverlay(&app::WindowAds::draw);
   host.setPointerFilter(&app::WindowAds::consume);
+  // The page hidden in the middle of a level (another app, the lock screen): the game pauses,
+  // so the player comes back to the pause panel, not to a fight that went on.
+  host.setHiddenHandler([] {
+    game::GameManager* gm = game::GameManager::instance.get();
+    if (gm && gm->pnGamePlay && gm->pnGamePlay->activeInHierarchy()) gm->btn_pause();
+  });
 
   engine::Engine& e = rt.engine();
   const std::string first = o.startScene.empty() ? e.buildList().front() : o.startScene;

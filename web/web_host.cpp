@@ -181,6 +181,7 @@ void WebHost::pointer(int id, engine::PointerAction action, glm::vec2 css, bool 
 void WebHost::pageHidden() {
   if (!engine_) return;
   // Pauses the game and flushes the store; then the file goes to persistent storage.
+  if (hidden_) hidden_();
   engine_->notifyFocusLost();
   velmora_web_sync_store();
 }

@@ -39,6 +39,8 @@ class WebHost {
   engine::Renderer& renderer() { return *renderer_; }
   // Sees each pointer event (UI units) before the game does; true keeps it from the game.
   void setPointerFilter(PointerFilter filter) { filter_ = std::move(filter); }
+  // Called first when the page is hidden: the game pauses itself there.
+  void setHiddenHandler(std::function<void()> handler) { hidden_ = std::move(handler); }
   // Real input reaches the game (off while a script drives it).
   void setFeedInput(bool feed) { feedInput_ = feed; }
 
@@ -82,6 +84,7 @@ class WebHost {
   glm::vec2 css_{1.0f, 1.0f};
   glm::vec2 ui_{1280.0f, 720.0f};
   PointerFilter filter_;
+  std::function<void()> hidden_;
   bool feedInput_ = true;
   double lastFrame_ = 0.0;
   std::size_t pendingBefore_ = 0;

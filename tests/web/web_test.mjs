@@ -140,10 +140,31 @@ function check(ok, what) {
 function num(text) { const m = /-?\d+/.exec(String(text)); return m ? Number(m[0]) : NaN; }
 
 async function playCase(browser, origin) {
-  const g = await GamePage.open(browser, origin, '?fresh=1');
+  // Addresses the game opens are recorded instead of opened (a new tab would leave the test).
+  const g = await GamePage.open(browser, origin, '?fresh=1', { beforeLoad: () => {
+    window.openedTabs = [];
+    window.open = (...args) => { window.openedTabs.push(args); return null; };
+  } });
   await g.line(/SCENE: \[Splash\] loaded/);
   await g.line(/SCENE: \[MainMenu\] loaded/, 30);
   check(true, 'splash leads to the main menu');
+
+  // RATE US opens the store page in a new tab that has no link back to the game.
+  await g.tapSelector('btnRateUs');
+  const tabs = await g.page.evaluate(() => window.openedTabs);
+  check(tabs.length === 1 && /^https:\/\/play\.google\.com\//.test(tabs[0][0]) &&
+        tabs[0][1] === '_blank' && /noopener/.test(tabs[0][2]),
+        'a tap on RATE US opens a new tab with noopener: ' + JSON.stringify(tabs));
+
+  // The canvas follows the page: turned to portrait and back, the menu lays itself out again.
+  await g.page.setViewport({ ...PHONE.viewport, width: 412, height: 915, isLandscape: false });
+  const portrait = await g.until('btnPlay', (r) => r.ok && Math.abs(r.x - 206) < 2, 5);
+  await g.page.setViewport(PHONE.viewport);
+  const landscape = await g.until('btnPlay', (r) => r.ok && Math.abs(r.x - 457.5) < 2, 5);
+  const size = await g.page.$eval('#canvas', (c) => [c.width, c.height]);
+  check(portrait.ok && landscape.ok && size[0] === Math.round(915 * 2.625) &&
+        size[1] === Math.round(412 * 2.625),
+        `the canvas follows resizes at the device pixel ratio (${size.join('x')})`);
 
   // A real tap on PLAY, where the game drew it.
   const play = await g.until('btnPlay');
@@ -188,6 +209,11 @@ async function playCase(browser, origin) {
   check(moved > 0.5, `the held stick moves the player (${moved.toFixed(2)} m)`);
   check(ammo0.ok && ammo1.ok && num(ammo1.text) < num(ammo0.text),
         `the fire finger fires while the stick is held (ammo ${ammo0.text} -> ${ammo1.text})`);
+
+  // The page hidden (another app, the lock screen) pauses the game, as a lost focus does.
+  await g.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+  const paused = await g.until('pnPause', (r) => r.ok, 5).catch((e) => ({ ok: false, why: e.message }));
+  check(paused.ok, 'the page hidden pauses the game');
   check(g.errors.length === 0, 'no page errors' + (g.errors.length ? ': ' + g.errors[0] : ''));
   await g.close();
 }

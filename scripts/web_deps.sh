@@ -24,6 +24,8 @@ mkdir -p "$apt_dir/lists/partial"
 echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt_dir/sources.list"
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
           -o "Dir::State::Lists=$apt_dir/lists" -o Debug::NoLocking=1)
+# As root, apt would warn that its download user cannot read a folder of ours.
+if [ "$(id -u)" -eq 0 ]; then apt_opts+=(-o APT::Sandbox::User=root); fi
 fetch() {  # fetch PACKAGE=VERSION-PREFIX into $deps/src
   local pkg=$1
   mkdir -p "$deps/src"

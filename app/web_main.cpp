@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
     const int status = driver.run(*script);
     host.renderer().setDrawing(true);
     rt.store().flush();
+    rt.store().checkpointNow();
     velmora_web_sync_store();
     finishScript(scriptName, status);
     if (!keepPlaying) return status;

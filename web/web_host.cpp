@@ -139,6 +139,9 @@ bool WebHost::attach(engine::Engine& engine, std::string& why) {
   if (!renderer->init(why)) return false;
   renderer_ = &engine.addSystem(std::move(renderer));
   resized();
+  // Every committed save goes on to the browser's persistent storage.
+  if (auto* store = engine.system<engine::PreferenceStore>())
+    store->setOnCommitted([] { velmora_web_sync_store(); });
   if (auto* audio = engine.system<engine::AudioSystem>())
     audio->setBackend(std::make_unique<WebAudioBackend>());
   // A new tab with no link back to the game; the address goes through as data, never as script.
@@ -186,17 +189,7 @@ void WebHost::pageHidden() {
   velmora_web_sync_store();
 }
 
-void WebHost::syncAfterFlush() {
-  auto* store = engine_->system<engine::PreferenceStore>();
-  if (!store) return;
-  const std::size_t pending = store->dirtyCount();
-  if (pendingBefore_ > 0 && pending == 0) velmora_web_sync_store();
-  pendingBefore_ = pending;
-}
-
 void WebHost::step(float dt) {
-  if (auto* store = engine_->system<engine::PreferenceStore>())
-    pendingBefore_ = std::max(pendingBefore_, store->dirtyCount());
   const double began = emscripten_get_now();
   engine_->frame(dt);
   const double spent = emscripten_get_now() - began;
@@ -207,7 +200,6 @@ void WebHost::step(float dt) {
     ++stats_.quietFrames;
     stats_.quietMs += spent;
   }
-  syncAfterFlush();
   if (!firstFrameLogged_) {
     firstFrameLogged_ = true;
     engine::Log::info("WEB: first frame drawn " +

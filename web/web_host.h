@@ -1,8 +1,8 @@
 // The game in a browser page: a WebGL2 context on the page's canvas (sized to the page with the
 // device pixel ratio, following resizes and orientation changes), touch with every finger its
 // own, mouse and keys, the page's sound, and the frame loop on requestAnimationFrame. The page
-// hidden (visibilitychange, pagehide) counts as focus loss: the game pauses and the store
-// flushes, and the flushed file is copied to the browser's persistent storage.
+// hidden (visibilitychange, pagehide) counts as focus loss: the game pauses and the store saves
+// and checkpoints; every committed save is copied to the browser's persistent storage.
 //
 // UI scale as on the desktop window: the screens are laid out for 1280x720, and the engine's
 // screen is the canvas's pixels scaled so that the smaller of the two ratios to that size is 1.
@@ -74,8 +74,6 @@ class WebHost {
 
  private:
   static int animationFrame(double now, void* self);
-  // Copies the store's file to persistent storage when a flush has written it.
-  void syncAfterFlush();
 
   engine::Engine* engine_ = nullptr;
   engine::Renderer* renderer_ = nullptr;
@@ -87,7 +85,6 @@ class WebHost {
   std::function<void()> hidden_;
   bool feedInput_ = true;
   double lastFrame_ = 0.0;
-  std::size_t pendingBefore_ = 0;
   bool firstFrameLogged_ = false;
   Stats stats_;
 };

@@ -75,10 +75,13 @@ Decimal decompose(double value) {
   return d;
 }
 
-std::string fixedForm(const Decimal& d) {
+std::string fixedForm(const Decimal& d, double value) {
   const int n = static_cast<int>(d.digits.size());
   std::string out = d.negative ? "-" : "";
   if (d.digits == "0") return out + "0";
+  // Whole numbers past 2^53 are written with their exact digits, as the standard library does
+  // (the shortest digits padded with zeros would read back the same, but look different).
+  if (d.point >= n && std::fabs(value) >= 9007199254740992.0) return fmt::format("{:.0f}", value);
   if (d.point <= 0)
     return out + "0." + std::string(static_cast<std::size_t>(-d.point), '0') + d.digits;
   if (d.point >= n) return out + d.digits + std::string(static_cast<std::size_t>(d.point - n), '0');
@@ -101,14 +104,14 @@ std::string shortestText(double value) {
   if (!std::isfinite(value)) return fmt::format("{}", value);
   const Decimal d = decompose(value);
   // The shorter of the two forms, the plain one on a tie.
-  std::string fixed = fixedForm(d);
+  std::string fixed = fixedForm(d, value);
   std::string scientific = scientificForm(d);
   return scientific.size() < fixed.size() ? scientific : fixed;
 }
 
 std::string shortestFixedText(double value) {
   if (!std::isfinite(value)) return fmt::format("{}", value);
-  return fixedForm(decompose(value));
+  return fixedForm(decompose(value), value);
 }
 
 }  // namespace engine

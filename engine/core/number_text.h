@@ -16,7 +16,9 @@ bool parseFixed(std::string_view text, float& out);
 // The same for a double, exponents allowed ("1e3", "2.5E-2").
 bool parseGeneral(std::string_view text, double& out);
 
-// The shortest text that reads back to exactly `value`: "10", "2.5", "1e+20", "inf", "nan".
+// The shortest text that reads back to exactly `value`: "10", "2.5", "1e+20", "inf", "nan" —
+// the text the standard library's std::to_chars writes (whole numbers past 2^53 with their exact
+// digits, as it does).
 std::string shortestText(double value);
 // Like shortestText, but never with an exponent: 1e-05 is "0.00001", 1e+20 is
 // "100000000000000000000".

@@ -82,7 +82,9 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   if (!code) return EM_FALSE;  // keys the game has no use for keep their browser meaning
   if (auto* input = engine::InputSystem::active())
     input->queueKey(*code, type == EMSCRIPTEN_EVENT_KEYDOWN);
-  return EM_TRUE;
+  // Function keys keep their browser meaning too (reload, full screen, developer tools).
+  const bool functionKey = e->code[0] == 'F' && e->code[1] >= '1' && e->code[1] <= '9';
+  return functionKey ? EM_FALSE : EM_TRUE;
 }
 
 }  // namespace

@@ -210,6 +210,16 @@ async function playCase(browser, origin) {
   check(ammo0.ok && ammo1.ok && num(ammo1.text) < num(ammo0.text),
         `the fire finger fires while the stick is held (ammo ${ammo0.text} -> ${ammo1.text})`);
 
+  // A keyboard works too: F fires.
+  const beforeKey = await g.inspect('txtAmmo');
+  await g.page.keyboard.down('KeyF');
+  await sleep(150);
+  await g.page.keyboard.up('KeyF');
+  await sleep(400);
+  const afterKey = await g.inspect('txtAmmo');
+  check(num(afterKey.text) < num(beforeKey.text),
+        `the F key fires (ammo ${beforeKey.text} -> ${afterKey.text})`);
+
   // The page hidden (another app, the lock screen) pauses the game, as a lost focus does.
   await g.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
   const paused = await g.until('pnPause', (r) => r.ok, 5).catch((e) => ({ ok: false, why: e.message }));

@@ -16,7 +16,9 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/systems.h"
 #include "app/window_ads.h"
+#include "content/game_sounds.h"
 #include "content/level_catalog.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
@@ -102,13 +104,15 @@ int main(int argc, char** argv) {
   engine::Log::setEchoLevel(o.logLevel);
   engine::Log::info("WEB: main started " + std::to_string(static_cast<int>(velmora_web_page_ms())) +
                     " ms after the page started loading");
-  content::setLevelsDir(o.contentDir);
+  content::ContentSettings scenes;
+  if (!o.contentDir.empty()) scenes.levelsDir = o.contentDir;
 
   auto* game = new Game;  // lives as long as the page
   gGame = game;
   game->host = std::make_unique<web::WebHost>();
   std::string why;
-  if (!game->host->open(why)) {
+  // The font's bake is kept with the saves (and so in the browser's storage) for the next visit.
+  if (!game->host->open(why, o.dataDir.string())) {
     velmora_web_notice(
         ("Velmora Strike cannot start: " + why + ". Open it in a browser with WebGL2 turned on.")
             .c_str(),
@@ -127,17 +131,16 @@ int main(int argc, char** argv) {
     }
   }
 
-  adsim::Config ads;
-  ads.fillRate = o.adFill;
-  ads.latencySeconds = o.adLatency;
-  ads.adLengthSeconds = o.adLength;
-  ads.seed = o.seed;
+  app::SystemSettings systems;
+  systems.ads.fillRate = o.adFill;
+  systems.ads.latencySeconds = o.adLatency;
+  systems.ads.adLengthSeconds = o.adLength;
+  systems.ads.seed = o.seed;
   // A script meets the ads as the desktop's scenario runs do: a full-screen ad closes itself
   // when it has run, as nobody is there to tap its close button.
-  if (script) ads.autoClose = true;
-  adsim::setDefaultConfig(ads);
+  if (script) systems.ads.autoClose = true;
 
-  engine::RuntimeOptions ro;
+  engine::RuntimeOptions ro = app::gameRuntimeOptions(systems);
   ro.engine.frameDelta = o.frameDelta;
   ro.engine.seed = o.seed;
   ro.engine.headless = false;
@@ -152,7 +155,8 @@ int main(int argc, char** argv) {
     rt.store().flush();
     velmora_web_sync_store();
   }
-  content::registerScenes(rt.engine());
+  content::registerScenes(rt.engine(), scenes);
+  content::addGameSounds();  // the game's sounds, made before the page plays any
   web::WebHost& host = *game->host;
   if (!host.attach(rt.engine(), why)) {
     velmora_web_notice(("Velmora Strike cannot start: the renderer failed: " + why).c_str(), 1);

@@ -4,13 +4,11 @@
 #include <cmath>
 
 #include "engine/audio/audio_clips.h"
-#include "engine/audio/built_in_sounds.h"
 #include "web/web_page.h"
 
 namespace web {
 
 WebAudioBackend::WebAudioBackend() : mixer_(velmora_web_audio_rate()) {
-  engine::addBuiltInSounds();
   mixer_.pcm(engine::AudioClips::get("click"));
 }
 

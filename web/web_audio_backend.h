@@ -15,6 +15,7 @@ class WebAudioBackend final : public engine::AudioBackend {
  public:
   static constexpr float kQueuedSeconds = 0.1f;
 
+  // The clips it plays are in the clip library already (the app adds the game's).
   WebAudioBackend();
 
   std::string_view name() const override { return "web"; }

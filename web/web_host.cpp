@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/gl.h"
 #include "engine/store/preference_store.h"
 #include "web/web_audio_backend.h"
@@ -94,7 +95,8 @@ WebHost::~WebHost() {
   if (context_) emscripten_webgl_destroy_context(context_);
 }
 
-bool WebHost::open(std::string& why) {
+bool WebHost::open(std::string& why, const std::string& fontCacheDir) {
+  engine::FontAtlas::prepare(engine::FontAtlas::kDefaultFont, fontCacheDir);
   EmscriptenWebGLContextAttributes attr;
   emscripten_webgl_init_context_attributes(&attr);
   attr.majorVersion = 2;

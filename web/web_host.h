@@ -32,8 +32,9 @@ class WebHost {
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
-  // Creates the WebGL2 context on the page's canvas. False, with the reason, without WebGL2.
-  bool open(std::string& why);
+  // Creates the WebGL2 context on the page's canvas. False, with the reason, without WebGL2. The
+  // UI font's bake is kept in `fontCacheDir` (empty: baked each time).
+  bool open(std::string& why, const std::string& fontCacheDir = {});
   // Connects an engine: the renderer, the screen size, the sound, the input and page events.
   bool attach(engine::Engine& engine, std::string& why);
   engine::Renderer& renderer() { return *renderer_; }

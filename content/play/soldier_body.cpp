@@ -11,6 +11,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_health.h"
@@ -99,8 +100,12 @@ GameObject& part(GameObject& parent, std::string name, glm::vec3 at) {
   return o;
 }
 
+// The figure's small pieces (hands, boots, vest, belt, the gun's furniture, a cap's peak): they
+// cast no shadow and are left out at a distance, where they would cover a few pixels each.
+std::vector<engine::Ref<engine::MeshRenderer>>* gDetail = nullptr;
+
 void mesh(GameObject& o, Primitive shape, glm::vec3 size, glm::vec3 offset, glm::vec4 colour,
-          int& parts) {
+          int& parts, bool detail = false) {
   // A second piece on one joint goes on a child of its own (one renderer an object).
   GameObject* target = &o;
   if (o.getComponent<engine::MeshRenderer>())
@@ -110,6 +115,10 @@ void mesh(GameObject& o, Primitive shape, glm::vec3 size, glm::vec3 offset, glm:
   r.size = size;
   r.offset = offset;
   r.color = colour;
+  if (detail) {
+    r.castShadows = false;
+    if (gDetail) gDetail->emplace_back(r);
+  }
   ++parts;
 }
 
@@ -275,7 +284,7 @@ void buildHeadgear(GameObject& head, const Outfit& o, int& parts) {
     case Headgear::Cap: {
       GameObject& cap = part(head, "Cap", {0, 0.21f, 0});
       mesh(cap, Primitive::Cylinder, {0.25f, 0.08f, 0.25f}, {}, o.headgear, parts);
-      mesh(cap, Primitive::Box, {0.2f, 0.02f, 0.1f}, {0, -0.03f, 0.15f}, o.headgear, parts);
+      mesh(cap, Primitive::Box, {0.2f, 0.02f, 0.1f}, {0, -0.03f, 0.15f}, o.headgear, parts, true);
       break;
     }
     case Headgear::Beret:
@@ -298,7 +307,7 @@ void limb(GameObject& upper, const char* lowerName, float length, float width, g
   mesh(lower, Primitive::Capsule, {width * 0.9f, length + width * 0.4f, width * 0.9f},
        {0, -length * 0.5f, 0}, bottom, parts);
   mesh(lower, Primitive::Box, {width * 1.1f, width * 0.8f, width * 1.5f},
-       {0, -length, width * 0.3f}, end, parts);
+       {0, -length, width * 0.3f}, end, parts, true);
 }
 
 }  // namespace
@@ -307,11 +316,14 @@ SoldierBody buildSoldierBody(GameObject& model, SoldierOutfit outfitKind) {
   const Outfit o = outfitOf(outfitKind);
   const float b = o.build;
   int parts = 0;
+  std::vector<engine::Ref<engine::MeshRenderer>> detail;
+  gDetail = &detail;
 
   GameObject& torso = part(model, "Torso", kTorsoAt);
   mesh(torso, Primitive::Box, {0.42f * b, 0.56f, 0.24f * b}, {0, 0.3f, 0}, o.jacket, parts);
-  mesh(torso, Primitive::Box, {0.45f * b, 0.34f, 0.28f * b}, {0, 0.36f, 0}, o.vest, parts);
-  mesh(torso, Primitive::Box, {0.4f * b, 0.16f, 0.23f * b}, {0, -0.02f, 0}, o.trousers, parts);
+  mesh(torso, Primitive::Box, {0.45f * b, 0.34f, 0.28f * b}, {0, 0.36f, 0}, o.vest, parts, true);
+  mesh(torso, Primitive::Box, {0.4f * b, 0.16f, 0.23f * b}, {0, -0.02f, 0}, o.trousers, parts,
+       true);
 
   GameObject& head = part(torso, "Head", {0, 0.6f, 0});
   mesh(head, Primitive::Sphere, {0.23f, 0.27f, 0.24f}, {0, 0.12f, 0}, o.skin, parts);
@@ -332,16 +344,17 @@ SoldierBody buildSoldierBody(GameObject& model, SoldierOutfit outfitKind) {
   // The rifle: receiver, barrel, stock and magazine.
   GameObject& gun = part(torso, "Gun", kGunLow);
   mesh(gun, Primitive::Box, {0.07f, 0.1f, 0.42f}, {0, 0, 0.1f}, kGunMetal, parts);
-  mesh(gun, Primitive::Box, {0.06f, 0.12f, 0.2f}, {0, -0.03f, -0.2f}, kGunWood, parts);
-  mesh(gun, Primitive::Box, {0.05f, 0.14f, 0.06f}, {0, -0.1f, 0.12f}, kGunMetal, parts);
+  mesh(gun, Primitive::Box, {0.06f, 0.12f, 0.2f}, {0, -0.03f, -0.2f}, kGunWood, parts, true);
+  mesh(gun, Primitive::Box, {0.05f, 0.14f, 0.06f}, {0, -0.1f, 0.12f}, kGunMetal, parts, true);
   // The barrel: a cylinder stands along Y, so its joint lays it along the gun.
   GameObject& barrel = part(gun, "Barrel", {0, 0.02f, 0.4f});
   barrel.transform().setLocalEulerAngles({90, 0, 0});
-  mesh(barrel, Primitive::Cylinder, {0.03f, 0.2f, 0.03f}, {}, kGunMetal, parts);
+  mesh(barrel, Primitive::Cylinder, {0.03f, 0.2f, 0.03f}, {}, kGunMetal, parts, true);
 
   auto& limbs = model.addComponent<engine::Animation>();
   addClips(limbs);
-  model.addComponent<SoldierPose>();
+  gDetail = nullptr;
+  model.addComponent<SoldierPose>().setDetail(std::move(detail));
   return {&torso, &gun, parts};
 }
 
@@ -356,10 +369,26 @@ void SoldierPose::start() {
   if (const shooter::EnemyHealth* h = health_.get()) lastHitPoints_ = h->hitPoints;
 }
 
+void SoldierPose::setDetail(std::vector<engine::Ref<engine::MeshRenderer>> pieces) {
+  detail_ = std::move(pieces);
+  detailShown_ = true;
+}
+
+void SoldierPose::showDetailFrom(glm::vec3 eye) {
+  const glm::vec3 d = transform().position() - eye;
+  const bool near = glm::dot(d, d) <= detailDistance * detailDistance;
+  if (near == detailShown_) return;
+  detailShown_ = near;
+  for (auto& piece : detail_)
+    if (engine::MeshRenderer* r = piece.get()) r->setEnabled(near);
+}
+
 void SoldierPose::update() {
   engine::Animation* limbs = limbs_.get();
   GameObject* enemy = gameObject().parent();
   if (!limbs || !enemy) return;
+  if (const engine::Camera* eye = engine::Camera::main())
+    showDetailFrom(eye->transform().position());
   const float dt = engine::Time::deltaTime();
   const double now = engine::Time::timeAsDouble();
   const glm::vec3 at = enemy->transform().position();

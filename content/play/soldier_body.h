@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -14,7 +15,8 @@
 
 namespace engine {
 class Animation;
-}
+class MeshRenderer;
+}  // namespace engine
 namespace shooter {
 class EnemyAI;
 class EnemyHealth;
@@ -47,12 +49,21 @@ class SoldierPose final : public engine::Component {
   float runSpeed = 3.0f;  // units a second from which it runs rather than walks
   float fadeSeconds = 0.18f;
   float hitSeconds = 0.35f;  // how long a hit reaction shows
+  // Beyond this distance from the camera the figure's small pieces are left out.
+  float detailDistance = 16.0f;
+
+  // The small pieces left out at a distance (the body builder hands them over).
+  void setDetail(std::vector<engine::Ref<engine::MeshRenderer>> pieces);
+  bool detailShown() const { return detailShown_; }
 
   // The clip it last chose ("idle", "walk", "run", "aim", "shoot", "hit", "death").
   const char* pose() const { return pose_; }
 
   void start() override;
   void update() override;
+  void remapRefs(const engine::RefRemap& map) override {
+    for (auto& piece : detail_) map.remap(piece);
+  }
 
  private:
   engine::Ref<engine::Animation> limbs_;
@@ -63,6 +74,10 @@ class SoldierPose final : public engine::Component {
   float lastHitPoints_ = 0.0f;
   double hitUntil_ = -1.0;
   const char* pose_ = "idle";
+  std::vector<engine::Ref<engine::MeshRenderer>> detail_;
+  bool detailShown_ = true;
+
+  void showDetailFrom(glm::vec3 eye);
 };
 
 }  // namespace content

@@ -105,9 +105,20 @@ TEST_F(SoldierBodyTest, AnEnemyIsAFigureOfPartsThatStandsAtIdleAndSwingsItsLimbs
   // The gun's flash is at its muzzle, in the figure's hands.
   EXPECT_NE(model.child("Torso/Gun/MuzzleFlash"), nullptr);
 
-  world.frames(30);
+  // Seen from across the level its small pieces are left out.
   const auto* pose = model.getComponent<content::SoldierPose>();
   ASSERT_NE(pose, nullptr);
+  const glm::vec3 spawn =
+      GameObject::findWithTag(std::string(game::kPlayerTag))->transform().position();
+  const glm::vec3 at = enemy.transform().position();
+  world.frames(2);
+  const bool farAway = glm::distance(spawn, at) > pose->detailDistance;
+  ASSERT_TRUE(farAway);
+  EXPECT_FALSE(pose->detailShown());
+  const int far = drawnParts(model);
+  EXPECT_GE(far, 7);
+
+  world.frames(30);
   EXPECT_STREQ(pose->pose(), "idle");
   const std::vector<float> idle = limbPose(model);
   world.frames(3);
@@ -130,6 +141,12 @@ TEST_F(SoldierBodyTest, AnEnemyIsAFigureOfPartsThatStandsAtIdleAndSwingsItsLimbs
   }
   EXPECT_TRUE(poses.count("walk") || poses.count("run"));
   EXPECT_GT(most, 0.3f) << "the legs swing away from the idle pose";
+
+  // Close by, they are drawn.
+  world.putPlayerAt(enemy.transform().position() + glm::vec3(-4.0f, 0.0f, 0.0f));
+  world.frames(2);
+  EXPECT_TRUE(pose->detailShown());
+  EXPECT_GT(drawnParts(model), far);
 }
 
 TEST_F(SoldierBodyTest, KillMissionSoldiersDressApartAndAKilledEnemysKneesGive) {

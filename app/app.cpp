@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/preference_store.h"
+#include "game/play/enemy_tuning.h"
 #include "kits/adsim/ad_sim_system.h"
 
 namespace app {
@@ -79,6 +80,8 @@ int run(int argc, char** argv) {
   ads.adLengthSeconds = o.adLength;
   ads.seed = o.seed;
   adsim::setDefaultConfig(ads);
+  // For this run only: the stored setting is read again by the next run without the option.
+  game::setRunDifficulty(game::difficultyFromName(o.difficulty));
 
   engine::RuntimeOptions ro;
   ro.engine.frameDelta = o.frameDelta;

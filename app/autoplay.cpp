@@ -102,6 +102,11 @@ class Autoplay {
 
   // Plays until the outcome is shown or the limit passes. True when the level was won.
   bool play(const std::function<void()>& step, double limitSeconds, std::string& why);
+  // The health bar's figure: the player's hit points, 0 when there is no player.
+  int healthLeft() const {
+    const shooter::PlayerBody* pc = character_.get();
+    return pc ? std::max(0, static_cast<int>(std::lround(pc->hitPoints))) : 0;
+  }
 
  private:
   struct Foe {
@@ -729,11 +734,11 @@ int runAutoplay(engine::Engine& engine, const std::function<void()>& step,
   std::snprintf(seconds, sizeof seconds, "%.1f", engine::Time::unscaledTime() - started);
   if (won) {
     out << "autoplay: level " << options.level << " (" << level.title << ") won in " << seconds
-        << " s\n";
+        << " s, " << bot.healthLeft() << " health left\n";
     return 0;
   }
   out << "autoplay: level " << options.level << " (" << level.title << ") lost after " << seconds
-      << " s: " << why << "\n";
+      << " s, " << bot.healthLeft() << " health left: " << why << "\n";
   return 1;
 }
 

@@ -369,8 +369,42 @@ std::optional<std::string> readText(std::string_view key, std::string_view expec
   return std::nullopt;
 }
 
+// "heavy health 300": a kind, one of game::kTuningFields and a value within that field's range.
+std::optional<std::string> readEnemyTuning(std::string_view v,
+                                           std::vector<game::TuningOverride>& out) {
+  std::string_view words[3];
+  int n = 0;
+  std::size_t i = 0;
+  while (i < v.size()) {
+    while (i < v.size() && v[i] == ' ') ++i;
+    const std::size_t begin = i;
+    while (i < v.size() && v[i] != ' ') ++i;
+    if (i == begin) break;
+    if (n == 3) return expectedFound("enemy", "a kind, a figure's name and its value", v);
+    words[n++] = v.substr(begin, i - begin);
+  }
+  if (n != 3) return expectedFound("enemy", "a kind, a figure's name and its value", v);
+  const auto kind = game::enemyKindFromName(words[0]);
+  if (!kind) return expectedFound("enemy", "a kind: guard, heavy, marksman or officer", words[0]);
+  const game::TuningField* field = game::findTuningField(words[1]);
+  if (!field) {
+    std::string names;
+    for (const game::TuningField& f : game::kTuningFields) {
+      if (!names.empty()) names += ", ";
+      names += f.name;
+    }
+    return expectedFound("enemy", "a figure's name: one of " + names, words[1]);
+  }
+  float value = 0.0f;
+  if (!readDecimal(words[2], field->min, field->max, value))
+    return expectedFound("enemy", std::string(field->name) + " from " + std::to_string(int(field->min)) +
+                                      " to " + std::to_string(int(field->max)), words[2]);
+  out.push_back({*kind, std::size_t(field - game::kTuningFields.data()), value});
+  return std::nullopt;
+}
+
 // clang-format off
-const std::array<KeyInfo, 10> kKeys = {{
+const std::array<KeyInfo, 11> kKeys = {{
   {"mission", true, false, "Mission1 to Mission6",
    "the mission type (see the mission table)",
    [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
@@ -404,6 +438,11 @@ const std::array<KeyInfo, 10> kKeys = {{
      if (!readWhole(v, 1, 3600, n)) return expectedFound("countdown", "a whole number of seconds from 1 to 3600", v);
      l.countdown = n;
      return std::nullopt;
+   }},
+  {"enemy", false, true, "a kind (guard, heavy, marksman, officer), a figure's name and its value",
+   "replaces one figure of the campaign's tuning of that kind in this level: enemy: heavy health 300",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     return readEnemyTuning(v, l.enemyTuning);
    }},
   {"cell", false, false, "a number of world units from 1 to 8 (default 2)",
    "the size of one map cell",

@@ -22,6 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/content_error.h"
+#include "game/play/enemy_tuning.h"
 #include "game/play/mission.h"
 
 namespace content {
@@ -187,6 +188,8 @@ struct LevelFile {
   std::optional<int> enemyCount;
   // "countdown:": the level carries `Timers` with `timess` = this many seconds.
   std::optional<int> countdown;
+  // "enemy:" lines: figures of an enemy kind that replace the campaign table's for this level.
+  std::vector<game::TuningOverride> enemyTuning;
   float cell = 2.0f;                  // world units per map cell
   std::string sky = "day";            // a LevelLook name
   int facing = 0;                     // spawn facing, degrees about world up (0 north, 90 east)

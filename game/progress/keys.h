@@ -45,6 +45,10 @@ inline constexpr std::array<std::string_view, 5> kWeaponKeys{kMp5, kSniper, kAk4
 // turns the view.
 inline constexpr std::string_view kLookSensitivity = "lookSensitivity";
 inline constexpr float kDefaultLookSensitivity = 1.0f;
+// The difficulty of both settings panels: 0 easy, 1 normal, 2 hard.
+inline constexpr std::string_view kDifficulty = "difficulty";
+// Aim assist on touch: 1 on, 0 off.
+inline constexpr std::string_view kAimAssist = "aimAssist";
 
 // ---- control layout: per movable touch control, a flag and its dragged position ---------------
 struct ControlKeys {
@@ -74,7 +78,7 @@ inline constexpr std::string_view kCustomizedFlag = "true";
 // ---- the schema --------------------------------------------------------------------------------
 namespace detail {
 
-inline constexpr std::array<KeyInfo, 15> kScalarKeys{{
+inline constexpr std::array<KeyInfo, 17> kScalarKeys{{
     {kLevel, KeyType::Int, 1, "Number of the level chosen for play, 1-based."},
     {kLevelUnlock, KeyType::Int, 1, "Highest unlocked level; levels 1 to this value are playable."},
     {kScore, KeyType::Int, 0, "The coin balance."},
@@ -91,6 +95,8 @@ inline constexpr std::array<KeyInfo, 15> kScalarKeys{{
     {kRemoveAds, KeyType::Int, 0, "1: ads are removed; any other value: ads are shown."},
     {kLookSensitivity, KeyType::Float, kDefaultLookSensitivity,
      "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1)."},
+    {kDifficulty, KeyType::Int, 1, "Difficulty: 0 easy, 1 normal, 2 hard; anything else: normal."},
+    {kAimAssist, KeyType::Int, 1, "Aim assist on touch: 0 off, any other value on."},
 }};
 
 constexpr std::array<KeyInfo, kScalarKeys.size() + 4 * kControlKeys.size()> buildSchema() {
@@ -138,8 +144,8 @@ constexpr bool schemaIsSound() {
 }  // namespace detail
 
 static_assert(kControlKeys.size() == 11, "one entry per movable touch control");
-static_assert(kKeySchema.size() == 15 + 44,
-              "8 progress, 5 weapon, 1 ad, 1 setting and 44 layout keys");
+static_assert(kKeySchema.size() == 17 + 44,
+              "8 progress, 5 weapon, 1 ad, 3 setting and 44 layout keys");
 static_assert(detail::schemaIsSound(),
               "a key is declared twice, or its absent value's type differs");
 

@@ -152,7 +152,7 @@ std::vector<BadLevel> badLevels() {
        "#####\n#P.E#\n#####\n",
        2, 1,
        "unknown key \"colour\"; expected one of mission, title, briefing, enemies, countdown, "
-       "cell, sky, facing, tutorial, map"},
+       "enemy, cell, sky, facing, tutorial, map"},
       {"duplicate key", "08.level",
        "mission: Mission1\ntitle: T\nbriefing: B\n  title: U\nenemies: 1\nmap:\n"
        "#####\n#P.E#\n#####\n",

@@ -321,3 +321,37 @@ TEST(LevelFile, ReadmeShowsTheTablesTheParserUses) {
 }
 
 }  // namespace
+
+TEST(LevelFile, EnemyLinesOverrideAKindsFiguresAndBadOnesSayWhatWasExpected) {
+  const std::string head = "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\n";
+  const std::string map = "map:\n#####\n#P.E#\n#####\n";
+  std::vector<ContentError> errors;
+  const auto level =
+      parseLevel(head + "enemy: heavy health 300\nenemy: marksman damage 12.5\n" + map,
+                 "08.level", errors);
+  ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0].format());
+  ASSERT_EQ(level->enemyTuning.size(), 2u);
+  EXPECT_EQ(level->enemyTuning[0].kind, game::EnemyKind::Heavy);
+  EXPECT_EQ(game::kTuningFields[level->enemyTuning[0].field].name, "health");
+  EXPECT_FLOAT_EQ(level->enemyTuning[0].value, 300.0f);
+  EXPECT_FLOAT_EQ(level->enemyTuning[1].value, 12.5f);
+
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"enemy: captain health 300", "expected a kind: guard, heavy, marksman or officer"},
+           Case{"enemy: heavy armour 3", "expected a figure's name: one of health, damage"},
+           Case{"enemy: heavy health -5", "expected health from 1 to 2000, found \"-5\""},
+           Case{"enemy: heavy hitChance 2", "expected hitChance from 0 to 1"},
+           Case{"enemy: heavy health", "expected a kind, a figure's name and its value"},
+           Case{"enemy: heavy health 3 4", "expected a kind, a figure's name and its value"},
+       }) {
+    SCOPED_TRACE(c.line);
+    errors.clear();
+    EXPECT_FALSE(parseLevel(head + c.line + "\n" + map, "08.level", errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].message;
+  }
+}

@@ -112,11 +112,24 @@ void timeEach(benchmark::State& state, F&& body) {
   }
 }
 
-// The game's case: Instance() then one setter; one of the eight values changes.
+// The game's case: Instance() then one setter; one of the eight values changes. The set hands
+// the change to the save worker and returns; the worker's transactions and checkpoints run
+// meanwhile, as they do in the game.
 void BM_PreferencesPropertySet(benchmark::State& state) {
   diskStore();
   static int coins = 0;
   timeEach(state, [] { game::Preferences::Instance().setScore(++coins); });
+}
+
+// The same set followed by a flush that waits for the disk: what the main thread paid when the
+// transaction and its checkpoint ran there (the figures before the save worker).
+void BM_PreferencesPropertySetWaitingForTheDisk(benchmark::State& state) {
+  PreferenceStore& store = diskStore();
+  static int coins = 0;
+  timeEach(state, [&] {
+    game::Preferences::Instance().setScore(++coins);
+    store.flush();
+  });
 }
 
 // The heaviest flush Preferences can cause: all eight rows change in one transaction.
@@ -143,6 +156,7 @@ void singleSetSamples(benchmark::internal::Benchmark* b) {
       ->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_PreferencesPropertySet)->Apply(singleSetSamples);
+BENCHMARK(BM_PreferencesPropertySetWaitingForTheDisk)->Apply(singleSetSamples);
 BENCHMARK(BM_FlushOfEightChangedRows)->Apply(singleSetSamples);
 
 }  // namespace

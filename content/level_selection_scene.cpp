@@ -8,6 +8,7 @@
 
 #include "content/frontend_style.h"
 #include "content/level_catalog.h"
+#include "content/save_notice_ui.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/core/game_object.h"
@@ -174,6 +175,7 @@ void buildDetails(GameObject& root, LevelSelection& screen, const std::vector<Le
 }  // namespace
 
 void buildLevelSelectionScene() {
+  buildSaveNotice();
   GameObject& root = canvas("LevelSelectionCanvas");
   backdrop(root, "Background");
   spanX(image(root, "TopBar", Anchor::Top, {0, 0}, {1280, 100}, kBandColour), 0.0f, 1.0f);

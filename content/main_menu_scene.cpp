@@ -7,6 +7,7 @@
 #include "content/control_previews.h"
 #include "content/frontend_style.h"
 #include "content/gameplay_shooter.h"
+#include "content/save_notice_ui.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -258,6 +259,7 @@ void buildMainMenuScene() {
   menu.GunTrackPad = &pad;
   buildSettings(root, menu);
   buildCustomization(root, menu);
+  buildSaveNotice();
   buildExitPrompt(root, menu, exitPrompt);
 }
 

@@ -43,7 +43,12 @@ void Prefs::setString(std::string_view key, std::string_view value) {
 
 bool Prefs::save() {
   PreferenceStore* store = storeForWrite("save");
-  return store && store->flush();
+  return store && store->save();
+}
+
+PreferenceStore::Problem Prefs::takeProblemToTell() {
+  PreferenceStore* store = PreferenceStore::current();
+  return store ? store->takeProblemToTell() : PreferenceStore::Problem::None;
 }
 
 void Prefs::deleteAll() {

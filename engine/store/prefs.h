@@ -31,8 +31,12 @@ class Prefs {
   static void setFloat(std::string_view key, float value);
   static void setString(std::string_view key, std::string_view value);
 
-  // Flushes to disk; true when the disk holds every change (false with no store).
+  // Hands every change to the store's save worker and returns at once; false with no store, or
+  // while the disk is failing (the changes are kept and retried).
   static bool save();
+  // A problem with the disk that the player has not been told about yet (once per kind); None
+  // with no store or nothing new.
+  static PreferenceStore::Problem takeProblemToTell();
   static void deleteAll();
 };
 

@@ -225,6 +225,7 @@ TEST_F(PreferenceStoreTest, FrameHookFlushesWritesOlderThanOneSecond) {
   EXPECT_EQ(store->dirtyCount(), 1u);
   store->flushIfDue(t0 + 1100ms);
   EXPECT_EQ(store->dirtyCount(), 0u);
+  store->waitUntilIdle();  // the worker writes it
   EXPECT_EQ(RawDb(file()).count("SELECT ival FROM prefs WHERE key = 'coins'"), 10);
 }
 
@@ -245,6 +246,7 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsTheDataLogsOnceAndRetriesAtMostOnce
 
   const auto t0 = PreferenceStore::Clock::now() + 2s;
   store->flushIfDue(t0);  // due, fails: the hook now waits a second before the next try
+  store->waitUntilIdle();
   const auto statements = store->statementCount();
   store->flushIfDue(t0 + 200ms);
   store->flushIfDue(t0 + 900ms);
@@ -256,6 +258,7 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsTheDataLogsOnceAndRetriesAtMostOnce
 
   ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
   store->flushIfDue(t0 + 1100ms);
+  store->waitUntilIdle();
   EXPECT_EQ(store->dirtyCount(), 0u);
   EXPECT_TRUE(
       log.contains("STORE: [prefs.sqlite3] flush succeeded; the disk holds every change again"));
@@ -409,11 +412,14 @@ TEST_F(PreferenceStoreTest, AnUnwritableFolderRunsInMemoryAndTheDataReachesDiskL
   EXPECT_EQ(reopened->getString("flag2"), "true");
 }
 
-TEST_F(PreferenceStoreTest, ALateFileKeepsItsOtherKeysButMemoryWins) {
+// A value written while the file could not be read was never compared with the stored one: the
+// file wins, and keys it lacks are written.
+TEST_F(PreferenceStoreTest, ALateFileWinsOverValuesWrittenBeforeItWasRead) {
   const fs::path blocker = tmp_ / "file";
   writeFile(blocker, "x");
   auto store = PreferenceStore::open(blocker / "sub");
   store->setInt("stage", 9);
+  store->setInt("new", 3);
   fs::remove(blocker);
   {
     auto earlier = PreferenceStore::open(blocker / "sub");  // e.g. the folder came back
@@ -421,8 +427,13 @@ TEST_F(PreferenceStoreTest, ALateFileKeepsItsOtherKeysButMemoryWins) {
     earlier->setInt("owned", 1);
   }
   ASSERT_TRUE(store->flush());
-  EXPECT_EQ(store->getInt("stage"), 9);
+  EXPECT_EQ(store->getInt("stage"), 1);
   EXPECT_EQ(store->getInt("owned"), 1);
+  EXPECT_EQ(store->getInt("new"), 3);
+  store.reset();
+  auto reopened = PreferenceStore::open(blocker / "sub");
+  EXPECT_EQ(reopened->getInt("stage"), 1);
+  EXPECT_EQ(reopened->getInt("new"), 3);
 }
 
 TEST_F(PreferenceStoreTest, CurrentIsTheLatestLiveStore) {

@@ -167,6 +167,7 @@ void buildPanels(GamePlayScene& s) {
                  kBackColour),
           gm, "ExitGame");
   addLookSensitivityRow(settings, {150, -110});
+  addDifficultyRow(settings, {0, 180});
   onClick(button(settings, "btnBack", Anchor::Bottom, {0, 30}, kEndButton, "Back", kBackColour), gm,
           "SetingBack");
   s.settingPanel = &settings;

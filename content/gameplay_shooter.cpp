@@ -13,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
+#include "game/frontend/difficulty_setting.h"
 #include "game/progress/keys.h"
 #include "kits/minimap/minimap.h"
 #include "kits/minimap/minimap_view.h"
@@ -160,6 +161,16 @@ void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
           "LookSensitivityUp");
   setting.display =
       label(row, "txtLook", Anchor::Center, {0, 0}, {90, 64}, "", 28).getComponent<engine::Text>();
+}
+
+void addDifficultyRow(GameObject& panel, glm::vec2 at) {
+  GameObject& row = group(panel, "DifficultyRow", Anchor::Center, at, {300, 52});
+  label(row, "txtDifficultyLabel", Anchor::Left, {0, 0}, {140, 48}, "DIFFICULTY", 22);
+  GameObject& pick = button(row, "btnDifficulty", Anchor::Right, {0, 0}, {150, 48}, "", kRowColour);
+  auto& setting = pick.addComponent<game::DifficultySetting>();
+  setting.display = label(pick, "txtDifficulty", Anchor::Center, {0, 0}, {150, 48}, "", 24)
+                        .getComponent<engine::Text>();
+  onClick(pick, setting, "DifficultyNext");
 }
 
 void buildShooter(GamePlayScene& s) {

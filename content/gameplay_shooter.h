@@ -26,6 +26,8 @@ void buildShooter(GamePlayScene& scene);
 // The look-sensitivity row of a settings panel, centred at `at` in `panel`: lower, the value,
 // raise. Its setting lives on a scene-level object, so it applies while the panel is hidden.
 void addLookSensitivityRow(engine::GameObject& panel, glm::vec2 at);
+// The difficulty row of a settings panel ("btnDifficulty" steps easy, normal, hard), at `at`.
+void addDifficultyRow(engine::GameObject& panel, glm::vec2 at);
 
 // The game's music, made on first use: a soft triangle pad sliding from A up to D over `seconds`,
 // fading in and out over `fade` seconds at `gain`. The menu and the play scene loop their own.

@@ -197,6 +197,7 @@ void buildSettings(GameObject& root, MainMenuUI& menu) {
                  kSecondaryColour),
           menu, "CustomizationOn");
   addLookSensitivityRow(card, {0, -144});
+  addDifficultyRow(card, {0, 168});
   onClick(button(card, "btnSettingsBack", Anchor::Bottom, {0, kMargin}, {240, 72}, "BACK",
                  kSecondaryColour),
           menu, "SetingBack");

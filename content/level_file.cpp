@@ -587,6 +587,48 @@ bool LevelFile::inSight(int fromColumn, int fromRow, int toColumn, int toRow) co
   return true;
 }
 
+namespace {
+
+// Whether a thin ray between two cell centres stays clear of every cell that blocks sight (a ray
+// that only grazes a wall's corner passes, as the game's rays do); sampled finely.
+bool openLine(const LevelFile& level, const Placement& a, const Placement& b) {
+  const float ax = float(a.column) + 0.5f, ay = float(a.row) + 0.5f;
+  const float bx = float(b.column) + 0.5f, by = float(b.row) + 0.5f;
+  const int samples = 50 * (std::abs(b.column - a.column) + std::abs(b.row - a.row) + 1);
+  for (int i = 1; i < samples; ++i) {
+    const float t = float(i) / float(samples);
+    const int c = int(std::floor(ax + (bx - ax) * t));
+    const int r = int(std::floor(ay + (by - ay) * t));
+    if ((c == a.column && r == a.row) || (c == b.column && r == b.row)) continue;
+    if (tileInfo(level.tileAt(c, r)).blocksSight) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<Placement> enemiesSeeingSpawn(const LevelFile& level) {
+  std::vector<Placement> out;
+  if (!level.spawn || !game::missionInfo(level.mission).canMove) return out;
+  const Placement& spawn = *level.spawn;
+  auto check = [&](const Placement& e, bool soldier, int index) {
+    const game::EnemyKind kind =
+        game::enemyKindFor(level.number, level.mission, soldier, index, game::kFinaleLevel);
+    const float range =
+        game::enemyTuning(level.number, kind, game::Difficulty::Normal, level.enemyTuning)
+            .sightRange;
+    const glm::vec3 d = e.position - spawn.position;
+    // Two cells' margin: the player's first steps must not walk into its sight either.
+    if (std::sqrt(d.x * d.x + d.z * d.z) > range + 2.0f * level.cell) return;
+    if (openLine(level, e, spawn)) out.push_back(e);
+  };
+  int index = 0;
+  for (const Placement& e : level.enemies) check(e, false, index++);
+  index = 0;
+  for (const Placement& e : level.soldiers) check(e, true, index++);
+  return out;
+}
+
 std::vector<int> LevelFile::walkSteps(int column, int row) const {
   std::vector<int> steps(std::size_t(width) * std::size_t(height), -1);
   if (column < 0 || column >= width || row < 0 || row >= height) return steps;

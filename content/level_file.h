@@ -242,6 +242,10 @@ struct LevelFile {
 std::optional<LevelFile> parseLevel(std::string_view text, std::string_view fileName,
                                     std::vector<ContentError>& errors);
 
+// The enemies and soldiers that see the spawn point at the start (a clear line within their
+// kind's sight range and two cells), where the player can move; the shipped levels have none.
+std::vector<Placement> enemiesSeeingSpawn(const LevelFile& level);
+
 // The tables as Markdown, for content/levels/README.md (a test keeps the README in step).
 std::string tileTableMarkdown();
 std::string keyTableMarkdown();

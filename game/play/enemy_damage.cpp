@@ -13,7 +13,7 @@
 namespace game {
 
 namespace {
-// Effects and the pickup appear at the enemy's chest height, not at its feet.
+// The smoke rises from the enemy's chest height; the weapon it drops rests on the floor.
 constexpr glm::vec3 kDropOffset{0.0f, 1.0f, 0.0f};
 }  // namespace
 
@@ -34,9 +34,9 @@ void EnemyDamage::afterUpdate() {
   // Written so that not-a-number counts as alive, like any positive value.
   if (!(hitPoints <= 0.0f)) return;
 
-  const glm::vec3 at = transform().position() + kDropOffset;
-  spawnAtDeath(fXSmoke, at);
-  spawnAtDeath(PickupGun, at);
+  const glm::vec3 feet = transform().position();
+  spawnAtDeath(fXSmoke, feet + kDropOffset);
+  spawnAtDeath(PickupGun, feet);
   if (Statistics* board = Statistics::instance.get()) board->killingEnemies();
   if (engine::GameObject* self = Enemy.get()) minimap::removeItem(*self, true);
   if (EnemyLeft* counter = EnemyLeft::instance.get()) counter->myenemiesleft -= 1;

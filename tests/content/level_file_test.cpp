@@ -355,3 +355,28 @@ TEST(LevelFile, EnemyLinesOverrideAKindsFiguresAndBadOnesSayWhatWasExpected) {
     EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].message;
   }
 }
+
+TEST(LevelFile, EnemiesSeeingTheSpawnAreThoseWithAClearLineWithinTheirSight) {
+  struct Case {
+    const char* name;
+    const char* cell;
+    const char* map;
+    std::size_t seeing;
+  };
+  for (const Case& c : {
+           Case{"down an open corridor", "2", "#########\n#P.....E#\n#########\n", 1},
+           Case{"round a corner", "2", "#########\n#P......#\n######..#\n######E.#\n#########\n",
+                0},
+           // 13 cells of 2.5 units: beyond a guard's 24 units and the two cells' margin.
+           Case{"beyond its sight", "2.5", "################\n#P............E#\n################\n",
+                0},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::vector<ContentError> errors;
+    const std::string text = std::string("mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\n") +
+                             "cell: " + c.cell + "\nmap:\n" + c.map;
+    const auto level = parseLevel(text, "08.level", errors);
+    ASSERT_TRUE(level) << errors[0].format();
+    EXPECT_EQ(content::enemiesSeeingSpawn(*level).size(), c.seeing);
+  }
+}

@@ -1085,7 +1085,7 @@ class Parser {
     // A level's own countdown shorter than the mission's is the one that loses it first.
     const bool ownIsShorter = level_.countdown && *level_.countdown < mission.countdown();
     const int seconds = ownIsShorter ? *level_.countdown : mission.countdown();
-    const float limit = kPlanningWalkSpeed * float(seconds) * 0.5f;
+    const float limit = kPlanningRunSpeed * float(seconds) * kTimedRunShare;
     if (distance <= limit) return;
     const std::string given = ownIsShorter ? "the level's countdown gives "
                                            : "the " + missionText + " gives ";

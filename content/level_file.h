@@ -126,7 +126,7 @@ struct MissionRules {
     return game::killsSoldiers(mission) && game().canMove;
   }
   // Tile that the mission's countdown races to: the nearest one must lie within the distance a
-  // walk covers in half the countdown (the other half is for fighting and finding the way).
+  // run covers in 60% of the countdown (kTimedRunShare; the rest is for fighting).
   constexpr TileKind timedTarget() const {
     if (countdown() == 0) return TileKind::Void;
     switch (game().objective) {
@@ -158,9 +158,13 @@ struct LevelLook {
 std::span<const LevelLook> lookTable();
 const LevelLook* findLook(std::string_view name);
 
-// Planning figures of the checker. A walk of 4 units per second is slower than the player's run,
-// so a level that passes can be played without hurrying.
+// Planning figures of the checker. Getting clear of the bomb is planned at a walk of 4 units per
+// second, slower than the player's run, so a level that passes can be played without hurrying.
 constexpr float kPlanningWalkSpeed = 4.0f;
+// A timed mission's clock is planned at the player's run: its target lies within the distance a
+// run covers in 60% of the clock that decides (the rest is for fighting and finding the way).
+constexpr float kPlanningRunSpeed = 7.5f;
+constexpr float kTimedRunShare = 0.6f;
 // The bomb kills a player standing nearer than this to the planting point when it goes off.
 constexpr float kBlastRadius = 8.0f;
 // The bomb goes off 15 s after planting and the outcome is judged 4 s later.

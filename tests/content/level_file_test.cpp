@@ -204,17 +204,17 @@ std::vector<BadLevel> badLevels() {
        "mission: Mission2\ntitle: T\nbriefing: B\nmap:\n#######\n#P.#.V#\n#######\n", 6, 6,
        "vehicle 'V' cannot be reached on foot from the spawn point"},
       {"vehicle too far for the countdown", "04.level",
-       "mission: Mission2\ntitle: T\nbriefing: B\ncell: 8\nmap:\n###########\n#P.......V#\n"
-       "###########\n",
-       7, 10,
-       "vehicle 'V' is 64 units' walk from the spawn point; the vehicle mission (Mission2) gives "
-       "30 s, so keep it within 60 units"},
+       "mission: Mission2\ntitle: T\nbriefing: B\ncell: 8\nmap:\n#####################\n"
+       "#P.................V#\n#####################\n",
+       7, 20,
+       "vehicle 'V' is 144 units' walk from the spawn point; the vehicle mission (Mission2) gives "
+       "30 s, so keep it within 135 units"},
       {"goal too far for the level's shorter countdown", "06.level",
        "mission: Mission4\ntitle: T\nbriefing: B\ncountdown: 10\ncell: 8\nmap:\n"
-       "#######\n#P....G#\n#######\n",
-       8, 7,
-       "goal 'G' is 40 units' walk from the spawn point; the level's countdown gives 10 s, so "
-       "keep it within 20 units"},
+       "#########\n#P......G#\n#########\n",
+       8, 9,
+       "goal 'G' is 56 units' walk from the spawn point; the level's countdown gives 10 s, so "
+       "keep it within 45 units"},
       {"second bomb", "05.level",
        "mission: Mission5\ntitle: T\nbriefing: B\nmap:\n############\n#PB.B.....X#\n"
        "############\n",

@@ -51,6 +51,12 @@ constexpr float kFightDistance = 11.0f;
 // way of the gun but not of the eyes) is walked up to, which changes the angle.
 constexpr double kBlockedShotSeconds = 2.0;
 // Zoomed in for targets beyond this distance, out again nearer than the second.
+// Below this health (the health bar's figure) it fights crouched, behind what cover there is.
+constexpr float kHurtHealth = 50.0f;
+// A grenade goes at a foe this far off (beyond its own blast), at most this often.
+constexpr float kGrenadeMin = 8.0f;
+constexpr float kGrenadeMax = 16.0f;
+constexpr double kGrenadeSeconds = 5.0;
 constexpr float kZoomInDistance = 18.0f;
 constexpr float kZoomOutDistance = 12.0f;
 // The bomb's blast: the bot runs farther than this from the planting point.
@@ -133,6 +139,8 @@ class Autoplay {
   void steer(glm::vec3 goal, bool run);
   void aim(std::optional<glm::vec3> at);
   void shoot(const Foe* target);
+  void takeCover(const Plan& plan);
+  void throwGrenade(const Plan& plan);
   void zoomFor(const Foe* target);
   void learnLook();
   bool tapObject(const engine::Ref<GameObject>& object);
@@ -179,6 +187,8 @@ class Autoplay {
   double zoomTapAt_ = -10.0;
   double reloadTapAt_ = -10.0;
   double runTapAt_ = -10.0;
+  double crouchTapAt_ = -10.0;
+  double grenadeTapAt_ = -10.0;
   double tapAt_ = -10.0;
   int tip_ = -1;
   double tipSince_ = 0.0;
@@ -588,6 +598,39 @@ void Autoplay::drive(const Plan& p) {
   aim(lookAt);
   zoomFor(p.fight);
   shoot(p.fight);
+  takeCover(p);
+  throwGrenade(p);
+}
+
+void Autoplay::takeCover(const Plan& p) {
+  const shooter::PlayerBody* pc = character_.get();
+  if (!pc || !control(si::kCrouch) || now_ - crouchTapAt_ < 0.5) return;
+  // Only in a fight it means to win by shooting: the unarmed runs keep running.
+  const game::Objective o = game::missionInfo(level_.mission).objective;
+  const bool racing = o == game::Objective::ReachVehicle || o == game::Objective::PlantBomb;
+  const bool want = !racing && p.fight && control(si::kFire) && pc->hitPoints < kHurtHealth;
+  if (want != pc->crouching() && pressControl(si::kCrouch)) {
+    crouchTapAt_ = now_;
+    say(want ? "hurt: down behind cover" : "up again");
+  }
+}
+
+void Autoplay::throwGrenade(const Plan& p) {
+  if (!p.fight || now_ - grenadeTapAt_ < kGrenadeSeconds || !control(si::kGrenade)) return;
+  const GameObject* me = player_.get();
+  if (!me || !crosshairOnFoe()) return;
+  const float d = flatDistance(p.fight->position, me->transform().position());
+  if (d < kGrenadeMin || d > kGrenadeMax) return;
+  // Worth one when foes stand together, or when it is hurt and wants the fight over.
+  int together = 0;
+  for (const Foe& f : foes_)
+    if (f.visible && flatDistance(f.position, p.fight->position) < 4.0f) ++together;
+  const shooter::PlayerBody* pc = character_.get();
+  const bool hurt = pc && pc->hitPoints < kHurtHealth;
+  if ((together >= 2 || hurt) && pressControl(si::kGrenade)) {
+    grenadeTapAt_ = now_;
+    say("grenade");
+  }
 }
 
 void Autoplay::steer(glm::vec3 goal, bool run) {

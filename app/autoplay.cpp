@@ -57,6 +57,7 @@ constexpr float kHurtHealth = 50.0f;
 constexpr float kGrenadeMin = 8.0f;
 constexpr float kGrenadeMax = 16.0f;
 constexpr double kGrenadeSeconds = 5.0;
+constexpr double kGrenadeWait = 2.5;  // the grenade's fuse and a little more
 constexpr float kZoomInDistance = 18.0f;
 constexpr float kZoomOutDistance = 12.0f;
 // The bomb's blast: the bot runs farther than this from the planting point.
@@ -565,6 +566,8 @@ Autoplay::Plan Autoplay::plan() {
       break;
   }
   if (!p.canMove) p.moveTo.reset();
+  // Its own grenade is in the air: it waits for the blast rather than walk into it.
+  if (now_ - grenadeTapAt_ < kGrenadeWait) p.moveTo.reset();
   return p;
 }
 
@@ -621,13 +624,14 @@ void Autoplay::throwGrenade(const Plan& p) {
   if (!me || !crosshairOnFoe()) return;
   const float d = flatDistance(p.fight->position, me->transform().position());
   if (d < kGrenadeMin || d > kGrenadeMax) return;
-  // Worth one when foes stand together, or when it is hurt and wants the fight over.
+  // Worth one when foes stand together.
   int together = 0;
   for (const Foe& f : foes_)
     if (f.visible && flatDistance(f.position, p.fight->position) < 4.0f) ++together;
+  // Never from behind cover: a throw from a crouch lands on the crate in front.
   const shooter::PlayerBody* pc = character_.get();
-  const bool hurt = pc && pc->hitPoints < kHurtHealth;
-  if ((together >= 2 || hurt) && pressControl(si::kGrenade)) {
+  if (!pc || pc->crouching()) return;
+  if (together >= 2 && pressControl(si::kGrenade)) {
     grenadeTapAt_ = now_;
     say("grenade");
   }

@@ -71,9 +71,9 @@ void buildHud(GamePlayScene& s) {
   s.pnGamePlay = &hud;
 
   const PlayControls controls = buildPlayControls(hud);
-  // The movement stick (hidden by the stand-and-shoot mission) and every control that works a
-  // weapon (hidden where the objective is not a fight, which leaves the player unarmed).
-  s.moveJoystick = &wrapControls(hud, controls, "moveJoystick", {"Movement"});
+  // The movement stick, jump and run (hidden by the stand-and-shoot mission) and every control
+  // that works a weapon (hidden where the objective is not a fight, which leaves the player unarmed).
+  s.moveJoystick = &wrapControls(hud, controls, "moveJoystick", {"Movement", "Jump", "Run"});
   s.btnWeapon =
       &wrapControls(hud, controls, "btnWeapon",
                     {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload", "Gernade"});

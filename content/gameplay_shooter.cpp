@@ -86,8 +86,10 @@ void buildHud(GamePlayScene& s) {
   display.damageFlash = &uiImage(flash);
   display.crosshair =
       &uiImage(image(hud, "Crosshair", Anchor::Center, {0, 0}, {10, 10}, glm::vec4(1.0f)));
+  // The ammo and grenade counts go with the weapon controls: an unarmed mission shows neither.
+  GameObject& counters = s.btnWeapon ? *s.btnWeapon : hud;
   auto text = [&](std::string name, glm::vec2 at, int size) {
-    engine::Text& t = *label(hud, std::move(name), Anchor::TopRight, at, {220, 44}, "", size)
+    engine::Text& t = *label(counters, std::move(name), Anchor::TopRight, at, {220, 44}, "", size)
                            .getComponent<engine::Text>();
     t.setColor(kTextColour);
     t.setAlignment(engine::TextAlignment::Right);

@@ -84,8 +84,16 @@ void buildHud(GamePlayScene& s) {
   display.shooting = shooting;
   GameObject& flash = image(hud, "DamageFlash", Anchor::Stretch, {0, 0}, {0, 0}, kDamageColour);
   display.damageFlash = &uiImage(flash);
-  display.crosshair =
-      &uiImage(image(hud, "Crosshair", Anchor::Center, {0, 0}, {10, 10}, glm::vec4(1.0f)));
+  // A dot with four ticks round it that open with the weapon's spread: 8 px out at rest, so the
+  // crosshair spans at least 24 px of the 1280x720 layout (and scales with it).
+  GameObject& crosshair = image(hud, "Crosshair", Anchor::Center, {0, 0}, {4, 4}, glm::vec4(1.0f));
+  display.crosshair = &uiImage(crosshair);
+  constexpr std::array<glm::vec2, 4> kTickSizes{{{2, 8}, {2, 8}, {8, 2}, {8, 2}}};
+  for (std::size_t i = 0; i < kTickSizes.size(); ++i)
+    display.crosshairTicks[i] = &uiImage(image(crosshair, "Tick" + std::to_string(i),
+                                               Anchor::Center, {0, 0}, kTickSizes[i],
+                                               glm::vec4(1.0f)));
+  display.crosshairGap = 8.0f;
   // The ammo and grenade counts go with the weapon controls: an unarmed mission shows neither.
   GameObject& counters = s.btnWeapon ? *s.btnWeapon : hud;
   auto text = [&](std::string name, glm::vec2 at, int size) {

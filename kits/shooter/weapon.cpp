@@ -44,7 +44,9 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
   showFlash(true);
   playShot();
 
-  const float cone = zoomed ? spread * zoomSpreadScale : spread;
+  const float cone = currentSpread(zoomed);
+  bloom_ = std::min(maxBloom, bloomNow(now) + bloomPerShot);
+  bloomAt_ = now;
   // The one holding the weapon: its own body never takes the shot.
   const engine::GameObject* carrier = Damage::receiverOf(gameObject());
   for (int i = 0; i < std::max(pellets, 1); ++i) {
@@ -59,15 +61,29 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
       report->point = hit.point;
     }
     if (!hit.gameObject) continue;
-    const DamageResult r = Damage::applyReport(*hit.gameObject, damage);
+    const engine::GameObject* receiver = Damage::receiverOf(*hit.gameObject);
+    const bool head = headshotMultiplier != 1.0f && receiver &&
+                      hit.point.y - receiver->transform().position().y >= headHeight;
+    const DamageResult r =
+        Damage::applyReport(*hit.gameObject, head ? damage * headshotMultiplier : damage);
     if (!r.applied || !report) continue;
     ++report->hits;
+    if (head) ++report->headshots;
     if (r.killed) ++report->kills;
     report->target = r.receiver;
   }
   // The last round: reload on its own, as players expect.
   if (ammoInMagazine <= 0) reload();
   return FireResult::Fired;
+}
+
+float Weapon::bloomNow(double now) const {
+  return std::max(0.0f, bloom_ - bloomRecovery * static_cast<float>(now - bloomAt_));
+}
+
+float Weapon::currentSpread(bool zoomed) const {
+  const float cone = spread + bloomNow(engine::Time::timeAsDouble());
+  return zoomed ? cone * zoomSpreadScale : cone;
 }
 
 bool Weapon::reload() {

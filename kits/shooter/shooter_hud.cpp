@@ -68,14 +68,4 @@ void ShooterHud::lateUpdate() {
   }
 }
 
-void ShooterHud::remapRefs(const engine::RefRemap& remap) {
-  remap.remap(player);
-  remap.remap(shooting);
-  remap.remap(ammoText);
-  remap.remap(grenadeText);
-  remap.remap(crosshair);
-  for (auto& tick : crosshairTicks) remap.remap(tick);
-  remap.remap(damageFlash);
-}
-
 }  // namespace shooter

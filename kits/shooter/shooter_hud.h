@@ -51,7 +51,6 @@ class ShooterHud : public engine::Component {
   float crosshairOpening() const { return opening_; }
 
   void lateUpdate() override;
-  void remapRefs(const engine::RefRemap& remap) override;
 
  private:
   int shownAmmo_ = -1;

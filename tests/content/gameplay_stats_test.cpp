@@ -44,7 +44,7 @@ std::vector<GameObject*> shownWithName(std::string_view name) {
 }
 
 int balance() {
-  return engine::Prefs::getInt(game::kScore);
+  return engine::Prefs::get(game::kScore);
 }
 
 struct StatsSceneTest : ::testing::Test {
@@ -122,7 +122,7 @@ TEST_F(StatsSceneTest, TheBuilderWiresTheBoardTheCoinDisplayAndEveryEnemy) {
 }
 
 TEST_F(StatsSceneTest, OneKillThroughTheKitsDamage) {
-  engine::Prefs::setInt(game::kScore, 2500);
+  engine::Prefs::set(game::kScore, 2500);
   world.play(lv::Range);
   world.frame();
   EXPECT_EQ(value("pnGamePlay", "Coins"), "2500");

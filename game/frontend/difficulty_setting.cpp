@@ -12,7 +12,7 @@ namespace game {
 void DifficultySetting::DifficultyNext() {
   const int next = (static_cast<int>(currentDifficulty()) + 1) % 3;
   setRunDifficulty(std::nullopt);
-  engine::Prefs::setInt(kDifficulty, next);
+  engine::Prefs::set(kDifficulty, next);
   show();
 }
 

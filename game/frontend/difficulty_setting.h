@@ -25,7 +25,6 @@ class DifficultySetting final : public engine::Component {
 
   void awake() override { show(); }
   void update() override { show(); }
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(display); }
 
  private:
   void show();

@@ -97,7 +97,7 @@ EnemyTuning enemyTuning(int level, EnemyKind kind, Difficulty difficulty,
 
 Difficulty currentDifficulty() {
   if (runDifficulty) return *runDifficulty;
-  const int stored = engine::Prefs::getInt(kDifficulty, absentInt(kDifficulty));
+  const int stored = engine::Prefs::get(kDifficulty);
   if (stored < 0 || stored > 2) return Difficulty::Normal;
   return static_cast<Difficulty>(stored);
 }

@@ -87,13 +87,13 @@ TEST(EnemyTuning, TheRunsDifficultyWinsOverTheStoredOneAndIsNotWritten) {
   for (const auto& [stored, seen] :
        {std::pair{0, Difficulty::Easy}, std::pair{2, Difficulty::Hard},
         std::pair{7, Difficulty::Normal}, std::pair{-1, Difficulty::Normal}}) {
-    engine::Prefs::setInt(game::kDifficulty, stored);
+    engine::Prefs::set(game::kDifficulty, stored);
     EXPECT_EQ(game::currentDifficulty(), seen) << stored;
   }
-  engine::Prefs::setInt(game::kDifficulty, 0);
+  engine::Prefs::set(game::kDifficulty, 0);
   game::setRunDifficulty(game::difficultyFromName("hard"));
   EXPECT_EQ(game::currentDifficulty(), Difficulty::Hard);
-  EXPECT_EQ(engine::Prefs::getInt(game::kDifficulty, 1), 0);
+  EXPECT_EQ(engine::Prefs::get(game::kDifficulty), 0);
   game::setRunDifficulty(std::nullopt);
   EXPECT_EQ(game::currentDifficulty(), Difficulty::Easy);
   EXPECT_EQ(game::difficultyFromName("Hard"), std::nullopt);

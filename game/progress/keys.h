@@ -46,8 +46,7 @@ using Key = engine::PrefKey<T>;
   X(float, kLookSensitivity, "lookSensitivity", 1.0f,                                            \
     "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")    \
   X(int, kDifficulty, "difficulty", 1,                                                           \
-    "Difficulty of both settings panels: 0 easy, 1 normal, 2 hard; anything else: normal.")     \
-  X(int, kAimAssist, "aimAssist", 1, "Aim assist on touch: 0 off, any other value on.")
+    "Difficulty of both settings panels: 0 easy, 1 normal, 2 hard; anything else: normal.")
 
 #define VM_DECLARE_KEY(type, constant, name, absent, meaning) \
   inline constexpr Key<type> constant{name, absent, meaning};

@@ -5,6 +5,7 @@
 
 #include "content/level_file.h"
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_clips.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/play/enemy_damage.h"
@@ -124,6 +125,8 @@ void arm(GameObject& enemy, GameObject& model, GameObject& player,
   auto& ai = enemy.addComponent<shooter::EnemyAI>();
   ai.target = &player;
   ai.muzzleFlash = &flash;
+  // Their rifles sound like the player's, fainter with the distance.
+  ai.shotClip = engine::AudioClips::get("shot_ak47");
   tune(ai, tuning);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -412,6 +413,18 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
     animation_->play(shootClip);
   }
   const float distance = flatDistance(transform().position(), t.transform().position());
+  if (shotClip && shotHeardWithin > 0.0f) {
+    // Falls off with the square of the share of the hearing distance covered.
+    const float near = std::clamp(1.0f - distance / shotHeardWithin, 0.0f, 1.0f);
+    lastShotVolume_ = near * near;
+    if (lastShotVolume_ > 0.0f) {
+      auto* source = getComponent<engine::AudioSource>();
+      if (!source) source = &gameObject().addComponent<engine::AudioSource>();
+      if (source->clip() != shotClip) source->setClip(shotClip);
+      source->setVolume(lastShotVolume_);
+      source->play();
+    }
+  }
   const auto* pc = t.getComponent<PlayerBody>();
   const float share = pc && pc->crouching() ? crouchedHitShare : 1.0f;
   if (engine::Random::value() < chanceAt(distance) * share) {

@@ -21,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -85,6 +86,10 @@ class EnemyAI : public engine::Component {
   // Shown for a moment with every shot, when set.
   engine::Ref<engine::GameObject> muzzleFlash;
   float flashSeconds = 0.08f;
+  // Heard at every shot from an AudioSource on the enemy (added on the first shot), fainter with
+  // the distance to its target (the player, who hears it): silent beyond `shotHeardWithin`.
+  engine::AudioClipPtr shotClip;
+  float shotHeardWithin = 45.0f;
   std::string walkClip = "walk";
   std::string idleClip = "idle";
   std::string shootClip = "shoot";
@@ -101,6 +106,8 @@ class EnemyAI : public engine::Component {
   int shotsFired() const { return shots_; }
   int shotsHit() const { return hits_; }
   int grenadesThrown() const { return grenades_; }
+  // The volume its last shot was played at (0 before any, or when out of hearing).
+  float lastShotVolume() const { return lastShotVolume_; }
   bool inCover() const { return coverUntil_ >= 0.0; }
   bool reloading() const { return reloadUntil_ >= 0.0; }
   // Where its grenade in the air will go off, when one is.
@@ -153,6 +160,7 @@ class EnemyAI : public engine::Component {
   int shots_ = 0;
   int hits_ = 0;
   int grenades_ = 0;
+  float lastShotVolume_ = 0.0f;
   int roundsLeft_ = 0;
   double reloadUntil_ = -1.0;
   double flinchUntil_ = -1.0;

@@ -4,6 +4,8 @@
 // player, and lobs a grenade at a player hiding out of its sight.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/enemy_health.h"
@@ -186,3 +188,32 @@ TEST_F(EnemyTacticsTest, AGrenadeFindsAPlayerHidingBehindCover) {
 }
 
 }  // namespace
+
+TEST_F(EnemyTacticsTest, ItsShotsAreHeardFainterFromFurtherAway) {
+  engine::AudioClip::Synth bang;
+  bang.waveform = engine::AudioClip::Waveform::Noise;
+  const engine::AudioClipPtr clip = engine::AudioClips::synthesize("test_enemy_shot", 0.1f, bang);
+  float heard[3] = {};
+  const float distances[3] = {5.0f, 30.0f, 50.0f};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(distances[i]);
+    world.scene([&] {
+      player = ShooterWorld::player({0, 0, 0});
+      enemy = &ShooterWorld::enemy({0, 0, distances[i]}, 180);
+      enemy->hitChance = 0.0f;
+      enemy->sightRange = enemy->attackRange = 60.0f;
+      enemy->shotClip = clip;
+    });
+    world.seconds(3.0);
+    ASSERT_GE(enemy->shotsFired(), 1);
+    heard[i] = enemy->lastShotVolume();
+    const auto* source = enemy->getComponent<engine::AudioSource>();
+    if (heard[i] > 0.0f) {
+      ASSERT_NE(source, nullptr);
+      EXPECT_FLOAT_EQ(source->volume(), heard[i]);
+    }
+  }
+  EXPECT_GT(heard[0], heard[1]);
+  EXPECT_GT(heard[1], 0.0f);
+  EXPECT_EQ(heard[2], 0.0f) << "beyond its hearing";
+}

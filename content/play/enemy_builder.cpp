@@ -6,6 +6,7 @@
 #include "content/level_file.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/play/enemy_damage.h"
@@ -127,6 +128,8 @@ void arm(GameObject& enemy, GameObject& model, GameObject& player,
   ai.muzzleFlash = &flash;
   // Their rifles sound like the player's, fainter with the distance.
   ai.shotClip = engine::AudioClips::get("shot_ak47");
+  // Made now, so a fight's first shots add nothing to the scene.
+  enemy.addComponent<engine::AudioSource>().setClip(ai.shotClip);
   tune(ai, tuning);
 }
 

@@ -44,7 +44,9 @@ using Key = engine::PrefKey<T>;
   X(int, kRemoveAds, "removeAds", 0, "1: ads are removed; any other value: ads are shown.")      \
   /* ---- settings ---- */                                                                       \
   X(float, kLookSensitivity, "lookSensitivity", 1.0f,                                            \
-    "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")    \
+    "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")     \
+  X(int, kGraphicsQuality, "graphicsQuality", 1,                                                 \
+    "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")        \
   X(int, kDifficulty, "difficulty", 1,                                                           \
     "Difficulty of both settings panels: 0 easy, 1 normal, 2 hard; anything else: normal.")
 

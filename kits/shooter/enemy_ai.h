@@ -133,6 +133,7 @@ class EnemyAI : public engine::Component {
   void turnTowards(glm::vec3 point, float dt);
   void shoot(engine::GameObject& t, double now);
   void play(const std::string& clip);
+  void showShot(const engine::GameObject& t, bool hit);
   void die(double now);
   void hit(engine::GameObject& t, double now);
   bool findCover(glm::vec3 from, glm::vec3 threat, glm::vec3& out) const;

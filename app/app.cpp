@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/preference_store.h"
+#include "game/play/enemy_tuning.h"
 #include "kits/adsim/ad_sim_system.h"
 
 #if defined(VELMORA_SANITIZED)
@@ -104,6 +105,8 @@ int run(int argc, char** argv) {
   systems.ads.latencySeconds = o.adLatency;
   systems.ads.adLengthSeconds = o.adLength;
   systems.ads.seed = o.seed;
+  // For this run only: the stored setting is read again by the next run without the option.
+  game::setRunDifficulty(game::difficultyFromName(o.difficulty));
 
   engine::RuntimeOptions ro = gameRuntimeOptions(systems);
   ro.engine.frameDelta = o.frameDelta;

@@ -51,6 +51,13 @@ constexpr float kFightDistance = 11.0f;
 // way of the gun but not of the eyes) is walked up to, which changes the angle.
 constexpr double kBlockedShotSeconds = 2.0;
 // Zoomed in for targets beyond this distance, out again nearer than the second.
+// Below this health (the health bar's figure) it fights crouched, behind what cover there is.
+constexpr float kHurtHealth = 50.0f;
+// A grenade goes at a foe this far off (beyond its own blast), at most this often.
+constexpr float kGrenadeMin = 8.0f;
+constexpr float kGrenadeMax = 16.0f;
+constexpr double kGrenadeSeconds = 5.0;
+constexpr double kGrenadeWait = 2.5;  // the grenade's fuse and a little more
 constexpr float kZoomInDistance = 18.0f;
 constexpr float kZoomOutDistance = 12.0f;
 // The bomb's blast: the bot runs farther than this from the planting point.
@@ -106,6 +113,11 @@ class Autoplay {
 
   // Plays until the outcome is shown or the limit passes. True when the level was won.
   bool play(const std::function<void()>& step, double limitSeconds, std::string& why);
+  // The health bar's figure: the player's hit points, 0 when there is no player.
+  int healthLeft() const {
+    const shooter::PlayerBody* pc = character_.get();
+    return pc ? std::max(0, static_cast<int>(std::lround(pc->hitPoints))) : 0;
+  }
 
  private:
   struct Foe {
@@ -140,6 +152,8 @@ class Autoplay {
   void steer(glm::vec3 goal, bool run);
   void aim(std::optional<glm::vec3> at);
   void shoot(const Foe* target);
+  void takeCover(const Plan& plan);
+  void throwGrenade(const Plan& plan);
   void zoomFor(const Foe* target);
   void learnLook();
   bool tapObject(const engine::Ref<GameObject>& object);
@@ -189,6 +203,8 @@ class Autoplay {
   double zoomTapAt_ = -10.0;
   double reloadTapAt_ = -10.0;
   double runTapAt_ = -10.0;
+  double crouchTapAt_ = -10.0;
+  double grenadeTapAt_ = -10.0;
   double tapAt_ = -10.0;
   int tip_ = -1;
   double tipSince_ = 0.0;
@@ -605,6 +621,8 @@ Autoplay::Plan Autoplay::plan() {
       break;
   }
   if (!p.canMove) p.moveTo.reset();
+  // Its own grenade is in the air: it waits for the blast rather than walk into it.
+  if (now_ - grenadeTapAt_ < kGrenadeWait) p.moveTo.reset();
   return p;
 }
 
@@ -638,6 +656,40 @@ void Autoplay::drive(const Plan& p) {
   aim(lookAt);
   zoomFor(p.fight);
   shoot(p.fight);
+  takeCover(p);
+  throwGrenade(p);
+}
+
+void Autoplay::takeCover(const Plan& p) {
+  const shooter::PlayerBody* pc = character_.get();
+  if (!pc || !control(si::kCrouch) || now_ - crouchTapAt_ < 0.5) return;
+  // Only in a fight it means to win by shooting: the unarmed runs keep running.
+  const game::Objective o = game::missionInfo(level_.mission).objective;
+  const bool racing = o == game::Objective::ReachVehicle || o == game::Objective::PlantBomb;
+  const bool want = !racing && p.fight && control(si::kFire) && pc->hitPoints < kHurtHealth;
+  if (want != pc->crouching() && pressControl(si::kCrouch)) {
+    crouchTapAt_ = now_;
+    say(want ? "hurt: down behind cover" : "up again");
+  }
+}
+
+void Autoplay::throwGrenade(const Plan& p) {
+  if (!p.fight || now_ - grenadeTapAt_ < kGrenadeSeconds || !control(si::kGrenade)) return;
+  const GameObject* me = player_.get();
+  if (!me || !crosshairOnFoe()) return;
+  const float d = flatDistance(p.fight->position, me->transform().position());
+  if (d < kGrenadeMin || d > kGrenadeMax) return;
+  // Worth one when foes stand together.
+  int together = 0;
+  for (const Foe& f : foes_)
+    if (f.visible && flatDistance(f.position, p.fight->position) < 4.0f) ++together;
+  // Never from behind cover: a throw from a crouch lands on the crate in front.
+  const shooter::PlayerBody* pc = character_.get();
+  if (!pc || pc->crouching()) return;
+  if (together >= 2 && pressControl(si::kGrenade)) {
+    grenadeTapAt_ = now_;
+    say("grenade");
+  }
 }
 
 void Autoplay::steer(glm::vec3 goal, bool run) {
@@ -783,11 +835,11 @@ int runAutoplay(engine::Engine& engine, const std::function<void()>& step,
   std::snprintf(seconds, sizeof seconds, "%.1f", engine::Time::unscaledTime() - started);
   if (won) {
     out << "autoplay: level " << options.level << " (" << level.title << ") won in " << seconds
-        << " s\n";
+        << " s, " << bot.healthLeft() << " health left\n";
     return 0;
   }
   out << "autoplay: level " << options.level << " (" << level.title << ") lost after " << seconds
-      << " s: " << why << "\n";
+      << " s, " << bot.healthLeft() << " health left: " << why << "\n";
   return 1;
 }
 

@@ -83,6 +83,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                  "Play-test bot: plays level N through the touch controls until it is won (exit 0) "
                  "or lost or --seconds (default 300) pass (exit 1); --log-level debug narrates")
       ->check(number(1, 9999, true));
+  cli.add_option("--difficulty", o.difficulty,
+                 "easy, normal or hard for this run only (the stored setting is kept)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   cli.add_flag("--demo", o.demo, "Demo: splash, main menu, level 1 and back, printing the scenes");
   std::string window;
   cli.add_option("--window", window, "Window size WxH in pixels (default 1280x720)");

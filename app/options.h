@@ -33,6 +33,7 @@ struct Options {
   int windowWidth = 1280;  // --window WxH
   int windowHeight = 720;
   bool fullscreen = false;
+  std::string difficulty;  // --difficulty easy|normal|hard for this run; empty: the stored one
 };
 
 // Parses argv. Returns an exit status when the program should stop at once (--help: 0, bad

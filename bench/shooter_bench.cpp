@@ -100,10 +100,21 @@ void playFight(benchmark::State& state, bool arena, int level) {
   state.counters["enemies"] = static_cast<double>(foes.size());
   state.counters["hunting"] = aliveHunters();
   state.counters["frames"] = frames;
+  int grenades = 0, covers = 0;
+  for (GameObject* f : foes)
+    if (auto* ai = f->getComponent<shooter::EnemyAI>()) {
+      grenades += ai->grenadesThrown();
+      covers += ai->inCover() ? 1 : 0;
+    }
+  state.counters["grenades"] = grenades;
+  state.counters["inCover"] = covers;
 }
 
+// The arena is the last level, after the shipped ones: 0 picks it. Being past the campaign's
+// last block, its enemies fight with the last block's tuning: heavies and marksmen among the
+// guards, strafing, reloading in cover, flinching, alerting each other and throwing grenades.
 void BM_ShooterFrame_Arena30(benchmark::State& state) {
-  playFight(state, true, 13);
+  playFight(state, true, 0);
 }
 void BM_ShooterFrame_Blackout(benchmark::State& state) {
   playFight(state, false, 11);

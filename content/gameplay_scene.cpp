@@ -71,9 +71,9 @@ void buildHud(GamePlayScene& s) {
   s.pnGamePlay = &hud;
 
   const PlayControls controls = buildPlayControls(hud);
-  // The movement stick (hidden by the stand-and-shoot mission) and every control that works a
-  // weapon (hidden where the objective is not a fight, which leaves the player unarmed).
-  s.moveJoystick = &wrapControls(hud, controls, "moveJoystick", {"Movement"});
+  // The movement stick, jump and run (hidden by the stand-and-shoot mission) and every control
+  // that works a weapon (hidden where the objective is not a fight, which leaves the player unarmed).
+  s.moveJoystick = &wrapControls(hud, controls, "moveJoystick", {"Movement", "Jump", "Run"});
   s.btnWeapon =
       &wrapControls(hud, controls, "btnWeapon",
                     {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload", "Gernade"});
@@ -168,7 +168,8 @@ void buildPanels(GamePlayScene& s) {
           gm, "ExitGame");
   addLookSensitivityRow(settings, {150, -110});
   addAimLookRow(settings, {0, -190});
-  addGraphicsQualityRow(settings, {0, 200});
+  addGraphicsQualityRow(settings, {-170, 200});
+  addDifficultyRow(settings, {170, 200});
   onClick(button(settings, "btnBack", Anchor::Bottom, {0, 30}, kEndButton, "Back", kBackColour), gm,
           "SetingBack");
   s.settingPanel = &settings;

@@ -15,6 +15,7 @@
 #include "game/frontend/graphics_quality_switch.h"
 #include "game/play/aim_look.h"
 #include "game/play/game_manager.h"
+#include "game/frontend/difficulty_setting.h"
 #include "game/progress/keys.h"
 #include "kits/minimap/minimap.h"
 #include "kits/minimap/minimap_view.h"
@@ -87,10 +88,20 @@ void buildHud(GamePlayScene& s) {
   display.shooting = shooting;
   GameObject& flash = image(hud, "DamageFlash", Anchor::Stretch, {0, 0}, {0, 0}, kDamageColour);
   display.damageFlash = &uiImage(flash);
-  display.crosshair =
-      &uiImage(image(hud, "Crosshair", Anchor::Center, {0, 0}, {10, 10}, glm::vec4(1.0f)));
+  // A dot with four ticks round it that open with the weapon's spread: 8 px out at rest, so the
+  // crosshair spans at least 24 px of the 1280x720 layout (and scales with it).
+  GameObject& crosshair = image(hud, "Crosshair", Anchor::Center, {0, 0}, {4, 4}, glm::vec4(1.0f));
+  display.crosshair = &uiImage(crosshair);
+  constexpr std::array<glm::vec2, 4> kTickSizes{{{2, 8}, {2, 8}, {8, 2}, {8, 2}}};
+  for (std::size_t i = 0; i < kTickSizes.size(); ++i)
+    display.crosshairTicks[i] = &uiImage(image(crosshair, "Tick" + std::to_string(i),
+                                               Anchor::Center, {0, 0}, kTickSizes[i],
+                                               glm::vec4(1.0f)));
+  display.crosshairGap = 8.0f;
+  // The ammo and grenade counts go with the weapon controls: an unarmed mission shows neither.
+  GameObject& counters = s.btnWeapon ? *s.btnWeapon : hud;
   auto text = [&](std::string name, glm::vec2 at, int size) {
-    engine::Text& t = *label(hud, std::move(name), Anchor::TopRight, at, {220, 44}, "", size)
+    engine::Text& t = *label(counters, std::move(name), Anchor::TopRight, at, {220, 44}, "", size)
                            .getComponent<engine::Text>();
     t.setColor(kTextColour);
     t.setAlignment(engine::TextAlignment::Right);
@@ -184,7 +195,7 @@ void addAimLookRow(GameObject& panel, glm::vec2 at) {
   GameObject& b =
       button(panel, "btnLookInvert", Anchor::Center, {at.x + 150, at.y}, {240, 64}, "INVERT OFF", kRowColour);
   onClick(b, invert, "LookInvert");
-  invert.display = b.child("Text")->getComponent<engine::Text>();
+  invert.display = b.getComponentInChildren<engine::Text>(true);
 }
 
 void addGraphicsQualityRow(GameObject& panel, glm::vec2 at) {
@@ -192,7 +203,17 @@ void addGraphicsQualityRow(GameObject& panel, glm::vec2 at) {
       button(panel, "btnGraphicsQuality", Anchor::Center, at, {320, 64}, "GRAPHICS HIGH", kRowColour);
   auto& quality = b.addComponent<game::GraphicsQualitySwitch>();
   onClick(b, quality, "GraphicsQuality");
-  quality.display = b.child("Text")->getComponent<engine::Text>();
+  quality.display = b.getComponentInChildren<engine::Text>(true);
+}
+
+void addDifficultyRow(GameObject& panel, glm::vec2 at) {
+  GameObject& row = group(panel, "DifficultyRow", Anchor::Center, at, {300, 52});
+  label(row, "txtDifficultyLabel", Anchor::Left, {0, 0}, {140, 48}, "DIFFICULTY", 22);
+  GameObject& pick = button(row, "btnDifficulty", Anchor::Right, {0, 0}, {150, 48}, "", kRowColour);
+  auto& setting = pick.addComponent<game::DifficultySetting>();
+  setting.display = label(pick, "txtDifficulty", Anchor::Center, {0, 0}, {150, 48}, "", 24)
+                        .getComponent<engine::Text>();
+  onClick(pick, setting, "DifficultyNext");
 }
 
 void buildShooter(GamePlayScene& s) {

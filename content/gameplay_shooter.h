@@ -31,6 +31,8 @@ void addLookSensitivityRow(engine::GameObject& panel, glm::vec2 at);
 void addAimLookRow(engine::GameObject& panel, glm::vec2 at);
 // The graphics-quality switch of a settings panel, centred at `at` in `panel`.
 void addGraphicsQualityRow(engine::GameObject& panel, glm::vec2 at);
+// The difficulty row of a settings panel ("btnDifficulty" steps easy, normal, hard), at `at`.
+void addDifficultyRow(engine::GameObject& panel, glm::vec2 at);
 
 // The game's music, made on first use: a soft triangle pad sliding from A up to D over `seconds`,
 // fading in and out over `fade` seconds at `gain`. The menu and the play scene loop their own.

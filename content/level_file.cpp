@@ -369,8 +369,42 @@ std::optional<std::string> readText(std::string_view key, std::string_view expec
   return std::nullopt;
 }
 
+// "heavy health 300": a kind, one of game::kTuningFields and a value within that field's range.
+std::optional<std::string> readEnemyTuning(std::string_view v,
+                                           std::vector<game::TuningOverride>& out) {
+  std::string_view words[3];
+  int n = 0;
+  std::size_t i = 0;
+  while (i < v.size()) {
+    while (i < v.size() && v[i] == ' ') ++i;
+    const std::size_t begin = i;
+    while (i < v.size() && v[i] != ' ') ++i;
+    if (i == begin) break;
+    if (n == 3) return expectedFound("enemy", "a kind, a figure's name and its value", v);
+    words[n++] = v.substr(begin, i - begin);
+  }
+  if (n != 3) return expectedFound("enemy", "a kind, a figure's name and its value", v);
+  const auto kind = game::enemyKindFromName(words[0]);
+  if (!kind) return expectedFound("enemy", "a kind: guard, heavy, marksman or officer", words[0]);
+  const game::TuningField* field = game::findTuningField(words[1]);
+  if (!field) {
+    std::string names;
+    for (const game::TuningField& f : game::kTuningFields) {
+      if (!names.empty()) names += ", ";
+      names += f.name;
+    }
+    return expectedFound("enemy", "a figure's name: one of " + names, words[1]);
+  }
+  float value = 0.0f;
+  if (!readDecimal(words[2], field->min, field->max, value))
+    return expectedFound("enemy", std::string(field->name) + " from " + std::to_string(int(field->min)) +
+                                      " to " + std::to_string(int(field->max)), words[2]);
+  out.push_back({*kind, std::size_t(field - game::kTuningFields.data()), value});
+  return std::nullopt;
+}
+
 // clang-format off
-const std::array<KeyInfo, 10> kKeys = {{
+const std::array<KeyInfo, 11> kKeys = {{
   {"mission", true, false, "Mission1 to Mission6",
    "the mission type (see the mission table)",
    [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
@@ -404,6 +438,11 @@ const std::array<KeyInfo, 10> kKeys = {{
      if (!readWhole(v, 1, 3600, n)) return expectedFound("countdown", "a whole number of seconds from 1 to 3600", v);
      l.countdown = n;
      return std::nullopt;
+   }},
+  {"enemy", false, true, "a kind (guard, heavy, marksman, officer), a figure's name and its value",
+   "replaces one figure of the campaign's tuning of that kind in this level: enemy: heavy health 300",
+   [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
+     return readEnemyTuning(v, l.enemyTuning);
    }},
   {"cell", false, false, "a number of world units from 1 to 8 (default 2)",
    "the size of one map cell",
@@ -546,6 +585,48 @@ bool LevelFile::inSight(int fromColumn, int fromRow, int toColumn, int toRow) co
     if (blocks(c, r)) return false;
   }
   return true;
+}
+
+namespace {
+
+// Whether a thin ray between two cell centres stays clear of every cell that blocks sight (a ray
+// that only grazes a wall's corner passes, as the game's rays do); sampled finely.
+bool openLine(const LevelFile& level, const Placement& a, const Placement& b) {
+  const float ax = float(a.column) + 0.5f, ay = float(a.row) + 0.5f;
+  const float bx = float(b.column) + 0.5f, by = float(b.row) + 0.5f;
+  const int samples = 50 * (std::abs(b.column - a.column) + std::abs(b.row - a.row) + 1);
+  for (int i = 1; i < samples; ++i) {
+    const float t = float(i) / float(samples);
+    const int c = int(std::floor(ax + (bx - ax) * t));
+    const int r = int(std::floor(ay + (by - ay) * t));
+    if ((c == a.column && r == a.row) || (c == b.column && r == b.row)) continue;
+    if (tileInfo(level.tileAt(c, r)).blocksSight) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<Placement> enemiesSeeingSpawn(const LevelFile& level) {
+  std::vector<Placement> out;
+  if (!level.spawn || !game::missionInfo(level.mission).canMove) return out;
+  const Placement& spawn = *level.spawn;
+  auto check = [&](const Placement& e, bool soldier, int index) {
+    const game::EnemyKind kind =
+        game::enemyKindFor(level.number, level.mission, soldier, index, game::kFinaleLevel);
+    const float range =
+        game::enemyTuning(level.number, kind, game::Difficulty::Normal, level.enemyTuning)
+            .sightRange;
+    const glm::vec3 d = e.position - spawn.position;
+    // Two cells' margin: the player's first steps must not walk into its sight either.
+    if (std::sqrt(d.x * d.x + d.z * d.z) > range + 2.0f * level.cell) return;
+    if (openLine(level, e, spawn)) out.push_back(e);
+  };
+  int index = 0;
+  for (const Placement& e : level.enemies) check(e, false, index++);
+  index = 0;
+  for (const Placement& e : level.soldiers) check(e, true, index++);
+  return out;
 }
 
 std::vector<int> LevelFile::walkSteps(int column, int row) const {
@@ -1014,7 +1095,7 @@ class Parser {
     // A level's own countdown shorter than the mission's is the one that loses it first.
     const bool ownIsShorter = level_.countdown && *level_.countdown < mission.countdown();
     const int seconds = ownIsShorter ? *level_.countdown : mission.countdown();
-    const float limit = kPlanningWalkSpeed * float(seconds) * 0.5f;
+    const float limit = kPlanningRunSpeed * float(seconds) * kTimedRunShare;
     if (distance <= limit) return;
     const std::string given = ownIsShorter ? "the level's countdown gives "
                                            : "the " + missionText + " gives ";

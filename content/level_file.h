@@ -22,6 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/content_error.h"
+#include "game/play/enemy_tuning.h"
 #include "game/play/mission.h"
 
 namespace content {
@@ -125,7 +126,7 @@ struct MissionRules {
     return game::killsSoldiers(mission) && game().canMove;
   }
   // Tile that the mission's countdown races to: the nearest one must lie within the distance a
-  // walk covers in half the countdown (the other half is for fighting and finding the way).
+  // run covers in 60% of the countdown (kTimedRunShare; the rest is for fighting).
   constexpr TileKind timedTarget() const {
     if (countdown() == 0) return TileKind::Void;
     switch (game().objective) {
@@ -157,9 +158,13 @@ struct LevelLook {
 std::span<const LevelLook> lookTable();
 const LevelLook* findLook(std::string_view name);
 
-// Planning figures of the checker. A walk of 4 units per second is slower than the player's run,
-// so a level that passes can be played without hurrying.
+// Planning figures of the checker. Getting clear of the bomb is planned at a walk of 4 units per
+// second, slower than the player's run, so a level that passes can be played without hurrying.
 constexpr float kPlanningWalkSpeed = 4.0f;
+// A timed mission's clock is planned at the player's run: its target lies within the distance a
+// run covers in 60% of the clock that decides (the rest is for fighting and finding the way).
+constexpr float kPlanningRunSpeed = 7.5f;
+constexpr float kTimedRunShare = 0.6f;
 // The bomb kills a player standing nearer than this to the planting point when it goes off.
 constexpr float kBlastRadius = 8.0f;
 // The bomb goes off 15 s after planting and the outcome is judged 4 s later.
@@ -189,6 +194,8 @@ struct LevelFile {
   std::optional<int> enemyCount;
   // "countdown:": the level carries `Timers` with `timess` = this many seconds.
   std::optional<int> countdown;
+  // "enemy:" lines: figures of an enemy kind that replace the campaign table's for this level.
+  std::vector<game::TuningOverride> enemyTuning;
   float cell = 2.0f;                  // world units per map cell
   std::string sky = "day";            // a LevelLook name
   int facing = 0;                     // spawn facing, degrees about world up (0 north, 90 east)
@@ -240,6 +247,10 @@ struct LevelFile {
 // whatever the bytes; stops after kMaxErrorsPerFile errors.
 std::optional<LevelFile> parseLevel(std::string_view text, std::string_view fileName,
                                     std::vector<ContentError>& errors);
+
+// The enemies and soldiers that see the spawn point at the start (a clear line within their
+// kind's sight range and two cells), where the player can move; the shipped levels have none.
+std::vector<Placement> enemiesSeeingSpawn(const LevelFile& level);
 
 // The tables as Markdown, for content/levels/README.md (a test keeps the README in step).
 std::string tileTableMarkdown();

@@ -198,7 +198,8 @@ void buildSettings(GameObject& root, MainMenuUI& menu) {
           menu, "CustomizationOn");
   addLookSensitivityRow(card, {0, -144});
   addAimLookRow(card, {0, -216});
-  addGraphicsQualityRow(card, {0, 190});
+  addGraphicsQualityRow(card, {0, 165});
+  addDifficultyRow(card, {0, 232});
   onClick(button(card, "btnSettingsBack", Anchor::Bottom, {0, kMargin}, {240, 72}, "BACK",
                  kSecondaryColour),
           menu, "SetingBack");

@@ -28,6 +28,12 @@ engine::GameObject& weaponObject(engine::GameObject& player, engine::GameObject*
   weapon.spread = w.handling.spread;
   weapon.zoomFieldOfView = w.handling.zoomFieldOfView;
   weapon.automatic = w.handling.automatic;
+  // Held fire opens the cone a little a round; a single shot opens it more, and it settles fast.
+  weapon.bloomPerShot = w.handling.automatic ? 0.25f : 0.6f;
+  weapon.maxBloom = 2.5f;
+  // A hit in the head (the top of a 1.8 m body) does double damage.
+  weapon.headHeight = 1.45f;
+  weapon.headshotMultiplier = 2.0f;
   return go;
 }
 

@@ -1,10 +1,13 @@
 #include "content/play/enemy_builder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/level_file.h"
 #include "content/play/soldier_body.h"
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/play/enemy_damage.h"
@@ -39,17 +42,61 @@ GameObject& meshObject(GameObject& parent, std::string name, engine::Primitive m
   return o;
 }
 
+// Each kind's own figure: a heavy is broader, and each kind wears its own outfit (a guard of a
+// kill mission the soldiers' olive, any other guard the fighters' jacket).
+struct KindLook {
+  SoldierOutfit outfit;
+  float radius;
+};
+KindLook lookOf(game::EnemyKind role, bool soldier) {
+  switch (role) {
+    case game::EnemyKind::Heavy:
+      return {SoldierOutfit::Heavy, kBodyRadius * 1.25f};
+    case game::EnemyKind::Marksman:
+      return {SoldierOutfit::Marksman, kBodyRadius};
+    case game::EnemyKind::Officer:
+      return {SoldierOutfit::Officer, kBodyRadius * 1.1f};
+    case game::EnemyKind::Guard:
+      break;
+  }
+  return {soldier ? SoldierOutfit::Soldier : SoldierOutfit::Fighter, kBodyRadius};
+}
+
 // The body rays hit, and the model child that draws it: the walk, shoot and death clips move the
 // model while the enemy's own object is walked and turned by its behaviour; the figure's own
 // clips move its limbs.
-GameObject& buildBody(GameObject& enemy, SoldierOutfit outfit) {
+struct Body {
+  GameObject* model;
+  SoldierBody figure;
+};
+Body buildBody(GameObject& enemy, const KindLook& kind) {
   auto& body = enemy.addComponent<engine::CapsuleCollider>();
-  body.radius = kBodyRadius;
+  body.radius = kind.radius;
   body.height = kBodyHeight;
   body.center = {0.0f, kBodyHeight * 0.5f, 0.0f};
   GameObject& model = GameObject::create(std::string(kModelName), &enemy);
-  buildSoldierBody(model, outfit);
-  return model;
+  return {&model, buildSoldierBody(model, kind.outfit)};
+}
+
+// The campaign's figures on the kit's behaviour.
+void tune(shooter::EnemyAI& ai, const game::EnemyTuning& t) {
+  ai.damage = t.damage;
+  ai.hitChance = t.hitChance;
+  ai.fireInterval = t.fireInterval;
+  ai.reactionTime = t.reactionTime;
+  ai.sightRange = t.sightRange;
+  ai.attackRange = t.attackRange;
+  ai.walkSpeed = t.walkSpeed;
+  ai.strafeSpeed = t.strafeSpeed;
+  ai.magazine = static_cast<int>(t.magazine);
+  ai.reloadSeconds = t.reloadSeconds;
+  ai.coverChance = t.coverChance;
+  ai.grenadeChance = t.grenadeChance;
+  ai.grenadeDamage = t.grenadeDamage;
+  ai.flinchSeconds = 0.3f;
+  ai.alertRadius = 10.0f;
+  // A long-sighted enemy hears a shot from as far as it sees it.
+  ai.gunshotHearing = std::max(ai.gunshotHearing, std::min(t.sightRange, 30.0f));
 }
 
 // The game's damage component: the kit's with the death hook (coins, kills, effects).
@@ -65,31 +112,38 @@ game::EnemyDamage& buildDamage(GameObject& enemy, const PlayContext& play,
 }
 
 // Its weapon in hand and the behaviour that walks it about and shoots at the player.
-void arm(GameObject& enemy, GameObject& model, GameObject& player) {
-  GameObject* gun = model.child("Torso/Gun");
-  GameObject& flash = meshObject(gun ? *gun : model, "MuzzleFlash", engine::Primitive::Sphere,
-                                 glm::vec3(0.18f), gun ? kGunMuzzle : glm::vec3(0.3f, 1.22f, 0.72f),
-                                 kFlashColour, true);
+void arm(GameObject& enemy, const SoldierBody& figure, GameObject& player,
+         const game::EnemyTuning& tuning) {
+  GameObject& flash = meshObject(*figure.gun, "MuzzleFlash", engine::Primitive::Sphere,
+                                 glm::vec3(0.18f), kGunMuzzle, kFlashColour, true);
   auto& ai = enemy.addComponent<shooter::EnemyAI>();
   ai.target = &player;
   ai.muzzleFlash = &flash;
+  // Their rifles sound like the player's, fainter with the distance.
+  ai.shotClip = engine::AudioClips::get("shot_ak47");
+  // Made now, so a fight's first shots add nothing to the scene.
+  enemy.addComponent<engine::AudioSource>().setClip(ai.shotClip);
+  tune(ai, tuning);
 }
 
 }  // namespace
 
 Enemy buildEnemy(const PlayContext& play, const LevelContext& level, GameObject& parent,
-                 EnemyKind kind, glm::vec3 position) {
+                 EnemyKind kind, glm::vec3 position, game::EnemyKind role,
+                 const game::EnemyTuning& tuning) {
   const bool soldier = kind == EnemyKind::Soldier;
   GameObject& enemy = GameObject::create(soldier ? "Soldier" : "Enemy", &parent);
   enemy.setTag(std::string(soldier ? game::kSoldierTag : game::kEnemyTag));
   enemy.transform().setPosition(position);
-  GameObject& model = buildBody(enemy, soldier ? SoldierOutfit::Soldier : SoldierOutfit::Fighter);
+  const Body body = buildBody(enemy, lookOf(role, soldier));
+  GameObject& model = *body.model;
   enemy.addComponent<minimap::MinimapMarker>().kind = minimap::MarkerKind::Enemy;
   game::EnemyDamage& damage = buildDamage(enemy, play, level);
+  if (!level.training) damage.hitPoints = tuning.health;
 
   // It falls when killed; the tutorial level's enemies are targets that neither move nor shoot.
   shooter::EnemyClips::addTo(enemy.addComponent<engine::Animation>(), std::string(kModelName));
-  if (!level.training) arm(enemy, model, *play.player);
+  if (!level.training) arm(enemy, body.figure, *play.player, tuning);
 
   // The kit raises a death once, so every counted soldier reaches MissionDone() exactly once.
   if (soldier && game::killsSoldiers(level.file->mission) && level.mission)

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "content/play/play_context.h"
+#include "game/play/enemy_tuning.h"
 
 namespace game {
 class EnemyDamage;
@@ -28,8 +29,10 @@ struct Enemy {
   game::EnemyDamage* damage = nullptr;
 };
 
-// Under `parent`, standing at `position` (on the floor).
+// Under `parent`, standing at `position` (on the floor), of the campaign's `role` (its look) with
+// the figures `tuning`.
 Enemy buildEnemy(const PlayContext& play, const LevelContext& level, engine::GameObject& parent,
-                 EnemyKind kind, glm::vec3 position);
+                 EnemyKind kind, glm::vec3 position, game::EnemyKind role,
+                 const game::EnemyTuning& tuning);
 
 }  // namespace content

@@ -171,12 +171,22 @@ GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const PlayContext& play
   GameObject& enemies = GameObject::create("Enemies", &root);
   // A fallen enemy counts as an enemy left until the shooter kit takes its body away, a short
   // while after its death.
+  // Each one's kind and figures come from the campaign table, at the difficulty in force.
+  const game::Difficulty difficulty = game::currentDifficulty();
+  auto build = [&](GameObject& under, EnemyKind kind, const Placement& p, int index) {
+    const game::EnemyKind role = game::enemyKindFor(number, file.mission, kind == EnemyKind::Soldier,
+                                                    index, game::kFinaleLevel);
+    return buildEnemy(play, ctx, under, kind, p.position, role,
+                      game::enemyTuning(number, role, difficulty, file.enemyTuning))
+        .object;
+  };
+  int index = 0;
   for (const Placement& p : file.enemies)
-    level.enemies.push_back(buildEnemy(play, ctx, enemies, EnemyKind::Enemy, p.position).object);
+    level.enemies.push_back(build(enemies, EnemyKind::Enemy, p, index++));
   GameObject& soldiers = GameObject::create("Soldiers", &root);
+  index = 0;
   for (const Placement& p : file.soldiers)
-    level.soldiers.push_back(
-        buildEnemy(play, ctx, soldiers, EnemyKind::Soldier, p.position).object);
+    level.soldiers.push_back(build(soldiers, EnemyKind::Soldier, p, index++));
 
   GameObject& pickups = GameObject::create("Pickups", &root);
   for (const Placement& p : file.coins) buildCoin(play, pickups, p.position);

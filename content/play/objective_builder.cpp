@@ -40,7 +40,12 @@ void buildCountdown(const PlayContext& play, const LevelContext& level, engine::
   if (!level.file->countdown) return;
   auto& timer = on.addComponent<game::Timers>();
   timer.timess = *level.file->countdown;
-  timer.Timess = play.countdown;
+  // One countdown on screen, the one that ends the level first: the level's own when it is
+  // shorter than the mission's clock (which then stays hidden), else the mission's.
+  const int missionClock = game::missionInfo(level.file->mission).countdownSeconds;
+  const bool ownDecides = missionClock <= 0 || timer.timess < missionClock;
+  timer.Timess = ownDecides ? play.countdown : nullptr;
+  if (ownDecides && level.mission) level.mission->showsClock = false;
 }
 
 }  // namespace content

@@ -87,7 +87,8 @@ void dressWeapon(GameObject& go, const GunLook& look) {
   auto* weapon = go.getComponent<shooter::Weapon>();
   if (!weapon) return;
   GameObject& model = GameObject::create("Model", &go);
-  const glm::vec3 muzzle = buildWeaponModel(model, look.id, look.colour);
+  const WeaponModel built = buildWeaponModel(model, look.id, look.colour);
+  const glm::vec3 muzzle = built.muzzle;
   GameObject& flash = meshObject(go, "MuzzleFlash", engine::Primitive::Sphere, glm::vec3(0.09f),
                                  muzzle + glm::vec3(0.0f, 0.0f, 0.04f), kFlashColour, true);
   flash.setActive(false);
@@ -96,6 +97,8 @@ void dressWeapon(GameObject& go, const GunLook& look) {
   go.addComponent<engine::AudioSource>().setClip(weapon->shotClip);
   // Heavier guns kick harder.
   auto& motion = go.addComponent<WeaponMotion>();
+  motion.model = &model;
+  motion.magazine = built.magazine;
   motion.kickBack = look.kickBack;
   motion.kickPitch = look.kickPitch;
 }

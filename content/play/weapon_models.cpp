@@ -22,6 +22,9 @@ constexpr glm::vec4 kSteel{0.32f, 0.33f, 0.36f, 1.0f};
 constexpr glm::vec4 kPolymer{0.16f, 0.16f, 0.17f, 1.0f};
 constexpr glm::vec4 kGlass{0.2f, 0.35f, 0.45f, 1.0f};
 
+// The magazine of the model being built (each model makes at most one piece of that name).
+GameObject* tMagazine = nullptr;
+
 // One shadowless piece of a weapon. Cylinders stand along Y: `along` lays one along the barrel.
 GameObject& piece(GameObject& parent, std::string name, Primitive shape, glm::vec3 size,
                   glm::vec3 at, glm::vec4 colour, glm::vec3 turn = glm::vec3(0.0f)) {
@@ -33,6 +36,7 @@ GameObject& piece(GameObject& parent, std::string name, Primitive shape, glm::ve
   r.size = size;
   r.color = colour;
   r.castShadows = false;
+  if (o.name() == "Magazine") tMagazine = &o;
   return o;
 }
 
@@ -150,9 +154,8 @@ glm::vec3 sniper(GameObject& m, glm::vec4 finish) {
   return {0, 0.05f, 0.87f};
 }
 
-}  // namespace
-
-glm::vec3 buildWeaponModel(GameObject& model, game::WeaponId id, glm::vec4 finish) {
+// The pieces of one weapon; returns its muzzle.
+glm::vec3 buildPieces(GameObject& model, game::WeaponId id, glm::vec4 finish) {
   switch (id) {
     case game::WeaponId::Pistol:
       return pistol(model, finish);
@@ -170,17 +173,23 @@ glm::vec3 buildWeaponModel(GameObject& model, game::WeaponId id, glm::vec4 finis
   return pistol(model, finish);
 }
 
+}  // namespace
+
+WeaponModel buildWeaponModel(GameObject& model, game::WeaponId id, glm::vec4 finish) {
+  tMagazine = nullptr;
+  const glm::vec3 muzzle = buildPieces(model, id, finish);
+  return {muzzle, std::exchange(tMagazine, nullptr)};
+}
+
 void WeaponMotion::start() {
   weapon_ = getComponent<shooter::Weapon>();
-  model_ = gameObject().child("Model");
-  if (GameObject* m = model_.get()) magazine_ = m->child("Magazine");
-  if (GameObject* mag = magazine_.get()) magazineRest_ = mag->transform().localPosition();
+  if (GameObject* mag = magazine.get()) magazineRest_ = mag->transform().localPosition();
   if (const shooter::Weapon* w = weapon_.get()) lastAmmo_ = w->ammoInMagazine;
 }
 
 void WeaponMotion::lateUpdate() {
   const shooter::Weapon* w = weapon_.get();
-  GameObject* model = model_.get();
+  GameObject* model = this->model.get();
   if (!w || !model) return;
   const float dt = engine::Time::deltaTime();
   // A round gone from the magazine is a shot (a reload only ever adds rounds).
@@ -194,7 +203,7 @@ void WeaponMotion::lateUpdate() {
   const float dip = w->reloading() ? std::sin(std::numbers::pi_v<float> * p) : 0.0f;
   model->transform().setLocalPosition({-0.03f * dip, -0.07f * dip, -kickBack * kick_});
   model->transform().setLocalEulerAngles({-kickPitch * kick_ + 22.0f * dip, 0, 28.0f * dip});
-  if (GameObject* mag = magazine_.get()) {
+  if (GameObject* mag = magazine.get()) {
     // 0 in place .. 1 fully out: out over the first third, back over the third after the half.
     float out = 0.0f;
     if (w->reloading()) {

@@ -19,16 +19,22 @@ namespace content {
 
 // Builds weapon `id` under `model` (its origin at the grip, pointing +Z), in `finish` for its
 // furniture (stock, grip, handguard). Returns the muzzle, in the model's space.
-glm::vec3 buildWeaponModel(engine::GameObject& model, game::WeaponId id, glm::vec4 finish);
+struct WeaponModel {
+  glm::vec3 muzzle;                        // in the model's space
+  engine::GameObject* magazine = nullptr;  // the piece a reload takes out and puts back
+};
+WeaponModel buildWeaponModel(engine::GameObject& model, game::WeaponId id, glm::vec4 finish);
 
 // On the weapon's object: moves its "Model" child by what the weapon did this frame (after the
 // frame's game code, so a shot shows in the frame it is fired).
 class WeaponMotion final : public engine::Component {
   VM_COMPONENT(WeaponMotion)
  public:
-  float kickBack = 0.04f;    // units the model is thrown back by a shot
-  float kickPitch = 6.0f;    // degrees its muzzle rises
-  float settleRate = 16.0f;  // how fast a kick dies away (per second)
+  float kickBack = 0.04f;                    // units the model is thrown back by a shot
+  float kickPitch = 6.0f;                    // degrees its muzzle rises
+  float settleRate = 16.0f;                  // how fast a kick dies away (per second)
+  engine::Ref<engine::GameObject> model;     // what it moves (the builder's model child)
+  engine::Ref<engine::GameObject> magazine;  // the model's magazine, if it has one
 
   // The kick still in the model, 1 right after a shot, falling to 0.
   float kick() const { return kick_; }
@@ -38,8 +44,6 @@ class WeaponMotion final : public engine::Component {
 
  private:
   engine::Ref<shooter::Weapon> weapon_;
-  engine::Ref<engine::GameObject> model_;
-  engine::Ref<engine::GameObject> magazine_;
   glm::vec3 magazineRest_{0.0f};
   int lastAmmo_ = 0;
   float kick_ = 0.0f;

@@ -7,7 +7,10 @@
 
 namespace engine {
 
-AudioMixer::AudioMixer(int sampleRate) : rate_(std::max(sampleRate, 1)) {}
+// Room for a fight's worth of sounds at once, so a play allocates nothing in a steady frame.
+AudioMixer::AudioMixer(int sampleRate) : rate_(std::max(sampleRate, 1)) {
+  voices_.reserve(64);
+}
 
 std::vector<float> AudioMixer::synthesize(const AudioClip::Synth& s, float seconds, int rate) {
   const auto n = static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate));

@@ -10,6 +10,10 @@ namespace engine {
 
 class SilentBackend final : public AudioBackend {
  public:
+  // Room for a fight's worth of sounds at once (every enemy's gunshot), so play() allocates
+  // nothing in a steady frame.
+  SilentBackend() { voices_.reserve(kVoiceRoom); }
+  static constexpr std::size_t kVoiceRoom = 64;
   std::string_view name() const override { return "silent"; }
   Voice play(AudioClipPtr clip, float volume, bool loop) override;
   void stop(Voice voice) override;

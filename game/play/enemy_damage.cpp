@@ -14,7 +14,7 @@
 namespace game {
 
 namespace {
-// Effects and the pickup appear at the enemy's chest height, not at its feet.
+// The smoke rises from the enemy's chest height; the weapon it drops rests on the floor.
 constexpr glm::vec3 kDropOffset{0.0f, 1.0f, 0.0f};
 }  // namespace
 
@@ -35,10 +35,11 @@ void EnemyDamage::afterUpdate() {
   // Written so that not-a-number counts as alive, like any positive value.
   if (!(hitPoints <= 0.0f)) return;
 
-  const glm::vec3 at = transform().position() + kDropOffset;
+  const glm::vec3 feet = transform().position();
+  const glm::vec3 at = feet + kDropOffset;
   spawnAtDeath(fXSmoke, at);
   if (fXSmoke) engine::Particles::instance().smoke(at, 0.8f, 2.5f);
-  spawnAtDeath(PickupGun, at);
+  spawnAtDeath(PickupGun, feet);
   if (Statistics* board = Statistics::instance.get()) board->killingEnemies();
   if (engine::GameObject* self = Enemy.get()) minimap::removeItem(*self, true);
   if (EnemyLeft* counter = EnemyLeft::instance.get()) counter->myenemiesleft -= 1;

@@ -62,7 +62,7 @@ void MissionAI::start() {
   if (!rules.canMove) show(moveJoystick, false);
   if (rules.countdownSeconds > 0) {
     if (engine::Text* text = txtTimer.get())
-      if (engine::GameObject* display = text->gameObject().parent()) display->setActive(true);
+      if (engine::GameObject* display = text->gameObject().parent()) display->setActive(showsClock);
     timer = rules.countdownSeconds;
     // Never cancelled: after the level has ended the ticks go on and the controller ignores them.
     invokeRepeating("timeClock", kCountdownFirstTick, kCountdownPeriod);

@@ -29,6 +29,9 @@ class MissionAI : public engine::Component {
   engine::Ref<engine::GameObject> btnWeapon;
   engine::Ref<engine::Collider> carSpecialCollider;  // the vehicle of the timed vehicle mission
   engine::Ref<engine::Text> txtTimer;                // its parent is the countdown display
+  // False when the level's own shorter countdown decides: the mission's clock still runs but
+  // stays off the screen, so the one countdown shown is the one that ends the level.
+  bool showsClock = true;
   engine::Ref<engine::GameObject> moveJoystick;
   engine::Ref<engine::GameObject> timeBomb;          // copied to the planting point
   engine::Ref<engine::GameObject> explosion;         // copied to the planting point

@@ -53,7 +53,9 @@ using Key = engine::PrefKey<T>;
   X(float, kLayoutOpacity, "layoutOpacity", 1.0f,                                                \
     "Opacity of every touch control, a factor on its own opacity, 0.2 to 1 (absent: 1).")     \
   X(int, kGraphicsQuality, "graphicsQuality", 1,                                                 \
-    "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")
+    "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")        \
+  X(int, kDifficulty, "difficulty", 1,                                                           \
+    "Difficulty of both settings panels: 0 easy, 1 normal, 2 hard; anything else: normal.")
 
 #define VM_DECLARE_KEY(type, constant, name, absent, meaning) \
   inline constexpr Key<type> constant{name, absent, meaning};

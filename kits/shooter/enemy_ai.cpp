@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/render/particles.h"
 #include "engine/render/particles.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/enemy_health.h"
@@ -104,6 +106,11 @@ void EnemyAI::start() {
     for (engine::GameObject* g = &gameObject(); g && !grid; g = g->parent())
       grid = g->getComponent<NavGrid>();
   if (const EnemyHealth* d = damage_.get()) lastHitPoints_ = d->hitPoints;
+  roundsLeft_ = magazine;
+  // Only the behaviours in use draw from the random source, so a plain enemy's shots repeat.
+  if (grenadeChance > 0.0f)
+    nextGrenadeAt_ = engine::Time::timeAsDouble() + grenadeInterval * engine::Random::value();
+  if (strafeSpeed > 0.0f) strafeSide_ = engine::Random::value() < 0.5f ? -1.0f : 1.0f;
   // Enemies of one level do not all look around in the same frame.
   nextThinkAt_ = engine::Time::timeAsDouble() + thinkInterval * engine::Random::value();
   if (engine::GameObject* f = muzzleFlash.get()) f->setActive(false);
@@ -144,16 +151,24 @@ void EnemyAI::update() {
     play(idleClip);
     return;
   }
+  updateGrenade(*t, now);
   // A hit tells it where the shooter is, even from behind.
-  if (d && d->hitPoints < lastHitPoints_) alert(t->transform().position());
+  if (d && d->hitPoints < lastHitPoints_) hit(*t, now);
   if (d) lastHitPoints_ = d->hitPoints;
+  if (reloadUntil_ >= 0.0 && now >= reloadUntil_) {
+    reloadUntil_ = -1.0;
+    roundsLeft_ = magazine;
+  }
 
   if (now >= nextThinkAt_) {
     nextThinkAt_ = now + thinkInterval;
     think(*t, now);
+    maybeThrowGrenade(*t, now);
   }
   if (noticedAt_ < 0.0 || now - lastSeenAt_ > memorySeconds) {
     noticedAt_ = -1.0;
+    coverUntil_ = -1.0;
+    toldAllies_ = false;
     state_ = State::Idle;
     play(idleClip);
     return;
@@ -161,18 +176,138 @@ void EnemyAI::update() {
 
   const glm::vec3 pos = transform().position();
   const glm::vec3 tpos = t->transform().position();
+  // In cover it waits out its reload (or the time it gives itself), facing the threat.
+  if (coverUntil_ >= 0.0) {
+    if (now >= coverUntil_ && reloadUntil_ < 0.0) {
+      coverUntil_ = -1.0;
+    } else {
+      state_ = State::Chase;
+      if (flatDistance(pos, coverPoint_) > kWaypointReach * 2.0f) {
+        const float keep = stopDistance;
+        stopDistance = kWaypointReach;
+        chase(coverPoint_, dt, now);
+        stopDistance = keep;
+      } else {
+        turnTowards(tpos, dt);
+        play(idleClip);
+      }
+      return;
+    }
+  }
   const float distance = flatDistance(pos, tpos);
   if (seesTarget_ && distance <= attackRange) {
     state_ = State::Attack;
     turnTowards(tpos, dt);
     const glm::vec3 f = transform().forward();
     const float off = std::abs(std::remainder(yawOf(tpos - pos) - yawOf(f), 360.0f));
-    if (now >= nextShotAt_ && off <= kAimTolerance) shoot(*t, now);
+    const bool steady = now >= flinchUntil_ && reloadUntil_ < 0.0;
+    if (steady && now >= nextShotAt_ && off <= kAimTolerance) shoot(*t, now);
+    if (now >= flinchUntil_) strafe(dt, now);
     if (!(animation_ && animation_->isPlaying(shootClip))) play(idleClip);
     return;
   }
   state_ = State::Chase;
+  // Lost sight of: it walks to where the target was last seen and looks round there.
+  if (!seesTarget_ && flatDistance(pos, lastKnown_) <= stopDistance + kWaypointReach) {
+    const float sweep = std::sin(static_cast<float>(now) * 1.3f) * 120.0f;
+    transform().setRotation(engine::Transform::fromEuler(
+        {0.0f, yawOf(transform().forward()) + sweep * dt, 0.0f}));
+    play(idleClip);
+    return;
+  }
   chase(seesTarget_ ? tpos : lastKnown_, dt, now);
+}
+
+void EnemyAI::hit(engine::GameObject& t, double now) {
+  alert(t.transform().position());
+  flinchUntil_ = now + flinchSeconds;
+  nextShotAt_ = std::max(nextShotAt_, flinchUntil_);
+  if (coverChance > 0.0f && coverUntil_ < 0.0 && engine::Random::value() < coverChance)
+    takeCover(t, now);
+}
+
+void EnemyAI::takeCover(engine::GameObject& t, double now) {
+  glm::vec3 spot;
+  if (!findCover(transform().position(), t.transform().position(), spot)) return;
+  coverPoint_ = spot;
+  coverUntil_ = now + coverSeconds;
+  path_.clear();
+  pathStep_ = 0;
+  repathAt_ = now;
+}
+
+bool EnemyAI::findCover(glm::vec3 from, glm::vec3 threat, glm::vec3& out) const {
+  const NavGrid* g = grid.get();
+  if (!g || coverSearch <= 0.0f) return false;
+  const float cell = g->cellSize();
+  const int reach = std::max(1, static_cast<int>(coverSearch / cell));
+  const NavGrid::Cell at = g->cellAt(from);
+  float best = 1e9f;
+  bool found = false;
+  for (int dz = -reach; dz <= reach; ++dz) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const NavGrid::Cell c{at.x + dx, at.z + dz};
+      if (!g->inside(c) || !g->walkable(c)) continue;
+      const glm::vec3 centre = g->centre(c);
+      const glm::vec2 to(threat.x - centre.x, threat.z - centre.z);
+      const float far = glm::length(to);
+      if (far < 3.0f * cell) continue;  // too near the threat to hide from it
+      const glm::vec2 step = to / far;
+      const NavGrid::Cell shield{c.x + static_cast<int>(std::lround(step.x)),
+                                 c.z + static_cast<int>(std::lround(step.y))};
+      if (!g->inside(shield) || g->walkable(shield)) continue;
+      const float cost = flatDistance(from, centre);
+      if (cost < best) {
+        best = cost;
+        out = centre;
+        found = true;
+      }
+    }
+  }
+  if (found) out.y = from.y;
+  return found;
+}
+
+void EnemyAI::strafe(float dt, double now) {
+  if (strafeSpeed <= 0.0f) return;
+  if (now >= strafeTurnAt_) {
+    strafeSide_ = -strafeSide_;
+    strafeTurnAt_ = now + strafeSwitchSeconds * (0.6f + 0.8f * engine::Random::value());
+  }
+  const glm::vec3 pos = transform().position();
+  const glm::vec3 f = transform().forward();
+  const glm::vec3 side = glm::normalize(glm::vec3(f.z, 0.0f, -f.x)) * strafeSide_;
+  const glm::vec3 next = pos + side * (strafeSpeed * dt);
+  const NavGrid* g = grid.get();
+  if (g && !g->clearLine(pos, next + side * kBodyClearance, kBodyClearance)) {
+    strafeSide_ = -strafeSide_;  // a wall or crate there: the other way next frame
+    return;
+  }
+  transform().setPosition(next);
+}
+
+void EnemyAI::maybeThrowGrenade(engine::GameObject& t, double now) {
+  if (grenadeChance <= 0.0f || grenadeBlastAt_ >= 0.0 || seesTarget_ || noticedAt_ < 0.0) return;
+  if (now < nextGrenadeAt_ || now - lastSeenAt_ > memorySeconds * 0.5) return;
+  const float distance = flatDistance(transform().position(), lastKnown_);
+  if (distance > grenadeRange || distance < grenadeRadius) return;
+  nextGrenadeAt_ = now + grenadeInterval;
+  if (engine::Random::value() >= grenadeChance) return;
+  ++grenades_;
+  grenadeAt_ = lastKnown_;
+  grenadeBlastAt_ = now + grenadeFuse;
+  (void)t;
+}
+
+void EnemyAI::updateGrenade(engine::GameObject& t, double now) {
+  if (grenadeBlastAt_ < 0.0 || now < grenadeBlastAt_) return;
+  grenadeBlastAt_ = -1.0;
+  const glm::vec3 tpos = t.transform().position();
+  const float distance = glm::distance(glm::vec2(tpos.x, tpos.z), glm::vec2(grenadeAt_.x, grenadeAt_.z));
+  if (distance > grenadeRadius) return;
+  const glm::vec3 blast = grenadeAt_ + glm::vec3(0.0f, 0.3f, 0.0f);
+  if (!Sight::clear(&gameObject(), blast, tpos + glm::vec3(0.0f, 0.5f, 0.0f), t, sightMask)) return;
+  Damage::apply(t, grenadeDamage * (1.0f - 0.5f * distance / grenadeRadius));
 }
 
 void EnemyAI::think(engine::GameObject& t, double now) {
@@ -197,6 +332,11 @@ void EnemyAI::think(engine::GameObject& t, double now) {
   if (noticedAt_ < 0.0) {
     noticedAt_ = now;
     nextShotAt_ = std::max(nextShotAt_, now + reactionTime);
+  }
+  // The first sight of the target is shouted to the allies near it.
+  if (!toldAllies_) {
+    toldAllies_ = true;
+    if (alertRadius > 0.0f) alertAll(pos, alertRadius);
   }
 }
 
@@ -262,16 +402,38 @@ void EnemyAI::turnTowards(glm::vec3 point, float dt) {
 
 void EnemyAI::shoot(engine::GameObject& t, double now) {
   ++shots_;
+  if (magazine > 0 && --roundsLeft_ <= 0) {
+    reloadUntil_ = now + reloadSeconds;
+    takeCover(t, now);
+  }
   nextShotAt_ = now + fireInterval * (0.85f + 0.3f * engine::Random::value());
   if (engine::GameObject* f = muzzleFlash.get()) {
     f->setActive(true);
     flashUntil_ = now + flashSeconds;
+    // The shot's flash and tracer from the same particles as the player's shots.
+    const glm::vec3 muzzle = f->transform().position();
+    const glm::vec3 aimAt = t.transform().position() + glm::vec3(0.0f, aimHeightOn(t), 0.0f);
+    engine::Particles& sights = engine::Particles::instance();
+    sights.muzzleFlash(muzzle, transform().forward());
+    sights.tracer(muzzle, aimAt);
   }
   if (animation_ && animation_->getClip(shootClip)) {
     animation_->stop();
     animation_->play(shootClip);
   }
   const float distance = flatDistance(transform().position(), t.transform().position());
+  if (shotClip && shotHeardWithin > 0.0f) {
+    // Falls off with the square of the share of the hearing distance covered.
+    const float near = std::clamp(1.0f - distance / shotHeardWithin, 0.0f, 1.0f);
+    lastShotVolume_ = near * near;
+    if (lastShotVolume_ > 0.0f) {
+      auto* source = getComponent<engine::AudioSource>();
+      if (!source) source = &gameObject().addComponent<engine::AudioSource>();
+      if (source->clip() != shotClip) source->setClip(shotClip);
+      source->setVolume(lastShotVolume_);
+      source->play();
+    }
+  }
   const auto* pc = t.getComponent<PlayerBody>();
   const float share = pc && pc->crouching() ? crouchedHitShare : 1.0f;
   const bool hit = engine::Random::value() < chanceAt(distance) * share;
@@ -308,6 +470,8 @@ void EnemyAI::die(double now) {
   seesTarget_ = false;
   path_.clear();
   flashUntil_ = -1.0;
+  grenadeBlastAt_ = -1.0;
+  coverUntil_ = -1.0;
   if (engine::GameObject* f = muzzleFlash.get()) f->setActive(false);
 }
 

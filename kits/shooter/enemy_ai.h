@@ -6,6 +6,13 @@
 // When its damage component reports it dead it stops, and a short while later (`corpseSeconds`,
 // while the death plays) it hides its object, which takes it off every tag count. It never
 // touches the damage component, which a game's death hook may switch off.
+//
+// Fighting: it strafes from side to side while it shoots, empties a magazine and reloads, flinches
+// for a moment when hit, moves to cover (a cell with a blocked cell between it and the target)
+// when hit or reloading, tells allies near it when it first notices the target, searches the last
+// known position when it loses sight, and (when `grenadeChance` is above 0) now and then lobs a
+// grenade at a target hiding behind cover. Every figure is a field, so a game tunes each kind;
+// left at their defaults, these are off and it stands and shoots.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -59,10 +67,29 @@ class EnemyAI : public engine::Component {
   float memorySeconds = 6.0f;  // how long it keeps hunting a target it has lost sight of
   float thinkInterval = 0.2f;  // seconds between looks around (sight checks cost a ray)
   float corpseSeconds = 3.0f;  // from its death until its body is taken away
+  float strafeSpeed = 0.0f;          // sideways while shooting; 0: it stands still
+  float strafeSwitchSeconds = 1.1f;  // about this long in one direction
+  int magazine = 0;                  // shots before it reloads; 0: it never does
+  float reloadSeconds = 2.0f;
+  float flinchSeconds = 0.0f;   // a hit holds its fire this long
+  float coverChance = 0.0f;     // the share of hits that send it to cover (a reload always does)
+  float coverSearch = 4.0f;     // how far it looks for cover, world units
+  float coverSeconds = 2.0f;    // how long it stays in cover before it comes out again
+  float alertRadius = 0.0f;     // allies this close are told when it notices the target
+  float grenadeChance = 0.0f;   // per look round at a hidden target within grenadeRange
+  float grenadeInterval = 8.0f;
+  float grenadeRange = 14.0f;
+  float grenadeFuse = 1.6f;
+  float grenadeRadius = 4.0f;
+  float grenadeDamage = 30.0f;  // at the centre; half of it at the rim
   std::uint32_t sightMask = 0xFFFFFFFFu;
   // Shown for a moment with every shot, when set.
   engine::Ref<engine::GameObject> muzzleFlash;
   float flashSeconds = 0.08f;
+  // Heard at every shot from an AudioSource on the enemy (added on the first shot), fainter with
+  // the distance to its target (the player, who hears it): silent beyond `shotHeardWithin`.
+  engine::AudioClipPtr shotClip;
+  float shotHeardWithin = 45.0f;
   std::string walkClip = "walk";
   std::string idleClip = "idle";
   std::string shootClip = "shoot";
@@ -78,6 +105,16 @@ class EnemyAI : public engine::Component {
   bool seesTarget() const { return seesTarget_; }
   int shotsFired() const { return shots_; }
   int shotsHit() const { return hits_; }
+  int grenadesThrown() const { return grenades_; }
+  // The volume its last shot was played at (0 before any, or when out of hearing).
+  float lastShotVolume() const { return lastShotVolume_; }
+  bool inCover() const { return coverUntil_ >= 0.0; }
+  bool reloading() const { return reloadUntil_ >= 0.0; }
+  // Where its grenade in the air will go off, when one is.
+  bool grenadeInAir(glm::vec3& where) const {
+    where = grenadeAt_;
+    return grenadeBlastAt_ >= 0.0;
+  }
   // The chance that a shot from `distance` hits.
   float chanceAt(float distance) const;
   // Where on `target` it looks and aims, above its feet: lower on a crouching player.
@@ -98,6 +135,12 @@ class EnemyAI : public engine::Component {
   void play(const std::string& clip);
   void showShot(const engine::GameObject& t, bool hit);
   void die(double now);
+  void hit(engine::GameObject& t, double now);
+  bool findCover(glm::vec3 from, glm::vec3 threat, glm::vec3& out) const;
+  void takeCover(engine::GameObject& t, double now);
+  void strafe(float dt, double now);
+  void maybeThrowGrenade(engine::GameObject& t, double now);
+  void updateGrenade(engine::GameObject& t, double now);
 
   engine::Ref<EnemyHealth> damage_;
   engine::Ref<engine::Animation> animation_;
@@ -117,6 +160,19 @@ class EnemyAI : public engine::Component {
   std::size_t pathStep_ = 0;
   int shots_ = 0;
   int hits_ = 0;
+  int grenades_ = 0;
+  float lastShotVolume_ = 0.0f;
+  int roundsLeft_ = 0;
+  double reloadUntil_ = -1.0;
+  double flinchUntil_ = -1.0;
+  double coverUntil_ = -1.0;
+  double strafeTurnAt_ = 0.0;
+  float strafeSide_ = 1.0f;
+  double nextGrenadeAt_ = 0.0;
+  double grenadeBlastAt_ = -1.0;
+  glm::vec3 grenadeAt_{0.0f};
+  glm::vec3 coverPoint_{0.0f};
+  bool toldAllies_ = false;
 };
 
 }  // namespace shooter

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "kits/shooter/player_body.h"
 #include "kits/shooter/player_shooting.h"
@@ -39,9 +40,19 @@ void ShooterHud::lateUpdate() {
       t->setText("G " + std::to_string(g));
     }
   }
-  if (engine::Image* c = crosshair.get()) {
-    const bool hit = s && s->lastHitTime() >= 0.0 && now - s->lastHitTime() < hitSeconds;
-    c->setColor(hit ? hitColour : crosshairColour);
+  const bool hit = s && s->lastHitTime() >= 0.0 && now - s->lastHitTime() < hitSeconds;
+  const bool head = hit && s->lastShot().headshots > 0;
+  const glm::vec4 marker = head ? headshotColour : hit ? hitColour : crosshairColour;
+  if (engine::Image* c = crosshair.get()) c->setColor(marker);
+  opening_ = crosshairGap + pixelsPerDegree * (w ? w->currentSpread(s->zoomed()) : 0.0f);
+  static constexpr std::array<glm::vec2, 4> kTickDirections{
+      {{0.0f, 1.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}}};
+  for (std::size_t i = 0; i < crosshairTicks.size(); ++i) {
+    engine::Image* tick = crosshairTicks[i].get();
+    if (!tick) continue;
+    tick->setColor(marker);
+    if (auto* rect = tick->getComponent<engine::RectTransform>())
+      rect->setAnchoredPosition(kTickDirections[i] * opening_);
   }
   if (engine::Image* f = damageFlash.get()) {
     const PlayerBody* p = player.get();

@@ -3,6 +3,7 @@
 // hurts something, and a red flash over the screen when the player is hurt.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -28,16 +29,26 @@ class ShooterHud : public engine::Component {
   engine::Ref<engine::Text> ammoText;
   engine::Ref<engine::Text> grenadeText;
   engine::Ref<engine::Image> crosshair;
+  // The crosshair's four ticks (up, down, right, left of its centre), set `crosshairGap` UI
+  // pixels out plus `pixelsPerDegree` for every degree of the weapon's current spread: they open
+  // while firing and close again as the aim settles.
+  std::array<engine::Ref<engine::Image>, 4> crosshairTicks;
+  float crosshairGap = 8.0f;
+  float pixelsPerDegree = 5.0f;
   engine::Ref<engine::Image> damageFlash;
 
   glm::vec4 crosshairColour{1.0f, 1.0f, 1.0f, 0.85f};
   glm::vec4 hitColour{1.0f, 0.2f, 0.15f, 1.0f};
+  glm::vec4 headshotColour{1.0f, 0.8f, 0.1f, 1.0f};  // the marker of a hit in the head zone
   float hitSeconds = 0.15f;
   float damageFlashSeconds = 0.4f;
   float damageFlashAlpha = 0.3f;
 
   // What the ammunition display reads: "12 / 12", or "RELOADING" during a reload.
   static std::string ammoLine(int inMagazine, int magazineSize, bool reloading);
+
+  // How far the ticks stand from the centre now, in UI pixels.
+  float crosshairOpening() const { return opening_; }
 
   void lateUpdate() override;
 
@@ -46,6 +57,7 @@ class ShooterHud : public engine::Component {
   int shownMagazine_ = -1;
   int shownGrenades_ = -1;
   bool shownReloading_ = false;
+  float opening_ = 0.0f;
 };
 
 }  // namespace shooter

@@ -52,7 +52,9 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
                                  : origin + aim * glm::vec3(0.12f, -0.12f, 0.5f);
   engine::Particles& sights = engine::Particles::instance();
   sights.muzzleFlash(muzzle, aim * glm::vec3(0.0f, 0.0f, 1.0f));
-  const float cone = zoomed ? spread * zoomSpreadScale : spread;
+  const float cone = currentSpread(zoomed);
+  bloom_ = std::min(maxBloom, bloomNow(now) + bloomPerShot);
+  bloomAt_ = now;
   // The one holding the weapon: its own body never takes the shot.
   const engine::GameObject* carrier = Damage::receiverOf(gameObject());
   for (int i = 0; i < std::max(pellets, 1); ++i) {
@@ -69,19 +71,33 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
       report->point = hit.point;
     }
     if (!hit.gameObject) continue;
-    const DamageResult r = Damage::applyReport(*hit.gameObject, damage);
+    const engine::GameObject* receiver = Damage::receiverOf(*hit.gameObject);
+    const bool head = headshotMultiplier != 1.0f && receiver &&
+                      hit.point.y - receiver->transform().position().y >= headHeight;
+    const DamageResult r =
+        Damage::applyReport(*hit.gameObject, head ? damage * headshotMultiplier : damage);
     if (r.applied)
       sights.hitPuff(hit.point, hit.normal);
     else
       sights.impact(hit.point, hit.normal, engine::Particles::surfaceAt(*hit.gameObject, hit.point));
     if (!r.applied || !report) continue;
     ++report->hits;
+    if (head) ++report->headshots;
     if (r.killed) ++report->kills;
     report->target = r.receiver;
   }
   // The last round: reload on its own, as players expect.
   if (ammoInMagazine <= 0) reload();
   return FireResult::Fired;
+}
+
+float Weapon::bloomNow(double now) const {
+  return std::max(0.0f, bloom_ - bloomRecovery * static_cast<float>(now - bloomAt_));
+}
+
+float Weapon::currentSpread(bool zoomed) const {
+  const float cone = spread + bloomNow(engine::Time::timeAsDouble());
+  return zoomed ? cone * zoomSpreadScale : cone;
 }
 
 bool Weapon::reload() {

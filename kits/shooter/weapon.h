@@ -34,6 +34,7 @@ enum class FireResult : std::uint8_t {
 struct ShotReport {
   int hits = 0;   // pellets that hit something that takes damage
   int kills = 0;  // of those, hits that took the last hit points
+  int headshots = 0;  // of the hits, those in the head zone (extra damage)
   bool struck = false;
   glm::vec3 point{0.0f};  // where the last pellet ended: what it hit, or the end of its range
   engine::Ref<engine::GameObject> target;  // the last thing hit that took damage
@@ -55,6 +56,15 @@ class Weapon : public engine::Component {
   float range = 100.0f;     // world units a shot reaches
   float spread = 1.0f;      // degrees: shots scatter within a cone of this half-angle
   float zoomSpreadScale = 0.35f;
+  // Held fire opens the cone: each shot adds this many degrees, up to maxBloom, and the cone
+  // closes again at bloomRecovery degrees a second.
+  float bloomPerShot = 0.0f;
+  float maxBloom = 3.0f;
+  float bloomRecovery = 6.0f;
+  // A hit this high or higher above the feet of what takes it lands in the head zone and does
+  // this many times the damage (1: no head zone).
+  float headHeight = 1.5f;
+  float headshotMultiplier = 1.0f;
   float zoomFieldOfView = 40.0f;  // the camera's vertical field of view while zoomed in
   int pellets = 1;
   // Held fire repeats at the rate of fire; otherwise one shot per press of the fire button.
@@ -79,6 +89,9 @@ class Weapon : public engine::Component {
   float reloadProgress() const;
   // Whether a shot could go off now (had, loaded, not reloading or cooling).
   bool ready() const;
+  // The half-angle of the cone the next shot scatters in, in degrees: the spread, opened by the
+  // shots just fired, narrower zoomed in. The crosshair opens with it.
+  float currentSpread(bool zoomed) const;
 
   void update() override;
   // A weapon put away stops its reload (it starts again when asked) and hides its flash.
@@ -88,12 +101,15 @@ class Weapon : public engine::Component {
   void finishReloadIfDue(double now);
   void showFlash(bool on);
   void playShot();
+  float bloomNow(double now) const;
 
   // Long ago: the first shot is due at once, and does not count as part of a held burst.
   double nextShotAt_ = -1e9;
   double reloadStartedAt_ = -1.0;
   double reloadDoneAt_ = -1.0;
   double flashUntil_ = -1.0;
+  float bloom_ = 0.0f;  // degrees, as of bloomAt_
+  double bloomAt_ = 0.0;
 };
 
 }  // namespace shooter

@@ -54,6 +54,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kBadValues =
     {"--autoplay", {"nan", "inf", "0", "-1", "10000", "4294967297", "1.5"}},
     {"--window", {"nan", "infxinf", "100x100", "99999999999999999999x720", "1280x", "1280x720x3"}},
     {"--log-level", {"nan", "loud"}},
+    {"--difficulty", {"", "Hard", "insane", "1"}},
     {"--script", {"/", "/no/such/script.vms"}},
     {"--content-dir", {"/no/such/folder", "/etc/passwd"}},
     {"--data-dir", {}},     // any folder name is valid; it is created when missing
@@ -95,6 +96,7 @@ TEST(Options, GoodValuesAtTheEdgesOfTheirRangesAreTaken) {
                           "--ad-latency",  "0",
                           "--monkey",      "20000",
                           "--autoplay",    "40",
+                          "--difficulty",  "hard",
                           "--window",      "160x120",
                           "--content-dir", dir.path().string()});
   ASSERT_FALSE(p.status) << p.err;
@@ -104,6 +106,7 @@ TEST(Options, GoodValuesAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_EQ(p.options.frameDelta, 0.25f);
   EXPECT_EQ(p.options.monkey, 20000);
   EXPECT_EQ(*p.options.autoplay, 40);
+  EXPECT_EQ(p.options.difficulty, "hard");
   EXPECT_EQ(p.options.windowWidth, 160);
   EXPECT_EQ(parse({"--seed", "0"}).options.seed, 0u);
 }

@@ -41,7 +41,8 @@ constexpr std::size_t kFire = 0, kJump = 5, kMovement = 6;
 // the previews.
 std::string realPath(std::size_t i) {
   const std::string name(kControlKeys[i].control);
-  if (name == "Movement") return "pnGamePlay/moveJoystick/" + name;
+  if (name == "Movement" || name == "Jump" || name == "Run")
+    return "pnGamePlay/moveJoystick/" + name;
   for (std::string_view weapon : {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload",
                                   "Gernade"})
     if (name == weapon) return "pnGamePlay/btnWeapon/" + name;

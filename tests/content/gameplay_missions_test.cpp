@@ -43,6 +43,11 @@ struct MissionTest : ::testing::Test {
 TEST_F(MissionTest, VehicleCountdownLosesTheLevelAt31Seconds) {
   world.play(lv::Vehicle);
   EXPECT_FALSE(world.shown("btnWeapon"));
+  // Unarmed: no ammo or grenade count either; the runner keeps its jump and run.
+  EXPECT_FALSE(world.shown("txtGrenades"));
+  EXPECT_FALSE(world.shown("txtAmmo"));
+  EXPECT_TRUE(world.shown("Jump"));
+  EXPECT_TRUE(world.shown("Run"));
   EXPECT_TRUE(world.shown("Countdown"));
   world.seconds(0.45);
   EXPECT_FALSE(world.log().contains("car special assigning"));
@@ -140,6 +145,9 @@ TEST_F(MissionTest, KillMissionWithFourSoldiersCompletesOnTheFourthDeath) {
   game::Preferences::Instance().setLevelUnlock(lv::Sniper);
   world.play(lv::Sniper);
   EXPECT_FALSE(world.shown("moveJoystick"));  // the sniper stands still
+  EXPECT_FALSE(world.shown("Jump"));
+  EXPECT_FALSE(world.shown("Run"));
+  EXPECT_TRUE(world.shown("txtGrenades"));
   EXPECT_EQ(mission().enemiesToKillLeft(), 4);
   std::vector<GameObject*> soldiers;
   GameObject::findGameObjectsWithTag(game::kSoldierTag, soldiers);

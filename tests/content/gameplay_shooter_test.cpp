@@ -133,11 +133,11 @@ TEST_F(ShooterSceneTest, EnemiesFightBackAndDropAWeaponThePlayerCanTake) {
   const glm::vec3 fell = foes.front()->transform().position();
   shooter::Damage::apply(*foes.front(), 500.0f);
   world.frame();
-  // The death hook leaves the weapon the enemy carried; walking onto it takes it.
+  // The death hook leaves the weapon the enemy carried on the floor; walking onto it takes it.
   GameObject* dropped = nullptr;
   world.engine().forEachObject([&](GameObject& g) {
     if (g.activeInHierarchy() && g.getComponent<shooter::WeaponPickup>() &&
-        glm::distance(g.transform().position(), fell + glm::vec3(0, 1, 0)) < 0.1f)
+        glm::distance(g.transform().position(), fell) < 0.1f)
       dropped = &g;
   });
   ASSERT_NE(dropped, nullptr);

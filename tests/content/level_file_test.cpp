@@ -156,7 +156,7 @@ std::vector<BadLevel> badLevels() {
        "#####\n#P.E#\n#####\n",
        2, 1,
        "unknown key \"colour\"; expected one of mission, title, briefing, enemies, countdown, "
-       "cell, sky, facing, tutorial, map"},
+       "enemy, cell, sky, facing, tutorial, map"},
       {"duplicate key", "08.level",
        "mission: Mission1\ntitle: T\nbriefing: B\n  title: U\nenemies: 1\nmap:\n"
        "#####\n#P.E#\n#####\n",
@@ -208,17 +208,17 @@ std::vector<BadLevel> badLevels() {
        "mission: Mission2\ntitle: T\nbriefing: B\nmap:\n#######\n#P.#.V#\n#######\n", 6, 6,
        "vehicle 'V' cannot be reached on foot from the spawn point"},
       {"vehicle too far for the countdown", "04.level",
-       "mission: Mission2\ntitle: T\nbriefing: B\ncell: 8\nmap:\n###########\n#P.......V#\n"
-       "###########\n",
-       7, 10,
-       "vehicle 'V' is 64 units' walk from the spawn point; the vehicle mission (Mission2) gives "
-       "30 s, so keep it within 60 units"},
+       "mission: Mission2\ntitle: T\nbriefing: B\ncell: 8\nmap:\n#####################\n"
+       "#P.................V#\n#####################\n",
+       7, 20,
+       "vehicle 'V' is 144 units' walk from the spawn point; the vehicle mission (Mission2) gives "
+       "30 s, so keep it within 135 units"},
       {"goal too far for the level's shorter countdown", "06.level",
        "mission: Mission4\ntitle: T\nbriefing: B\ncountdown: 10\ncell: 8\nmap:\n"
-       "#######\n#P....G#\n#######\n",
-       8, 7,
-       "goal 'G' is 40 units' walk from the spawn point; the level's countdown gives 10 s, so "
-       "keep it within 20 units"},
+       "#########\n#P......G#\n#########\n",
+       8, 9,
+       "goal 'G' is 56 units' walk from the spawn point; the level's countdown gives 10 s, so "
+       "keep it within 45 units"},
       {"second bomb", "05.level",
        "mission: Mission5\ntitle: T\nbriefing: B\nmap:\n############\n#PB.B.....X#\n"
        "############\n",
@@ -333,3 +333,62 @@ TEST(LevelFile, ReadmeShowsTheTablesTheParserUses) {
 }
 
 }  // namespace
+
+TEST(LevelFile, EnemyLinesOverrideAKindsFiguresAndBadOnesSayWhatWasExpected) {
+  const std::string head = "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\n";
+  const std::string map = "map:\n#####\n#P.E#\n#####\n";
+  std::vector<ContentError> errors;
+  const auto level =
+      parseLevel(head + "enemy: heavy health 300\nenemy: marksman damage 12.5\n" + map,
+                 "08.level", errors);
+  ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0].format());
+  ASSERT_EQ(level->enemyTuning.size(), 2u);
+  EXPECT_EQ(level->enemyTuning[0].kind, game::EnemyKind::Heavy);
+  EXPECT_EQ(game::kTuningFields[level->enemyTuning[0].field].name, "health");
+  EXPECT_FLOAT_EQ(level->enemyTuning[0].value, 300.0f);
+  EXPECT_FLOAT_EQ(level->enemyTuning[1].value, 12.5f);
+
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"enemy: captain health 300", "expected a kind: guard, heavy, marksman or officer"},
+           Case{"enemy: heavy armour 3", "expected a figure's name: one of health, damage"},
+           Case{"enemy: heavy health -5", "expected health from 1 to 2000, found \"-5\""},
+           Case{"enemy: heavy hitChance 2", "expected hitChance from 0 to 1"},
+           Case{"enemy: heavy health", "expected a kind, a figure's name and its value"},
+           Case{"enemy: heavy health 3 4", "expected a kind, a figure's name and its value"},
+       }) {
+    SCOPED_TRACE(c.line);
+    errors.clear();
+    EXPECT_FALSE(parseLevel(head + c.line + "\n" + map, "08.level", errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].message;
+  }
+}
+
+TEST(LevelFile, EnemiesSeeingTheSpawnAreThoseWithAClearLineWithinTheirSight) {
+  struct Case {
+    const char* name;
+    const char* cell;
+    const char* map;
+    std::size_t seeing;
+  };
+  for (const Case& c : {
+           Case{"down an open corridor", "2", "#########\n#P.....E#\n#########\n", 1},
+           Case{"round a corner", "2", "#########\n#P......#\n######..#\n######E.#\n#########\n",
+                0},
+           // 13 cells of 2.5 units: beyond a guard's 24 units and the two cells' margin.
+           Case{"beyond its sight", "2.5", "################\n#P............E#\n################\n",
+                0},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::vector<ContentError> errors;
+    const std::string text = std::string("mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\n") +
+                             "cell: " + c.cell + "\nmap:\n" + c.map;
+    const auto level = parseLevel(text, "08.level", errors);
+    ASSERT_TRUE(level) << errors[0].format();
+    EXPECT_EQ(content::enemiesSeeingSpawn(*level).size(), c.seeing);
+  }
+}

@@ -80,6 +80,10 @@ TEST_F(ShippedLevels, NoEnemyInSightOfTheSpawnAtTheStart) {
       EXPECT_FALSE(l.inSight(p.column, p.row, s.column, s.row))
           << "soldier at " << l.mapLine + s.row << ":" << s.column + 1;
     }
+    // Nor through a gap the grid walk above counts as closed (a ray grazing a wall's corner),
+    // within the enemy's own sight.
+    for (const content::Placement& e : content::enemiesSeeingSpawn(l))
+      ADD_FAILURE() << "sees the spawn: " << l.mapLine + e.row << ":" << e.column + 1;
   }
 }
 
@@ -106,7 +110,7 @@ TEST_F(ShippedLevels, GoalsLieWithinHalfOfTheLevelsOwnCountdown) {
       if (s >= 0 && (nearest < 0 || s < nearest)) nearest = s;
     }
     ASSERT_GE(nearest, 0);
-    EXPECT_LE(float(nearest) * l.cell, content::kPlanningWalkSpeed * float(*l.countdown) * 0.5f);
+    EXPECT_LE(float(nearest) * l.cell, content::kPlanningRunSpeed * float(*l.countdown) * content::kTimedRunShare);
   }
 }
 

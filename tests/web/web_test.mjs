@@ -282,14 +282,36 @@ async function faultsCase(browser, origin) {
     await g.close();
   }
 
-  // A damaged store file in the browser's storage: kept aside, and the game starts.
+  // A damaged store file in the browser's storage: kept aside, and the game starts. The file is
+  // damaged in the page's IndexedDB from a page of the same origin that does not run the game, so
+  // no running store can write its pages over the damage before the next start.
   const first = await GamePage.open(browser, origin, '?fresh=1');
   await first.line(/SCENE: \[MainMenu\] loaded/, 30);
-  await first.page.evaluate(() => new Promise((resolve) => {
-    FS.writeFile('/data/prefs.sqlite3', 'this is not a database '.repeat(200));
-    FS.syncfs(false, resolve);
-  }));
   await first.close();
+  const plain = await browser.newPage();
+  await plain.goto(`${origin}/icon.svg`);
+  const damaged = await plain.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve('cannot open: ' + open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction('FILE_DATA', 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      const get = files.get('/data/prefs.sqlite3');
+      get.onsuccess = () => {
+        const entry = get.result;
+        if (!entry) return resolve('no store file');
+        entry.contents = new TextEncoder().encode('this is not a database '.repeat(200));
+        files.put(entry, '/data/prefs.sqlite3');
+        files.delete('/data/prefs.sqlite3-wal');
+        files.delete('/data/prefs.sqlite3-shm');
+      };
+      tx.oncomplete = () => resolve('damaged');
+      tx.onerror = () => resolve('cannot write: ' + tx.error);
+    };
+  }));
+  await plain.close();
+  check(damaged === 'damaged', 'the store file in browser storage was damaged for the test: ' + damaged);
   const second = await GamePage.open(browser, origin, '');
   await second.line(/SCENE: \[MainMenu\] loaded/, 30);
   const aside = second.lines.find((l) => /moved aside/.test(l));

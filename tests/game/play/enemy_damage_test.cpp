@@ -136,7 +136,9 @@ TEST_F(DeathHookTest, OneKillIsCountedPaidShownAndLeavesItsEffects) {
   EXPECT_EQ(copiesNamed("Gun"), 1);
   engine::Engine::current().forEachObject([&](GameObject& g) {
     if (g.parent() || (g.name() != "Smoke" && g.name() != "Gun")) return;
-    EXPECT_NEAR(glm::distance(g.transform().position(), glm::vec3(3, 1, 4)), 0.0f, 1e-5f);
+    // The smoke at the enemy's chest, the gun on the floor at its feet.
+    const glm::vec3 at = g.name() == "Gun" ? glm::vec3(3, 0, 4) : glm::vec3(3, 1, 4);
+    EXPECT_NEAR(glm::distance(g.transform().position(), at), 0.0f, 1e-5f);
     const GameObject* original = g.name() == "Gun" ? gun : smoke;
     EXPECT_NEAR(std::abs(glm::dot(g.transform().rotation(), original->transform().rotation())),
                 1.0f, 1e-5f);

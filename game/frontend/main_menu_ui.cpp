@@ -106,7 +106,7 @@ void MainMenuUI::start() {
   if (visits % kRateUsEvery == 0) engine::Log::info("in rateus");
 }
 
-void MainMenuUI::update() {
+void MainMenuUI::lateUpdate() {
   myscore = engine::Prefs::getInt(kScore, 0);
   // Formatted into a local buffer: both labels are set every frame and must not allocate.
   char buf[16];

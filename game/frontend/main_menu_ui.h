@@ -48,7 +48,8 @@ class MainMenuUI : public engine::Component {
   engine::Ref<engine::GameObject>* ownedMarker(WeaponId id);
 
   void start() override;
-  void update() override;
+  // Late in the frame, after whatever paid or spent coins in it (a purchase, a rewarded video).
+  void lateUpdate() override;
 
   void PlaySound();
   void btn_Play();

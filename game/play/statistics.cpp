@@ -38,6 +38,11 @@ void Statistics::start() {
 void Statistics::CoinScore() {
   myscore = engine::Prefs::getInt(kScore);
   showAll(scores, scores1, scores2, myscore);
+  showNumber(textScore, myscore);
+}
+
+void Statistics::lateUpdate() {
+  CoinScore();
 }
 
 void Statistics::Leveladd() {
@@ -54,8 +59,9 @@ void Statistics::killingEnemies() {
 }
 
 void Statistics::remapRefs(const engine::RefRemap& remap) {
-  for (auto* ref : {&scores, &scores1, &scores2, &KilledEnemies, &KilledEnemies1, &KilledEnemies2,
-                    &LevelScore, &LevelScore1, &LevelScore2, &TimeLeft, &TimeLeft1, &TimeLeft2})
+  for (auto* ref :
+       {&scores, &scores1, &scores2, &textScore, &KilledEnemies, &KilledEnemies1, &KilledEnemies2,
+        &LevelScore, &LevelScore1, &LevelScore2, &TimeLeft, &TimeLeft1, &TimeLeft2})
     remap.remap(*ref);
 }
 

@@ -84,6 +84,9 @@ int run(int argc, char** argv) {
   ro.engine.frameDelta = o.frameDelta;
   ro.engine.seed = o.seed;
   ro.engine.headless = !window;
+  // A headless run lays its screens out at --window's size too (a window sets its own on attach).
+  ro.engine.screenWidth = o.windowWidth;
+  ro.engine.screenHeight = o.windowHeight;
   ro.dataDir = o.dataDir;
   ro.logToFile = true;
   engine::Runtime rt(ro);

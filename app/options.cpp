@@ -42,7 +42,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--demo", o.demo, "Demo: splash, main menu, level 1 and back, printing the scenes");
   std::string window;
-  cli.add_option("--window", window, "Window size WxH in pixels (default 1280x720)");
+  cli.add_option("--window", window, "Window size WxH in pixels (default 1280x720); headless, the screen size");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   try {
     cli.parse(argc, argv);

@@ -84,9 +84,11 @@ int run(int argc, char** argv) {
   ro.engine.frameDelta = o.frameDelta;
   ro.engine.seed = o.seed;
   ro.engine.headless = !window;
-  // A headless run lays its screens out at --window's size too (a window sets its own on attach).
-  ro.engine.screenWidth = o.windowWidth;
-  ro.engine.screenHeight = o.windowHeight;
+  // A headless run lays its screens out as a window of --window's size would (a window sets its
+  // own on attach): the same user-interface units, so taps and layouts match.
+  const glm::ivec2 ui = WindowHost::uiSizeFor({o.windowWidth, o.windowHeight});
+  ro.engine.screenWidth = ui.x;
+  ro.engine.screenHeight = ui.y;
   ro.dataDir = o.dataDir;
   ro.logToFile = true;
   engine::Runtime rt(ro);

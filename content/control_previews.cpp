@@ -69,7 +69,7 @@ constexpr std::array<ControlLook, 11> kLooks{{
     {Shape::Round, "R", "Reload", Anchor::BottomRight, {-230, 150}, {100, 100}, kActionColour},
     {Shape::Round, "RUN", "Run", Anchor::BottomRight, {-290, 20}, {100, 100}, kActionColour},
     {Shape::Round, "C", "Crouch", Anchor::BottomRight, {-170, 20}, {100, 100}, kActionColour},
-    {Shape::Round, "G", "Grenade", Anchor::BottomRight, {-200, 280}, {90, 90}, kActionColour},
+    {Shape::Round, "G", "Grenade", Anchor::BottomRight, {-215, 300}, {90, 90}, kActionColour},
 }};
 static_assert(kLooks.size() == game::kControlKeys.size(), "one look per movable control");
 

@@ -99,7 +99,7 @@ void buildHud(GamePlayScene& s) {
   GameObject* bar = s.healthBar;
   GameObject* fill = s.healthFill;
   if (!bar) {
-    bar = &image(hud, "HealthBar", Anchor::Top, {0, -96}, {360, 30}, kHealthBack);
+    bar = &image(hud, "HealthBar", Anchor::Top, {0, -176}, {360, 44}, kHealthBack);
     fill = &image(*bar, "Fill", Anchor::Stretch, {0, 0}, {-6, -6}, kHealthFill);
     uiImage(*fill);
   }
@@ -154,12 +154,14 @@ void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
   setting.storeKey = std::string(game::kLookSensitivity);
   setting.defaultValue = game::kDefaultLookSensitivity;
   GameObject& row = group(panel, "LookSensitivityRow", Anchor::Center, at, {280, 72});
-  onClick(button(row, "btnLookDown", Anchor::Left, {0, 0}, {88, 64}, "LOOK -", kRowColour), setting,
+  onClick(button(row, "btnLookDown", Anchor::Left, {0, 0}, {88, 64}, "-", kRowColour), setting,
           "LookSensitivityDown");
-  onClick(button(row, "btnLookUp", Anchor::Right, {0, 0}, {88, 64}, "LOOK +", kRowColour), setting,
+  onClick(button(row, "btnLookUp", Anchor::Right, {0, 0}, {88, 64}, "+", kRowColour), setting,
           "LookSensitivityUp");
+  // The row's own label above its value, between the two buttons.
+  label(row, "Caption", Anchor::Top, {0, 0}, {100, 28}, "LOOK", 18);
   setting.display =
-      label(row, "txtLook", Anchor::Center, {0, 0}, {90, 64}, "", 28).getComponent<engine::Text>();
+      label(row, "txtLook", Anchor::Bottom, {0, 0}, {100, 40}, "", 28).getComponent<engine::Text>();
 }
 
 void buildShooter(GamePlayScene& s) {

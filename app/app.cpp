@@ -11,6 +11,7 @@
 #include "app/monkey.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/systems.h"
 #include "app/window_host.h"
 #include "content/level_catalog.h"
 #include "content/scenes.h"
@@ -43,9 +44,9 @@ int run(int argc, char** argv) {
   engine::Log::setEchoLevel(o.logLevel);
 
   // One folder of levels for the whole run: the scenes, the check and the bot read the same.
-  content::setLevelsDir(o.contentDir);
-  if (o.checkContent)
-    return content::checkContent(content::defaultLevelsDir(), std::cout) > 0 ? 3 : 0;
+  content::ContentSettings scenes;
+  if (!o.contentDir.empty()) scenes.levelsDir = o.contentDir;
+  if (o.checkContent) return content::checkContent(scenes.levelsDir, std::cout) > 0 ? 3 : 0;
 
   // The window opens before anything else, so a machine without a display says so at once.
   std::unique_ptr<WindowHost> window;
@@ -54,6 +55,8 @@ int run(int argc, char** argv) {
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
+    const engine::RuntimeOptions names = gameRuntimeOptions();
+    wo.fontCacheDir = engine::dataDirectory(o.dataDir, names.productName, names.dataDirVariable);
     window = std::make_unique<WindowHost>(wo);
     std::string why;
     if (!window->open(why)) {
@@ -73,14 +76,13 @@ int run(int argc, char** argv) {
     }
   }
 
-  adsim::Config ads;
-  ads.fillRate = o.adFill;
-  ads.latencySeconds = o.adLatency;
-  ads.adLengthSeconds = o.adLength;
-  ads.seed = o.seed;
-  adsim::setDefaultConfig(ads);
+  SystemSettings systems;
+  systems.ads.fillRate = o.adFill;
+  systems.ads.latencySeconds = o.adLatency;
+  systems.ads.adLengthSeconds = o.adLength;
+  systems.ads.seed = o.seed;
 
-  engine::RuntimeOptions ro;
+  engine::RuntimeOptions ro = gameRuntimeOptions(systems);
   ro.engine.frameDelta = o.frameDelta;
   ro.engine.seed = o.seed;
   ro.engine.headless = !window;
@@ -96,7 +98,7 @@ int run(int argc, char** argv) {
     rt.store().deleteAll();
     rt.store().flush();
   }
-  content::registerScenes(rt.engine());
+  content::registerScenes(rt.engine(), scenes);
   if (window) {
     std::string why;
     if (!window->attach(rt.engine(), why)) {
@@ -107,7 +109,9 @@ int run(int argc, char** argv) {
 
   const std::string first = o.startScene.empty() ? rt.engine().buildList().front() : o.startScene;
   if (!rt.engine().hasScene(first)) {
-    std::cerr << "velmora: --start-scene: no scene named \"" << first << "\"\n";
+    std::cerr << "velmora: --start-scene: no scene named \"" << first << "\"; the scenes are";
+    for (const std::string& name : rt.engine().buildList()) std::cerr << " " << name;
+    std::cerr << "\n";
     return 2;
   }
   if (!o.autoplay) rt.engine().loadNow(first);  // the bot loads the play scene itself
@@ -131,6 +135,7 @@ int run(int argc, char** argv) {
   if (o.demo) return runDemo(e, step, std::cout);
   if (o.autoplay) {
     AutoplayOptions ao;
+    ao.levelsDir = scenes.levelsDir;
     ao.level = *o.autoplay;
     if (o.seconds) ao.limitSeconds = *o.seconds;
     ao.verbose = o.logLevel == engine::LogLevel::Debug;
@@ -141,8 +146,7 @@ int run(int argc, char** argv) {
     mo.steps = o.monkey;
     mo.seed = o.seed;
     std::vector<content::ContentError> errors;
-    mo.levelCount =
-        static_cast<int>(content::loadLevels(content::defaultLevelsDir(), errors).size());
+    mo.levelCount = static_cast<int>(content::loadLevels(scenes.levelsDir, errors).size());
     return runMonkey(rt.engine(), mo, std::cout);
   }
   if (window) {

@@ -59,6 +59,10 @@ constexpr float kSafeFromBlast = 13.0f;
 constexpr float kMaxSwipe = 70.0f;
 // Degrees per pixel of swipe the bot expects before it has seen one (it then learns the figure).
 constexpr float kFirstLookGain = 0.2f;
+// What the bot saw of a foe (a sight ray) holds until it or the foe moved this far, or this long
+// passed: the rays were most of a bot run's work.
+constexpr float kSightMoved = 0.3f;
+constexpr double kSightSeconds = 0.1;
 constexpr double kRepathSeconds = 0.8;
 constexpr double kStuckCheckSeconds = 1.2;
 constexpr float kWaypointReach = 0.6f;
@@ -110,6 +114,13 @@ class Autoplay {
     bool soldier = false;
     bool visible = false;
   };
+  // The last sight ray to a foe: from where, to where, when, and whether it was clear.
+  struct SightMemo {
+    const GameObject* object = nullptr;
+    glm::vec3 eye{0.0f}, chest{0.0f};
+    double at = -1.0;
+    bool visible = false;
+  };
   struct Plan {
     std::optional<glm::vec3> moveTo;
     const Foe* fight = nullptr;
@@ -122,6 +133,7 @@ class Autoplay {
   void findScene();
   void think();
   void see();
+  bool inSight(std::size_t slot, const GameObject& foe, glm::vec3 from, glm::vec3 chest);
   bool tutorialStep(Plan& plan);
   Plan plan();
   void drive(const Plan& plan);
@@ -155,6 +167,9 @@ class Autoplay {
   glm::vec2 lookHome_{900.0f, 360.0f};
 
   std::vector<Foe> foes_;
+  std::vector<GameObject*> found_;    // scratch of see()
+  std::vector<std::size_t> byDistance_;  // scratch of see(): foes_ nearest first
+  std::vector<SightMemo> sightMemo_;  // one per foe slot, in the order see() finds them
   engine::Ref<GameObject> quarry_;  // the foe being hunted
   std::vector<glm::vec3> path_;
   std::size_t pathStep_ = 0;
@@ -214,6 +229,8 @@ void Autoplay::findScene() {
 
   // The map of the level file: where a person can walk.
   grid_.resize(level_.width, level_.height, level_.cell, glm::vec3(0.0f));
+  // A path never has more steps than the map has cells: room for the longest, once.
+  path_.reserve(static_cast<std::size_t>(level_.width) * static_cast<std::size_t>(level_.height));
   for (int row = 0; row < level_.height; ++row)
     for (int column = 0; column < level_.width; ++column)
       grid_.setWalkable({column, level_.height - 1 - row},
@@ -245,29 +262,67 @@ glm::vec3 Autoplay::forward() const {
 }
 
 // What the bot sees of the enemies: every one still standing, and whether it is in the open.
+// Only the foes the plan can act on get a sight ray: the nearest one in the open (the one it
+// fights), the foe being hunted and the nearest of each kind (the next to be hunted). Every
+// other foe counts as unseen, which changes nothing the bot does.
 void Autoplay::see() {
   foes_.clear();
   const GameObject* me = player_.get();
   if (!me) return;
   const glm::vec3 from = eye();
-  std::vector<GameObject*> found;
+  const glm::vec3 feet = me->transform().position();
   for (std::string_view tag : {game::kEnemyTag, game::kSoldierTag}) {
-    GameObject::findGameObjectsWithTag(tag, found);
-    for (GameObject* g : found) {
+    GameObject::findGameObjectsWithTag(tag, found_);
+    for (GameObject* g : found_) {
       const auto* damage = g->getComponent<shooter::EnemyHealth>();
       if (!damage || damage->isDead()) continue;
       Foe f;
       f.object = g;
       f.position = g->transform().position();
       f.soldier = tag == game::kSoldierTag;
-      const glm::vec3 chest = f.position + glm::vec3(0.0f, kChest, 0.0f);
-      const float d = glm::length(chest - from);
-      if (d < kSightRange) {
-        f.visible = shooter::Sight::clear(me, from, chest, *g);
-      }
       foes_.push_back(f);
     }
   }
+  const auto look = [&](std::size_t i) {
+    Foe& f = foes_[i];
+    const glm::vec3 chest = f.position + glm::vec3(0.0f, kChest, 0.0f);
+    if (GameObject* g = f.object.get(); g && glm::length(chest - from) < kSightRange)
+      f.visible = inSight(i, *g, from, chest);
+    return f.visible;
+  };
+  byDistance_.clear();
+  for (std::size_t i = 0; i < foes_.size(); ++i) byDistance_.push_back(i);
+  // Ties keep the order they were found in, as the plan's own choice does.
+  std::sort(byDistance_.begin(), byDistance_.end(), [&](std::size_t a, std::size_t b) {
+    const float da = glm::distance(foes_[a].position, feet);
+    const float db = glm::distance(foes_[b].position, feet);
+    return da < db || (da == db && a < b);
+  });
+  for (std::size_t i : byDistance_)
+    if (look(i)) break;
+  bool nearestSoldier = false, nearestOther = false;
+  for (std::size_t i : byDistance_) {
+    bool& done = foes_[i].soldier ? nearestSoldier : nearestOther;
+    if (!done) look(i);
+    done = true;
+    if (foes_[i].object == quarry_) look(i);
+  }
+}
+
+// Whether the line from the eye to the foe's chest is open, from the memo of the foe's slot while
+// neither end moved much and it is fresh, else from a new ray.
+bool Autoplay::inSight(std::size_t slot, const GameObject& foe, glm::vec3 from, glm::vec3 chest) {
+  if (slot >= sightMemo_.size()) sightMemo_.resize(slot + 1);
+  SightMemo& m = sightMemo_[slot];
+  if (m.object == &foe && now_ - m.at < kSightSeconds && glm::distance(m.eye, from) < kSightMoved &&
+      glm::distance(m.chest, chest) < kSightMoved)
+    return m.visible;
+  m.object = &foe;
+  m.eye = from;
+  m.chest = chest;
+  m.at = now_;
+  m.visible = shooter::Sight::clear(player_.get(), from, chest, foe);
+  return m.visible;
 }
 
 GameObject* Autoplay::control(std::string_view buttonName) const {
@@ -698,8 +753,7 @@ void Autoplay::shoot(const Foe* target) {
 int runAutoplay(engine::Engine& engine, const std::function<void()>& step,
                 const AutoplayOptions& options, std::ostream& out) {
   std::vector<content::ContentError> errors;
-  const std::vector<content::LevelFile> levels =
-      content::loadLevels(content::defaultLevelsDir(), errors);
+  const std::vector<content::LevelFile> levels = content::loadLevels(options.levelsDir, errors);
   for (const content::ContentError& e : errors) out << "autoplay: " << e.format() << "\n";
   if (!errors.empty()) return 3;
   const int count = static_cast<int>(levels.size());

@@ -10,6 +10,8 @@
 #include <functional>
 #include <iosfwd>
 
+#include "content/level_catalog.h"
+
 namespace engine {
 class Engine;
 }
@@ -21,6 +23,8 @@ struct AutoplayOptions {
   // Unscaled seconds the bot has to win the level.
   double limitSeconds = 300.0;
   bool verbose = false;  // print what the bot decides as it goes
+  // The level files the bot reads its map from: the folder the play scene was built from.
+  std::filesystem::path levelsDir = content::defaultLevelsDir();
 };
 
 // Stores the level as the one to play, loads the play scene and plays it, one `step` (a frame)

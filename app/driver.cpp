@@ -45,12 +45,6 @@ std::string fmt(double v) {
   return o.str();
 }
 
-double num(const std::string& s) {
-  double v = 0;
-  parseNumber(s, v);
-  return v;
-}
-
 }  // namespace
 
 Driver::Driver(engine::Engine& engine, std::function<void()> step, std::ostream& out,
@@ -198,239 +192,257 @@ void Driver::dump(const engine::GameObject& g, int depth) const {
     if (ch->activeInHierarchy()) dump(*ch, depth + 1);
 }
 
+// One run overload per typed command (script.h); std::visit picks it, so a command without one
+// does not compile.
 bool Driver::exec(const Command& c, std::string& why) {
-  const auto& a = c.args;
-  const std::string& cmd = c.name;
-  if (cmd == "wait") {
-    frames(std::lround(num(a[0]) / engine_.config().frameDelta));
-    return true;
-  }
-  if (cmd == "frames") {
-    long n = 0;
-    parseInteger(a[0], n);
-    frames(n);
-    return true;
-  }
-  if (cmd == "tap") return tap(a[0], why);
-  if (cmd == "drag") return drag(a[0], static_cast<float>(num(a[1])), static_cast<float>(num(a[2])), why);
-  if (cmd == "pointer" || cmd == "touch") {
-    auto* input = engine::InputSystem::active();
-    const std::size_t at = cmd == "touch" ? 1 : 0;
-    const std::string& phase = a[at];
-    const float x = static_cast<float>(num(a[at + 1]));
-    const float y = static_cast<float>(num(a[at + 2]));
-    if (cmd == "pointer") {
-      if (phase == "move") input->queueMouseMove(x, y);
-      else input->queueMouseButton(0, phase == "down", x, y);
-    } else {
-      const auto action = phase == "down"   ? engine::PointerAction::Down
-                          : phase == "move" ? engine::PointerAction::Move
-                                            : engine::PointerAction::Up;
-      input->queueTouch(static_cast<int>(num(a[0])), action, x, y);
-    }
-    frames(1);
-    return true;
-  }
-  if (cmd == "key") {
-    auto key = engine::keyCodeFromName(a[0]);
-    if (!key) {
-      why = "unknown key \"" + a[0] + "\"";
-      return false;
-    }
-    auto* input = engine::InputSystem::active();
-    if (a.size() == 1 || a[1] == "down") input->queueKey(*key, true);
-    if (a.size() == 1) {
-      frames(1);
-      input->queueKey(*key, false);
-    }
-    if (a.size() == 2 && a[1] == "up") input->queueKey(*key, false);
-    frames(1);
-    return true;
-  }
-  if (cmd == "call") {
-    engine::GameObject* g = resolveOne(a[0], why);
-    if (!g) return false;
-    const auto dot = a[1].find('.');
-    const std::string cls = a[1].substr(0, dot);
-    const std::string method = a[1].substr(dot + 1);
-    engine::MethodArg arg;
-    if (a.size() == 3) {
-      long i;
-      double d;
-      if (c.quoted[2]) arg = a[2];
-      else if (parseInteger(a[2], i)) arg = static_cast<int>(i);
-      else if (parseNumber(a[2], d)) arg = static_cast<float>(d);
-      else arg = a[2];
-    }
-    for (const auto& comp : g->components()) {
-      if (comp->typeName() != cls) continue;
-      const engine::MethodEntry* m = comp->methodTable().find(method);
-      if (!m) {
-        why = cls + " has no method '" + method + "' that can be called by name";
-        return false;
-      }
-      if (!m->accepts(arg)) {
-        why = cls + "." + method + " takes " + std::string(engine::toString(m->argType)) +
-              ", given " + std::string(engine::toString(engine::argTypeOf(arg)));
-        return false;
-      }
-      comp->call(method, arg);
-      return true;
-    }
-    why = g->path() + " carries no " + cls + " component";
+  return std::visit([&](const auto& command) { return perform(command, why); }, c.action);
+}
+
+bool Driver::perform(const cmd::Wait& w, std::string&) {
+  frames(std::lround(w.seconds / engine_.config().frameDelta));
+  return true;
+}
+
+bool Driver::perform(const cmd::Frames& f, std::string&) {
+  frames(f.count);
+  return true;
+}
+
+bool Driver::perform(const cmd::Tap& t, std::string& why) { return tap(t.selector, why); }
+
+bool Driver::perform(const cmd::Drag& d, std::string& why) {
+  return drag(d.selector, d.x, d.y, why);
+}
+
+bool Driver::perform(const cmd::Pointer& p, std::string&) {
+  auto* input = engine::InputSystem::active();
+  if (p.phase == cmd::Phase::Move) input->queueMouseMove(p.x, p.y);
+  else input->queueMouseButton(0, p.phase == cmd::Phase::Down, p.x, p.y);
+  frames(1);
+  return true;
+}
+
+bool Driver::perform(const cmd::Touch& t, std::string&) {
+  const auto action = t.phase == cmd::Phase::Down   ? engine::PointerAction::Down
+                      : t.phase == cmd::Phase::Move ? engine::PointerAction::Move
+                                                    : engine::PointerAction::Up;
+  engine::InputSystem::active()->queueTouch(t.finger, action, t.x, t.y);
+  frames(1);
+  return true;
+}
+
+bool Driver::perform(const cmd::Key& k, std::string& why) {
+  auto key = engine::keyCodeFromName(k.name);
+  if (!key) {
+    why = "unknown key \"" + k.name + "\"";
     return false;
   }
-  if (cmd == "teleport") {
-    engine::GameObject* g = resolveOne(a[0], why);
-    if (!g) return false;
-    g->transform().setPosition({num(a[1]), num(a[2]), num(a[3])});
-    return true;
+  auto* input = engine::InputSystem::active();
+  if (k.mode != cmd::Key::Mode::Up) input->queueKey(*key, true);
+  if (k.mode == cmd::Key::Mode::Press) {
+    frames(1);
+    input->queueKey(*key, false);
   }
-  if (cmd == "set-pref") {
-    if (a[0] == "int") engine::Prefs::setInt(a[1], static_cast<int>(num(a[2])));
-    else if (a[0] == "float") engine::Prefs::setFloat(a[1], static_cast<float>(num(a[2])));
-    else engine::Prefs::setString(a[1], a[2]);
-    engine::Prefs::save();
-    return true;
-  }
-  if (cmd == "damage") {
-    auto targets = resolve(a[0], why);
-    if (targets.empty()) return false;
-    int hit = 0;
-    for (engine::GameObject* g : targets) hit += shooter::Damage::apply(*g, static_cast<float>(num(a[1])));
-    if (hit == 0) {
-      why = "nothing selected by " + a[0] + " can take damage (" + paths(targets) + ")";
+  if (k.mode == cmd::Key::Mode::Up) input->queueKey(*key, false);
+  frames(1);
+  return true;
+}
+
+bool Driver::perform(const cmd::Call& call, std::string& why) {
+  engine::GameObject* g = resolveOne(call.selector, why);
+  if (!g) return false;
+  for (const auto& comp : g->components()) {
+    if (comp->typeName() != call.className) continue;
+    const engine::MethodEntry* m = comp->methodTable().find(call.method);
+    if (!m) {
+      why = call.className + " has no method '" + call.method + "' that can be called by name";
       return false;
     }
-    return true;
-  }
-  if (cmd == "expect") return expect(c, why);
-  if (cmd == "screenshot") {
-    if (!screenshot_) {
-      why = "screenshot needs the window; this run is headless";
+    if (!m->accepts(call.arg)) {
+      why = call.className + "." + call.method + " takes " +
+            std::string(engine::toString(m->argType)) + ", given " +
+            std::string(engine::toString(engine::argTypeOf(call.arg)));
       return false;
     }
-    return screenshot_(a[0], why);
-  }
-  if (cmd == "quit") {
-    quit_ = true;
+    comp->call(call.method, call.arg);
     return true;
   }
-  if (cmd == "dump") {
-    if (a.empty()) {
-      for (engine::GameObject* r : engine_.roots())
-        if (r->activeInHierarchy()) dump(*r, 0);
-      return true;
-    }
-    auto found = resolve(a[0], why);
-    if (found.empty()) return false;
-    for (auto* g : found) dump(*g, 0);
-    return true;
-  }
-  why = "command \"" + cmd + "\" is not available in this build";
+  why = g->path() + " carries no " + call.className + " component";
   return false;
 }
 
-bool Driver::expect(const Command& c, std::string& why) {
-  const auto& a = c.args;
-  const std::string& kind = a[0];
+bool Driver::perform(const cmd::Teleport& t, std::string& why) {
+  engine::GameObject* g = resolveOne(t.selector, why);
+  if (!g) return false;
+  g->transform().setPosition(t.position);
+  return true;
+}
+
+bool Driver::perform(const cmd::SetPref& p, std::string&) {
+  if (const int* i = std::get_if<int>(&p.value)) engine::PrefsByName::setInt(p.key, *i);
+  else if (const float* f = std::get_if<float>(&p.value)) engine::PrefsByName::setFloat(p.key, *f);
+  else engine::PrefsByName::setString(p.key, std::get<std::string>(p.value));
+  engine::Prefs::save();
+  return true;
+}
+
+bool Driver::perform(const cmd::Damage& d, std::string& why) {
+  auto targets = resolve(d.selector, why);
+  if (targets.empty()) return false;
+  int hit = 0;
+  for (engine::GameObject* g : targets) hit += shooter::Damage::apply(*g, d.amount);
+  if (hit == 0) {
+    why = "nothing selected by " + d.selector + " can take damage (" + paths(targets) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool Driver::perform(const cmd::Screenshot& s, std::string& why) {
+  if (!screenshot_) {
+    why = "screenshot needs the window; this run is headless";
+    return false;
+  }
+  return screenshot_(s.file, why);
+}
+
+bool Driver::perform(const cmd::Quit&, std::string&) {
+  quit_ = true;
+  return true;
+}
+
+bool Driver::perform(const cmd::Dump& d, std::string& why) {
+  if (!d.selector) {
+    for (engine::GameObject* r : engine_.roots())
+      if (r->activeInHierarchy()) dump(*r, 0);
+    return true;
+  }
+  auto found = resolve(*d.selector, why);
+  if (found.empty()) return false;
+  for (auto* g : found) dump(*g, 0);
+  return true;
+}
+
+// Each check fills what it wanted and what it found, for the message, and says whether it holds.
+struct Driver::Seen {
   bool ok = false;
-  std::string found;  // what was seen, for the message
-  std::string wanted;
-  if (kind == "scene") {
-    found = "scene " + engine_.activeSceneName();
-    wanted = "scene " + a[1];
-    ok = engine_.activeSceneName() == a[1];
-  } else if (kind == "active") {
-    std::string w;
-    auto list = resolve(a[1], w);
-    ok = !list.empty();
-    wanted = a[1] + " active";
-    found = ok ? std::to_string(list.size()) + " active (" + paths(list) + ")" : w;
-  } else if (kind == "interactable") {
-    std::string w;
-    engine::GameObject* g = resolveOne(a[1], w);
-    wanted = a[1] + " interactable";
-    if (!g) {
-      found = w;
-    } else {
-      auto* s = g->getComponent<engine::Selectable>();
-      ok = s && s->interactable() && s->enabled();
-      found = s ? (ok ? "interactable" : "not interactable") : "not a button";
-    }
-  } else if (kind == "log") {
-    const auto& lines = captured().lines();
-    wanted = "a log line \"" + a[1] + "\"";
-    found = "no such line since the last match";
-    for (std::size_t i = logMark_; i < lines.size(); ++i) {
-      if (lines[i].text == a[1]) {
-        ok = true;
-        if (!c.negated) logMark_ = i + 1;
-        found = "it at line " + std::to_string(i + 1) + " of the log";
-        break;
-      }
-    }
-  } else if (kind == "text") {
-    std::string w;
-    engine::GameObject* g = resolveOne(a[1], w);
-    wanted = "text \"" + a[2] + "\"";
-    if (!g) {
-      found = w;
-    } else if (auto* t = g->getComponent<engine::Text>()) {
-      ok = t->text() == a[2];
-      found = "text \"" + t->text() + "\"";
-    } else if (auto* t2 = g->getComponentInChildren<engine::Text>()) {
-      ok = t2->text() == a[2];
-      found = "text \"" + t2->text() + "\"";
-    } else {
-      found = g->path() + " has no Text";
-    }
-  } else if (kind == "count") {
-    std::string w;
-    const auto n = static_cast<double>(resolve(a[1], w).size());
-    const Op op = *parseOp(a[2]);
-    ok = compare(n, op, num(a[3]));
-    wanted = "count " + std::string(toString(op)) + " " + a[3];
-    found = "count " + fmt(n);
-  } else if (kind == "pref") {
-    const Op op = *parseOp(a[2]);
-    wanted = a[1] + " " + toString(op) + " " + a[3];
-    if (c.quoted[3]) {
-      const std::string v(engine::Prefs::getString(a[1]));
-      ok = op == Op::Eq ? v == a[3] : op == Op::Ne ? v != a[3] : compare(v.compare(a[3]), op, 0);
-      found = a[1] + " = \"" + v + "\"";
-    } else {
-      // A number: compare the int, else the float value the key holds (absent reads as 0).
-      const int i = engine::Prefs::getInt(a[1]);
-      const float f = engine::Prefs::getFloat(a[1]);
-      const double v = f != 0.0f ? static_cast<double>(f) : static_cast<double>(i);
-      ok = compare(v, op, num(a[3]));
-      found = a[1] + " = " + fmt(v);
-    }
-  } else if (kind == "timescale") {
-    const Op op = *parseOp(a[1]);
-    const double v = engine_.time().timeScale;
-    ok = compare(v, op, num(a[2]));
-    wanted = "time scale " + std::string(toString(op)) + " " + a[2];
-    found = "time scale " + fmt(v);
-  } else if (kind == "position") {
-    std::string w;
-    engine::GameObject* g = resolveOne(a[1], w);
-    const glm::vec3 want(num(a[2]), num(a[3]), num(a[4]));
-    const double tol = a.size() == 6 ? num(a[5]) : 0.01;
-    wanted = "position (" + fmt(want.x) + ", " + fmt(want.y) + ", " + fmt(want.z) + ") within " + fmt(tol);
-    if (!g) {
-      found = w;
-    } else {
-      const glm::vec3 p = g->transform().position();
-      ok = std::fabs(p.x - want.x) <= tol && std::fabs(p.y - want.y) <= tol &&
-           std::fabs(p.z - want.z) <= tol;
-      found = "(" + fmt(p.x) + ", " + fmt(p.y) + ", " + fmt(p.z) + ")";
+  std::string wanted, found;
+};
+
+bool Driver::perform(const cmd::Expect& e, std::string& why) {
+  Seen seen = std::visit([&](const auto& check) { return this->check(check, e.negated); }, e.check);
+  if (e.negated) seen.ok = !seen.ok;
+  if (!seen.ok)
+    why = "expected " + std::string(e.negated ? "not " : "") + seen.wanted + ", found " + seen.found;
+  return seen.ok;
+}
+
+Driver::Seen Driver::check(const cmd::ExpectScene& c, bool) {
+  return {engine_.activeSceneName() == c.name, "scene " + c.name,
+          "scene " + engine_.activeSceneName()};
+}
+
+Driver::Seen Driver::check(const cmd::ExpectActive& c, bool) {
+  std::string w;
+  auto list = resolve(c.selector, w);
+  const bool ok = !list.empty();
+  return {ok, c.selector + " active",
+          ok ? std::to_string(list.size()) + " active (" + paths(list) + ")" : w};
+}
+
+Driver::Seen Driver::check(const cmd::ExpectInteractable& c, bool) {
+  std::string w;
+  engine::GameObject* g = resolveOne(c.selector, w);
+  Seen s{false, c.selector + " interactable", w};
+  if (g) {
+    auto* sel = g->getComponent<engine::Selectable>();
+    s.ok = sel && sel->interactable() && sel->enabled();
+    s.found = sel ? (s.ok ? "interactable" : "not interactable") : "not a button";
+  }
+  return s;
+}
+
+Driver::Seen Driver::check(const cmd::ExpectLog& c, bool negated) {
+  const auto& lines = captured().lines();
+  Seen s{false, "a log line \"" + c.text + "\"", "no such line since the last match"};
+  for (std::size_t i = logMark_; i < lines.size(); ++i) {
+    if (lines[i].text == c.text) {
+      s.ok = true;
+      if (!negated) logMark_ = i + 1;
+      s.found = "it at line " + std::to_string(i + 1) + " of the log";
+      break;
     }
   }
-  if (c.negated) ok = !ok;
-  if (!ok) why = "expected " + std::string(c.negated ? "not " : "") + wanted + ", found " + found;
-  return ok;
+  return s;
+}
+
+Driver::Seen Driver::check(const cmd::ExpectText& c, bool) {
+  std::string w;
+  engine::GameObject* g = resolveOne(c.selector, w);
+  Seen s{false, "text \"" + c.text + "\"", w};
+  if (!g) return s;
+  const engine::Text* t = g->getComponent<engine::Text>();
+  if (!t) t = g->getComponentInChildren<engine::Text>();
+  if (t) {
+    s.ok = t->text() == c.text;
+    s.found = "text \"" + t->text() + "\"";
+  } else {
+    s.found = g->path() + " has no Text";
+  }
+  return s;
+}
+
+Driver::Seen Driver::check(const cmd::ExpectCount& c, bool) {
+  std::string w;
+  const auto n = static_cast<double>(resolve(c.selector, w).size());
+  return {compare(n, c.op, static_cast<double>(c.count)),
+          "count " + std::string(toString(c.op)) + " " + c.written,
+          "count " + fmt(n)};
+}
+
+Driver::Seen Driver::check(const cmd::ExpectPref& c, bool) {
+  Seen s;
+  if (const std::string* text = std::get_if<std::string>(&c.value)) {
+    s.wanted = c.key + " " + toString(c.op) + " " + c.written;
+    const std::string v(engine::PrefsByName::getString(c.key));
+    s.ok = c.op == Op::Eq   ? v == *text
+           : c.op == Op::Ne ? v != *text
+                            : compare(v.compare(*text), c.op, 0);
+    s.found = c.key + " = \"" + v + "\"";
+    return s;
+  }
+  const double want = std::get<double>(c.value);
+  s.wanted = c.key + " " + toString(c.op) + " " + c.written;
+  // A number: compare the int, else the float value the key holds (absent reads as 0).
+  const int i = engine::PrefsByName::getInt(c.key);
+  const float f = engine::PrefsByName::getFloat(c.key);
+  const double v = f != 0.0f ? static_cast<double>(f) : static_cast<double>(i);
+  s.ok = compare(v, c.op, want);
+  s.found = c.key + " = " + fmt(v);
+  return s;
+}
+
+Driver::Seen Driver::check(const cmd::ExpectTimescale& c, bool) {
+  const double v = engine_.time().timeScale;
+  return {compare(v, c.op, c.value), "time scale " + std::string(toString(c.op)) + " " + c.written,
+          "time scale " + fmt(v)};
+}
+
+Driver::Seen Driver::check(const cmd::ExpectPosition& c, bool) {
+  std::string w;
+  engine::GameObject* g = resolveOne(c.selector, w);
+  const glm::vec3 want = c.position;
+  Seen s{false,
+         "position (" + fmt(want.x) + ", " + fmt(want.y) + ", " + fmt(want.z) + ") within " +
+             fmt(c.tolerance),
+         w};
+  if (g) {
+    const glm::vec3 p = g->transform().position();
+    s.ok = std::fabs(p.x - want.x) <= c.tolerance && std::fabs(p.y - want.y) <= c.tolerance &&
+           std::fabs(p.z - want.z) <= c.tolerance;
+    s.found = "(" + fmt(p.x) + ", " + fmt(p.y) + ", " + fmt(p.z) + ")";
+  }
+  return s;
 }
 
 int Driver::run(const Script& script) {

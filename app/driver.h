@@ -36,7 +36,31 @@ class Driver {
 
  private:
   bool exec(const Command& c, std::string& why);
-  bool expect(const Command& c, std::string& why);
+  bool perform(const cmd::Wait& c, std::string& why);
+  bool perform(const cmd::Frames& c, std::string& why);
+  bool perform(const cmd::Tap& c, std::string& why);
+  bool perform(const cmd::Drag& c, std::string& why);
+  bool perform(const cmd::Pointer& c, std::string& why);
+  bool perform(const cmd::Touch& c, std::string& why);
+  bool perform(const cmd::Key& c, std::string& why);
+  bool perform(const cmd::Call& c, std::string& why);
+  bool perform(const cmd::Damage& c, std::string& why);
+  bool perform(const cmd::Teleport& c, std::string& why);
+  bool perform(const cmd::SetPref& c, std::string& why);
+  bool perform(const cmd::Screenshot& c, std::string& why);
+  bool perform(const cmd::Quit& c, std::string& why);
+  bool perform(const cmd::Dump& c, std::string& why);
+  bool perform(const cmd::Expect& c, std::string& why);
+  struct Seen;
+  Seen check(const cmd::ExpectScene& c, bool negated);
+  Seen check(const cmd::ExpectActive& c, bool negated);
+  Seen check(const cmd::ExpectInteractable& c, bool negated);
+  Seen check(const cmd::ExpectLog& c, bool negated);
+  Seen check(const cmd::ExpectText& c, bool negated);
+  Seen check(const cmd::ExpectCount& c, bool negated);
+  Seen check(const cmd::ExpectPref& c, bool negated);
+  Seen check(const cmd::ExpectTimescale& c, bool negated);
+  Seen check(const cmd::ExpectPosition& c, bool negated);
   // Pointer down at the centre of the selected element (checked as a tap target), one frame.
   bool press(const std::string& selector, glm::vec2& at, std::string& why);
   bool tap(const std::string& selector, std::string& why);

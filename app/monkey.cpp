@@ -94,12 +94,12 @@ int runMonkey(engine::Engine& e, const MonkeyOptions& o, std::ostream& out) {
     const float scale = e.time().timeScale;
     if (scale != 0.0f && scale != 1.0f)
       return fail(step, "after " + did + ": time scale " + std::to_string(scale) + ", expected 0 or 1");
-    const int unlock = engine::Prefs::getInt(game::kLevelUnlock, 1);
+    const int unlock = engine::Prefs::get(game::kLevelUnlock);
     if (unlock < 1 || unlock > o.levelCount)
       return fail(step, "after " + did + ": levelUnlock " + std::to_string(unlock) +
                             ", expected 1.." + std::to_string(o.levelCount));
     if (e.activeSceneName() == "MainMenu") {
-      const int coins = engine::Prefs::getInt(game::kScore);
+      const int coins = engine::Prefs::get(game::kScore);
       if (coins < 0) return fail(step, "after " + did + ": coin balance " + std::to_string(coins) + " in the menu");
     }
   }

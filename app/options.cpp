@@ -5,7 +5,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/scenes.h"
+
 namespace app {
+
+namespace {
+constexpr const char* kProgramName = "Velmora Strike";
+}  // namespace
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   CLI::App cli{"Velmora Strike: a first-person shooter for touch screens, desktop and headless"};
@@ -42,12 +48,27 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--demo", o.demo, "Demo: splash, main menu, level 1 and back, printing the scenes");
   std::string window;
-  cli.add_option("--window", window, "Window size WxH in pixels (default 1280x720); headless, the screen size");
+  cli.add_option("--window", window,
+                 "Window size WxH in pixels (default 1280x720); headless, the screen size");
+  cli.set_version_flag("--version", std::string(kProgramName) + " " + VELMORA_VERSION,
+                       "Print the program's name and version and exit");
+  std::string scenes;
+  for (const std::string& name : content::sceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
+  cli.footer("Scenes (for --start-scene): " + scenes +
+             "\n\nExit status:\n"
+             "  0  success\n"
+             "  1  a script expectation failed, or the bot lost or ran out of time\n"
+             "  2  bad usage: an unknown option or value, a script that does not parse, no display\n"
+             "     without --headless\n"
+             "  3  bad content or data: a level file with errors, a renderer that cannot start");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     std::cout << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "velmora: " << e.what() << "\n"

@@ -1,9 +1,15 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iomanip>
+#include <limits>
 #include <sstream>
+
+#include "engine/input/input_system.h"
 
 namespace app {
 
@@ -137,171 +143,383 @@ bool validSelector(const std::string& s, std::string& why) {
 
 namespace {
 
-struct Rule {
-  const char* name;
-  int minArgs;
-  int maxArgs;
-  const char* usage;
-};
-
-// Every command the driver knows, with its argument counts (expect is checked per kind).
-constexpr Rule kRules[] = {
-    {"wait", 1, 1, "wait SECONDS"},
-    {"frames", 1, 1, "frames N"},
-    {"tap", 1, 1, "tap SELECTOR"},
-    {"drag", 3, 3, "drag SELECTOR X Y"},
-    {"pointer", 3, 3, "pointer down|move|up X Y"},
-    {"touch", 4, 4, "touch FINGER down|move|up X Y"},
-    {"key", 1, 2, "key NAME [down|up]"},
-    {"call", 2, 3, "call SELECTOR CLASS.METHOD [ARG]"},
-    {"damage", 2, 2, "damage SELECTOR AMOUNT"},
-    {"teleport", 4, 4, "teleport SELECTOR X Y Z"},
-    {"set-pref", 3, 3, "set-pref int|float|string KEY VALUE"},
-    {"expect", 1, 6, "expect [not] scene|active|interactable|log|text|count|pref|timescale|position ..."},
-    {"screenshot", 1, 1, "screenshot FILE"},
-    {"quit", 0, 0, "quit"},
-    {"dump", 0, 1, "dump [SELECTOR]"},
-};
-
-struct ExpectRule {
-  const char* kind;
-  int minArgs;
-  int maxArgs;
-  const char* usage;
-};
-constexpr ExpectRule kExpectRules[] = {
-    {"scene", 1, 1, "expect [not] scene NAME"},
-    {"active", 1, 1, "expect [not] active SELECTOR"},
-    {"interactable", 1, 1, "expect [not] interactable SELECTOR"},
-    {"log", 1, 1, "expect [not] log \"TEXT\""},
-    {"text", 2, 2, "expect [not] text SELECTOR \"TEXT\""},
-    {"count", 3, 3, "expect [not] count SELECTOR OP N"},
-    {"pref", 3, 3, "expect [not] pref KEY OP VALUE"},
-    {"timescale", 2, 2, "expect [not] timescale OP VALUE"},
-    {"position", 4, 5, "expect [not] position SELECTOR X Y Z [TOLERANCE]"},
-};
-
 bool fail(ScriptError& err, int line, std::string msg) {
   err = {line, std::move(msg)};
   return false;
 }
 
-bool needNumber(const Command& c, std::size_t i, const char* what, ScriptError& err) {
-  double v;
-  if (!parseNumber(c.args[i], v))
-    return fail(err, c.line, std::string(what) + ": expected a number, found \"" + c.args[i] + "\"");
+std::string fmtBound(double v) {
+  std::ostringstream o;
+  o << std::setprecision(10) << v;
+  return o.str();
+}
+
+// Argument readers: each checks one token, writes the value, or fails with what was expected.
+struct Reader {
+  const Command& c;
+  ScriptError& err;
+
+  bool number(std::size_t i, const char* what, double lo, double hi, double& out) const {
+    if (!parseNumber(c.args[i], out))
+      return fail(err, c.line, std::string(what) + ": expected a number, found \"" + c.args[i] + "\"");
+    if (out < lo || out > hi)
+      return fail(err, c.line,
+                  std::string(what) + ": expected a number from " + fmtBound(lo) + " to " +
+                      fmtBound(hi) + ", found \"" + c.args[i] + "\"");
+    return true;
+  }
+  bool coordinate(std::size_t i, const char* what, float& out) const {
+    double v;
+    if (!number(i, what, -kMaxCoordinate, kMaxCoordinate, v)) return false;
+    out = static_cast<float>(v);
+    return true;
+  }
+  bool position(std::size_t i, const char* what, glm::vec3& out) const {
+    return coordinate(i, what, out.x) && coordinate(i + 1, what, out.y) &&
+           coordinate(i + 2, what, out.z);
+  }
+  bool floatValue(std::size_t i, const char* what, float& out) const {
+    double v;
+    if (!number(i, what, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), v))
+      return false;
+    out = static_cast<float>(v);
+    return true;
+  }
+  bool selector(std::size_t i, std::string& out) const {
+    std::string why;
+    if (!validSelector(c.args[i], why)) return fail(err, c.line, why);
+    out = c.args[i];
+    return true;
+  }
+  bool op(std::size_t i, Op& out) const {
+    auto o = parseOp(c.args[i]);
+    if (!o)
+      return fail(err, c.line,
+                  "expected an operator (== != < <= > >=), found \"" + c.args[i] + "\"");
+    out = *o;
+    return true;
+  }
+  bool phase(std::size_t i, cmd::Phase& out) const {
+    const std::string& p = c.args[i];
+    if (p == "down") out = cmd::Phase::Down;
+    else if (p == "move") out = cmd::Phase::Move;
+    else if (p == "up") out = cmd::Phase::Up;
+    else return fail(err, c.line, c.name + ": expected down, move or up, found \"" + p + "\"");
+    return true;
+  }
+  bool quotedText(std::size_t i, const char* what, std::string& out) const {
+    if (!c.quoted[i])
+      return fail(err, c.line, std::string(what) + ": the text must be double-quoted");
+    out = c.args[i];
+    return true;
+  }
+};
+
+// A command's row: its name, how many arguments it takes, its usage line and its parser. The
+// parser reads the arguments (already counted) into the typed command.
+using Parse = bool (*)(const Reader& r, cmd::Action& out);
+struct Row {
+  const char* name;
+  int minArgs;
+  int maxArgs;
+  const char* usage;
+  Parse parse;
+};
+
+template <class T>
+bool put(cmd::Action& out, T value) {
+  out = std::move(value);
   return true;
 }
 
-bool needSelector(const Command& c, std::size_t i, ScriptError& err) {
-  std::string why;
-  if (!validSelector(c.args[i], why)) return fail(err, c.line, why);
-  return true;
+bool parseWait(const Reader& r, cmd::Action& out) {
+  double s;
+  if (!parseNumber(r.c.args[0], s) || s < 0)
+    return fail(r.err, r.c.line,
+                "wait: expected seconds (a number, 0 or more), found \"" + r.c.args[0] + "\"");
+  if (s > kMaxWaitSeconds)
+    return fail(r.err, r.c.line,
+                "wait: expected at most " + fmtBound(kMaxWaitSeconds) + " seconds, found \"" +
+                    r.c.args[0] + "\"");
+  return put(out, cmd::Wait{s});
 }
 
-bool checkExpect(Command& c, ScriptError& err) {
-  if (!c.args.empty() && c.args[0] == "not") {
+bool parseFrames(const Reader& r, cmd::Action& out) {
+  long f;
+  if (!parseInteger(r.c.args[0], f) || f < 0)
+    return fail(r.err, r.c.line,
+                "frames: expected a whole number, 0 or more, found \"" + r.c.args[0] + "\"");
+  return put(out, cmd::Frames{f});
+}
+
+bool parseTap(const Reader& r, cmd::Action& out) {
+  cmd::Tap t;
+  return r.selector(0, t.selector) && put(out, std::move(t));
+}
+
+bool parseDrag(const Reader& r, cmd::Action& out) {
+  cmd::Drag d;
+  return r.selector(0, d.selector) && r.coordinate(1, "drag X", d.x) &&
+         r.coordinate(2, "drag Y", d.y) && put(out, std::move(d));
+}
+
+bool parsePointer(const Reader& r, cmd::Action& out) {
+  cmd::Pointer p;
+  return r.phase(0, p.phase) && r.coordinate(1, "X", p.x) && r.coordinate(2, "Y", p.y) &&
+         put(out, p);
+}
+
+bool parseTouch(const Reader& r, cmd::Action& out) {
+  long f;
+  if (!parseInteger(r.c.args[0], f) || f < 0)
+    return fail(r.err, r.c.line, "touch: expected a finger number, found \"" + r.c.args[0] + "\"");
+  if (f > engine::InputSystem::kMaxFingerId)
+    return fail(r.err, r.c.line,
+                "touch: expected a finger number from 0 to " +
+                    std::to_string(engine::InputSystem::kMaxFingerId) + ", found \"" +
+                    r.c.args[0] + "\"");
+  cmd::Touch t{static_cast<int>(f), cmd::Phase::Down, 0, 0};
+  return r.phase(1, t.phase) && r.coordinate(2, "X", t.x) && r.coordinate(3, "Y", t.y) &&
+         put(out, t);
+}
+
+bool parseKey(const Reader& r, cmd::Action& out) {
+  cmd::Key k{r.c.args[0], cmd::Key::Mode::Press};
+  if (r.c.args.size() == 2) {
+    const std::string& m = r.c.args[1];
+    if (m != "down" && m != "up")
+      return fail(r.err, r.c.line,
+                  "key: expected down or up after the key name, found \"" + m + "\"");
+    k.mode = m == "down" ? cmd::Key::Mode::Down : cmd::Key::Mode::Up;
+  }
+  return put(out, std::move(k));
+}
+
+bool parseCall(const Reader& r, cmd::Action& out) {
+  cmd::Call call;
+  if (!r.selector(0, call.selector)) return false;
+  const std::string& target = r.c.args[1];
+  const auto dot = target.find('.');
+  if (dot == std::string::npos)
+    return fail(r.err, r.c.line, "call: expected CLASS.METHOD, found \"" + target + "\"");
+  call.className = target.substr(0, dot);
+  call.method = target.substr(dot + 1);
+  if (r.c.args.size() == 3) {
+    const std::string& a = r.c.args[2];
+    long i;
+    double d;
+    if (r.c.quoted[2]) {
+      call.arg = a;
+    } else if (parseInteger(a, i) && i >= INT32_MIN && i <= INT32_MAX) {
+      call.arg = static_cast<int>(i);
+    } else if (parseNumber(a, d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+      call.arg = static_cast<float>(d);
+    } else {
+      call.arg = a;
+    }
+  }
+  return put(out, std::move(call));
+}
+
+bool parseDamage(const Reader& r, cmd::Action& out) {
+  cmd::Damage d;
+  return r.selector(0, d.selector) && r.floatValue(1, "damage", d.amount) &&
+         put(out, std::move(d));
+}
+
+bool parseTeleport(const Reader& r, cmd::Action& out) {
+  cmd::Teleport t;
+  return r.selector(0, t.selector) && r.position(1, "teleport", t.position) &&
+         put(out, std::move(t));
+}
+
+bool parseSetPref(const Reader& r, cmd::Action& out) {
+  const std::string& type = r.c.args[0];
+  cmd::SetPref p{r.c.args[1], {}};
+  if (type == "int") {
+    long v;
+    if (!parseInteger(r.c.args[2], v) || v < INT32_MIN || v > INT32_MAX)
+      return fail(r.err, r.c.line,
+                  "set-pref int: expected a 32-bit whole number, found \"" + r.c.args[2] + "\"");
+    p.value = static_cast<int>(v);
+  } else if (type == "float") {
+    float f;
+    if (!r.floatValue(2, "set-pref float", f)) return false;
+    p.value = f;
+  } else if (type == "string") {
+    p.value = r.c.args[2];
+  } else {
+    return fail(r.err, r.c.line, "set-pref: expected int, float or string, found \"" + type + "\"");
+  }
+  return put(out, std::move(p));
+}
+
+bool parseScreenshot(const Reader& r, cmd::Action& out) {
+  return put(out, cmd::Screenshot{r.c.args[0]});
+}
+
+bool parseQuit(const Reader&, cmd::Action& out) { return put(out, cmd::Quit{}); }
+
+bool parseDump(const Reader& r, cmd::Action& out) {
+  cmd::Dump d;
+  if (!r.c.args.empty()) {
+    std::string sel;
+    if (!r.selector(0, sel)) return false;
+    d.selector = sel;
+  }
+  return put(out, std::move(d));
+}
+
+// The checks of expect, one row each; their arguments follow the check's name.
+using ParseCheck = bool (*)(const Reader& r, cmd::Expect& out);
+struct CheckRow {
+  const char* kind;
+  int minArgs;
+  int maxArgs;
+  const char* usage;
+  ParseCheck parse;
+};
+
+constexpr CheckRow kChecks[] = {
+    {"scene", 1, 1, "expect [not] scene NAME",
+     [](const Reader& r, cmd::Expect& e) {
+       e.check = cmd::ExpectScene{r.c.args[1]};
+       return true;
+     }},
+    {"active", 1, 1, "expect [not] active SELECTOR",
+     [](const Reader& r, cmd::Expect& e) {
+       cmd::ExpectActive a;
+       if (!r.selector(1, a.selector)) return false;
+       e.check = std::move(a);
+       return true;
+     }},
+    {"interactable", 1, 1, "expect [not] interactable SELECTOR",
+     [](const Reader& r, cmd::Expect& e) {
+       cmd::ExpectInteractable a;
+       if (!r.selector(1, a.selector)) return false;
+       e.check = std::move(a);
+       return true;
+     }},
+    {"log", 1, 1, "expect [not] log \"TEXT\"",
+     [](const Reader& r, cmd::Expect& e) {
+       cmd::ExpectLog l;
+       if (!r.quotedText(1, "expect log", l.text)) return false;
+       e.check = std::move(l);
+       return true;
+     }},
+    {"text", 2, 2, "expect [not] text SELECTOR \"TEXT\"",
+     [](const Reader& r, cmd::Expect& e) {
+       cmd::ExpectText t;
+       if (!r.selector(1, t.selector) || !r.quotedText(2, "expect text", t.text)) return false;
+       e.check = std::move(t);
+       return true;
+     }},
+    {"count", 3, 3, "expect [not] count SELECTOR OP N",
+     [](const Reader& r, cmd::Expect& e) {
+       cmd::ExpectCount n;
+       double v;
+       if (!r.selector(1, n.selector) || !r.op(2, n.op) ||
+           !r.number(3, "count", -1e18, 1e18, v))
+         return false;
+       if (!parseInteger(r.c.args[3], n.count))
+         return fail(r.err, r.c.line, "count: expected a whole number, found \"" + r.c.args[3] + "\"");
+       n.written = r.c.args[3];
+       e.check = std::move(n);
+       return true;
+     }},
+    {"pref", 3, 3, "expect [not] pref KEY OP VALUE",
+     [](const Reader& r, cmd::Expect& e) {
+       cmd::ExpectPref p{r.c.args[1], Op::Eq, 0.0, r.c.args[3]};
+       if (!r.op(2, p.op)) return false;
+       if (r.c.quoted[3]) {
+         p.value = r.c.args[3];
+       } else {
+         double v;
+         if (!r.number(3, "pref", -std::numeric_limits<double>::max(),
+                       std::numeric_limits<double>::max(), v))
+           return false;
+         p.value = v;
+       }
+       e.check = std::move(p);
+       return true;
+     }},
+    {"timescale", 2, 2, "expect [not] timescale OP VALUE",
+     [](const Reader& r, cmd::Expect& e) {
+       cmd::ExpectTimescale t{Op::Eq, 0.0, r.c.args[2]};
+       if (!r.op(1, t.op) || !r.number(2, "timescale", -std::numeric_limits<double>::max(),
+                                       std::numeric_limits<double>::max(), t.value))
+         return false;
+       e.check = t;
+       return true;
+     }},
+    {"position", 4, 5, "expect [not] position SELECTOR X Y Z [TOLERANCE]",
+     [](const Reader& r, cmd::Expect& e) {
+       cmd::ExpectPosition p{{}, {}, 0.01};
+       if (!r.selector(1, p.selector) || !r.position(2, "position", p.position)) return false;
+       if (r.c.args.size() == 6 && !r.number(5, "position", 0.0, kMaxCoordinate, p.tolerance))
+         return false;
+       e.check = std::move(p);
+       return true;
+     }},
+};
+
+bool parseExpect(const Reader& r, cmd::Action& out) {
+  // "not" has been taken off by checkCommand.
+  const Command& c = r.c;
+  if (c.args.empty())
+    return fail(r.err, c.line, "expect: expected what to check, as in expect scene MainMenu");
+  const CheckRow* row = nullptr;
+  for (const auto& k : kChecks)
+    if (c.args[0] == k.kind) row = &k;
+  if (!row)
+    return fail(r.err, c.line,
+                "expect: unknown check \"" + c.args[0] +
+                    "\"; expected scene, active, interactable, log, text, count, pref, timescale "
+                    "or position");
+  const int n = static_cast<int>(c.args.size()) - 1;
+  if (n < row->minArgs || n > row->maxArgs)
+    return fail(r.err, c.line, "wrong number of arguments: usage " + std::string(row->usage));
+  cmd::Expect e;
+  e.negated = c.negated;
+  if (!row->parse(r, e)) return false;
+  return put(out, std::move(e));
+}
+
+// Every command the driver knows.
+constexpr Row kCommands[] = {
+    {"wait", 1, 1, "wait SECONDS", parseWait},
+    {"frames", 1, 1, "frames N", parseFrames},
+    {"tap", 1, 1, "tap SELECTOR", parseTap},
+    {"drag", 3, 3, "drag SELECTOR X Y", parseDrag},
+    {"pointer", 3, 3, "pointer down|move|up X Y", parsePointer},
+    {"touch", 4, 4, "touch FINGER down|move|up X Y", parseTouch},
+    {"key", 1, 2, "key NAME [down|up]", parseKey},
+    {"call", 2, 3, "call SELECTOR CLASS.METHOD [ARG]", parseCall},
+    {"damage", 2, 2, "damage SELECTOR AMOUNT", parseDamage},
+    {"teleport", 4, 4, "teleport SELECTOR X Y Z", parseTeleport},
+    {"set-pref", 3, 3, "set-pref int|float|string KEY VALUE", parseSetPref},
+    {"expect", 1, 6,
+     "expect [not] scene|active|interactable|log|text|count|pref|timescale|position ...",
+     parseExpect},
+    {"screenshot", 1, 1, "screenshot FILE", parseScreenshot},
+    {"quit", 0, 0, "quit", parseQuit},
+    {"dump", 0, 1, "dump [SELECTOR]", parseDump},
+};
+
+bool checkCommand(Command& c, ScriptError& err) {
+  const Row* row = nullptr;
+  for (const auto& r : kCommands)
+    if (c.name == r.name) row = &r;
+  if (!row) return fail(err, c.line, "unknown command \"" + c.name + "\"");
+  if (c.name == "expect" && !c.args.empty() && c.args[0] == "not") {
     c.negated = true;
     c.args.erase(c.args.begin());
     c.quoted.erase(c.quoted.begin());
   }
-  if (c.args.empty()) return fail(err, c.line, "expect: expected what to check, as in expect scene MainMenu");
-  const std::string kind = c.args[0];
-  const ExpectRule* rule = nullptr;
-  for (const auto& r : kExpectRules)
-    if (kind == r.kind) rule = &r;
-  if (!rule)
-    return fail(err, c.line,
-                "expect: unknown check \"" + kind +
-                    "\"; expected scene, active, interactable, log, text, count, pref, timescale or "
-                    "position");
-  const int n = static_cast<int>(c.args.size()) - 1;
-  if (n < rule->minArgs || n > rule->maxArgs)
-    return fail(err, c.line, "wrong number of arguments: usage " + std::string(rule->usage));
-  if (kind == "active" || kind == "interactable" || kind == "text" || kind == "count" ||
-      kind == "position") {
-    if (!needSelector(c, 1, err)) return false;
-  }
-  if (kind == "log" && !c.quoted[1])
-    return fail(err, c.line, "expect log: the text must be double-quoted");
-  if (kind == "text" && !c.quoted[2])
-    return fail(err, c.line, "expect text: the text must be double-quoted");
-  if (kind == "count" || kind == "pref" || kind == "timescale") {
-    const std::size_t opAt = kind == "timescale" ? 1 : 2;
-    if (!parseOp(c.args[opAt]))
-      return fail(err, c.line, "expected an operator (== != < <= > >=), found \"" + c.args[opAt] + "\"");
-    const std::size_t valueAt = opAt + 1;
-    if (!(kind == "pref" && c.quoted[valueAt]) && !needNumber(c, valueAt, kind.c_str(), err))
-      return false;
-    if (kind == "count") {
-      long v;
-      if (!parseInteger(c.args[valueAt], v))
-        return fail(err, c.line, "count: expected a whole number, found \"" + c.args[valueAt] + "\"");
-    }
-  }
-  if (kind == "position") {
-    for (std::size_t i = 2; i < c.args.size(); ++i)
-      if (!needNumber(c, i, "position", err)) return false;
-  }
-  return true;
-}
-
-bool checkCommand(Command& c, ScriptError& err) {
-  const Rule* rule = nullptr;
-  for (const auto& r : kRules)
-    if (c.name == r.name) rule = &r;
-  if (!rule) return fail(err, c.line, "unknown command \"" + c.name + "\"");
-  if (c.name == "expect") return checkExpect(c, err);
   const int n = static_cast<int>(c.args.size());
-  if (n < rule->minArgs || n > rule->maxArgs)
-    return fail(err, c.line, "wrong number of arguments: usage " + std::string(rule->usage));
-  const std::string& cmd = c.name;
-  if (cmd == "wait") {
-    double s;
-    if (!parseNumber(c.args[0], s) || s < 0)
-      return fail(err, c.line, "wait: expected seconds (a number, 0 or more), found \"" + c.args[0] + "\"");
-  } else if (cmd == "frames") {
-    long f;
-    if (!parseInteger(c.args[0], f) || f < 0)
-      return fail(err, c.line, "frames: expected a whole number, 0 or more, found \"" + c.args[0] + "\"");
-  } else if (cmd == "tap" || cmd == "damage" || cmd == "teleport" || cmd == "drag" || cmd == "call") {
-    if (!needSelector(c, 0, err)) return false;
-    if (cmd == "damage" && !needNumber(c, 1, "damage", err)) return false;
-    if (cmd == "drag" && (!needNumber(c, 1, "drag X", err) || !needNumber(c, 2, "drag Y", err)))
-      return false;
-    if (cmd == "teleport")
-      for (std::size_t i = 1; i < 4; ++i)
-        if (!needNumber(c, i, "teleport", err)) return false;
-    if (cmd == "call" && c.args[1].find('.') == std::string::npos)
-      return fail(err, c.line, "call: expected CLASS.METHOD, found \"" + c.args[1] + "\"");
-  } else if (cmd == "pointer" || cmd == "touch") {
-    const std::size_t at = cmd == "touch" ? 1 : 0;
-    if (cmd == "touch") {
-      long f;
-      if (!parseInteger(c.args[0], f) || f < 0)
-        return fail(err, c.line, "touch: expected a finger number, found \"" + c.args[0] + "\"");
-    }
-    const std::string& phase = c.args[at];
-    if (phase != "down" && phase != "move" && phase != "up")
-      return fail(err, c.line, cmd + ": expected down, move or up, found \"" + phase + "\"");
-    if (!needNumber(c, at + 1, "X", err) || !needNumber(c, at + 2, "Y", err)) return false;
-  } else if (cmd == "key") {
-    if (c.args.size() == 2 && c.args[1] != "down" && c.args[1] != "up")
-      return fail(err, c.line, "key: expected down or up after the key name, found \"" + c.args[1] + "\"");
-  } else if (cmd == "set-pref") {
-    const std::string& type = c.args[0];
-    if (type != "int" && type != "float" && type != "string")
-      return fail(err, c.line, "set-pref: expected int, float or string, found \"" + type + "\"");
-    if (type == "int") {
-      long v;
-      if (!parseInteger(c.args[2], v) || v < INT32_MIN || v > INT32_MAX)
-        return fail(err, c.line, "set-pref int: expected a 32-bit whole number, found \"" + c.args[2] + "\"");
-    }
-    if (type == "float" && !needNumber(c, 2, "set-pref float", err)) return false;
-  } else if (cmd == "dump" && !c.args.empty()) {
-    if (!needSelector(c, 0, err)) return false;
-  }
-  return true;
+  if (c.name != "expect" && (n < row->minArgs || n > row->maxArgs))
+    return fail(err, c.line, "wrong number of arguments: usage " + std::string(row->usage));
+  return row->parse(Reader{c, err}, c.action);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/window_ads.h"
+#include "content/game_sounds.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/engine.h"
@@ -54,7 +55,7 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::open(std::string& why) {
   // The font bakes while the window, the context and the first scene are made.
-  engine::FontAtlas::prepare(engine::FontAtlas::kDefaultFont);
+  engine::FontAtlas::prepare(engine::FontAtlas::kDefaultFont, options_.fontCacheDir);
   // Fingers arrive as touch events; SDL's copies of them as mouse events would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -137,13 +138,14 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
     // just stays visible and free.
     if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0 && captured)
       engine::Log::warning(std::string("WINDOW: no pointer capture: ") + SDL_GetError());
-    touch::ensureInstalled();
     if (engine_)
       if (auto* axes = engine_->system<touch::TouchAxes>()) axes->setPointerCaptured(captured);
   });
   resized();
-  if (auto* audio = engine.system<engine::AudioSystem>())
+  if (auto* audio = engine.system<engine::AudioSystem>()) {
+    content::addGameSounds();  // the game's sounds, made before the device plays any
     audio->setBackend(std::make_unique<engine::SdlAudioBackend>());
+  }
   engine::Platform::setScreenSleepListener([](engine::SleepTimeout t) {
     if (t == engine::SleepTimeout::NeverSleep)
       SDL_DisableScreenSaver();
@@ -166,6 +168,12 @@ void WindowHost::pumpEvents(bool feedInput) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           resized();
+          mustPresent_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          mustPresent_ = true;  // the window system may have lost what was shown
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -186,13 +194,22 @@ void WindowHost::pumpEvents(bool feedInput) {
   }
 }
 
-void WindowHost::step(float dt) {
+bool WindowHost::step(float dt) {
   engine_->frame(dt);
   // A level that ends, or a pause, swaps the in-play controls for a panel of buttons: a pointer
   // still captured for looking could not click them, so it is let go (Tab captures it again).
   if (input_.pointerCaptured())
     if (auto* axes = engine_->system<touch::TouchAxes>(); axes && !axes->controlsOnScreen())
       input_.setPointerCaptured(false);
+  // A still frame (the picture on the screen again) is not presented: the screen already shows
+  // it and the drawable still holds it, so the next still frame draws nothing at all.
+  const bool still = renderer_ && renderer_->painter().reusedLastFrame();
+  if (still && !mustPresent_ && firstFrame_ != 0.0) {
+    renderer_->painter().screenKept(true);
+    return false;
+  }
+  mustPresent_ = false;
+  if (renderer_) renderer_->painter().screenKept(false);
   SDL_GL_SwapWindow(window_);
   if (firstFrame_ == 0.0) {
     firstFrame_ = secondsSinceProcessStart();
@@ -200,6 +217,7 @@ void WindowHost::step(float dt) {
                       std::to_string(static_cast<int>(firstFrame_ * 1000.0 + 0.5)) +
                       " ms after start");
   }
+  return true;
 }
 
 void WindowHost::run(std::optional<long> frameLimit, std::optional<double> seconds) {
@@ -215,10 +233,10 @@ void WindowHost::run(std::optional<long> frameLimit, std::optional<double> secon
     // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
     last = now;
-    step(dt);
-    // Without vsync (some drivers, virtual displays) the loop would spin as fast as it can:
-    // hold it near 120 frames a second instead.
-    if (SDL_GL_GetSwapInterval() == 0) {
+    const bool presented = step(dt);
+    // Without vsync (some drivers, virtual displays), or with a still frame not presented, the
+    // loop would spin as fast as it can: hold it near 120 frames a second instead.
+    if (!presented || SDL_GL_GetSwapInterval() == 0) {
       const auto spent = Clock::now() - now;
       const auto budget = std::chrono::microseconds(1000000 / kUnsyncedFps);
       if (spent < budget)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct WindowOptions {
   bool vsync = true;
   bool visible = true;
   std::string title = "Velmora Strike";
+  // Where the baked font atlas is kept between starts (the data folder); empty: baked each start.
+  std::filesystem::path fontCacheDir;
 };
 
 class WindowHost {
@@ -62,8 +65,9 @@ class WindowHost {
   void pumpEvents(bool feedInput);
   // The mouse grabbed for looking (Tab); let go when the in-play controls leave the screen.
   bool pointerCaptured() const { return input_.pointerCaptured(); }
-  // One engine frame of `dt` seconds, drawn and shown.
-  void step(float dt);
+  // One engine frame of `dt` seconds, drawn and shown. False when the frame was the one on the
+  // screen again and was not presented.
+  bool step(float dt);
   // Real-time loop until the game quits or the window closes (or a limit is reached).
   void run(std::optional<long> frameLimit, std::optional<double> seconds);
   // Draws the current frame again and writes it as a PNG.
@@ -82,6 +86,9 @@ class WindowHost {
   engine::Renderer* renderer_ = nullptr;
   WindowInput input_;
   double firstFrame_ = 0.0;
+  // Frames that are the one on the screen again (a still menu) are not presented, until something
+  // changes or the window system asks for the window to be shown again.
+  bool mustPresent_ = true;
 };
 
 // Seconds since the process started (from the kernel's process start time).

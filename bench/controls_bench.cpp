@@ -28,10 +28,10 @@ struct LayoutScene {
   explicit LayoutScene(bool customized) {
     if (customized) {
       for (const game::ControlKeys& k : game::kControlKeys) {
-        store->setString(k.flag, game::kCustomizedFlag);
-        store->setFloat(k.x, 321.0f);
-        store->setFloat(k.y, 123.0f);
-        store->setFloat(k.z, 0.0f);
+        store->setString(k.flag.name, game::kCustomizedFlag);
+        store->setFloat(k.x.name, 321.0f);
+        store->setFloat(k.y.name, 123.0f);
+        store->setFloat(k.z.name, 0.0f);
       }
     }
     engine.registerScene("layout", [] {

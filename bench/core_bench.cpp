@@ -39,8 +39,8 @@ class Flipper : public Component {
   std::size_t len = 0;
   void update() override {
     if (GameObject* c = child.get()) c->setActive(!c->activeSelf());
-    x += Prefs::getFloat(game::kControlKeys[0].x);
-    len += Prefs::getString(game::kControlKeys[0].flag).size();
+    x += Prefs::get(game::kControlKeys[0].x);
+    len += Prefs::get(game::kControlKeys[0].flag).size();
   }
 };
 
@@ -49,8 +49,8 @@ void BM_PeerWorkload(benchmark::State& state) {
   Log::setEchoLevel(LogLevel::Warning);
   Engine e;
   auto store = PreferenceStore::inMemory();
-  store->setFloat(game::kControlKeys[0].x, 120.0f);
-  store->setString(game::kControlKeys[0].flag, game::kCustomizedFlag);
+  store->setFloat(game::kControlKeys[0].x.name, 120.0f);
+  store->setString(game::kControlKeys[0].flag.name, game::kCustomizedFlag);
   for (int i = 0; i < 300; ++i) {
     auto& parent = GameObject::create("p");
     auto& child = GameObject::create("c", &parent);
@@ -61,6 +61,46 @@ void BM_PeerWorkload(benchmark::State& state) {
   state.SetLabel("per frame");
 }
 BENCHMARK(BM_PeerWorkload)->Unit(benchmark::kMicrosecond);
+
+// The peer workload with what the peer's script also does per object: it compares the string it
+// read with "true" and writes the float into the position's x. Run at the peer's sizes.
+class ScriptedFlipper : public Component {
+  VM_COMPONENT(ScriptedFlipper)
+ public:
+  Ref<GameObject> child;
+  int customized = 0;
+  void update() override {
+    if (GameObject* c = child.get()) c->setActive(!c->activeSelf());
+    glm::vec3 p = transform().localPosition();
+    p.x = Prefs::get(game::kControlKeys[0].x);
+    transform().setLocalPosition(p);
+    if (Prefs::get(game::kControlKeys[0].flag) == "true") ++customized;
+  }
+};
+
+void BM_PeerWorkloadScripted(benchmark::State& state) {
+  Log::setEchoLevel(LogLevel::Warning);
+  Engine e;
+  auto store = PreferenceStore::inMemory();
+  store->setFloat(game::kControlKeys[0].x.name, 120.0f);
+  store->setString(game::kControlKeys[0].flag.name, game::kCustomizedFlag);
+  const int n = static_cast<int>(state.range(0));
+  std::vector<ScriptedFlipper*> flippers;
+  for (int i = 0; i < n; ++i) {
+    auto& parent = GameObject::create("p");
+    auto& child = GameObject::create("c", &parent);
+    auto& f = parent.addComponent<ScriptedFlipper>();
+    f.child = Ref<GameObject>(&child);
+    flippers.push_back(&f);
+  }
+  e.frame();
+  for (auto _ : state) e.frame();
+  int customized = 0;
+  for (const ScriptedFlipper* f : flippers) customized += f->customized > 0;
+  if (customized != n) state.SkipWithError("the string did not compare equal to \"true\"");
+  state.SetLabel("per frame");
+}
+BENCHMARK(BM_PeerWorkloadScripted)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 // The two halves of the peer workload on their own: the flips, and the 600 store reads.
 void BM_PeerFlipsOnly(benchmark::State& state) {
@@ -81,14 +121,14 @@ BENCHMARK(BM_PeerFlipsOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_PeerReadsOnly(benchmark::State& state) {
   auto store = PreferenceStore::inMemory();
-  store->setFloat(game::kControlKeys[0].x, 120.0f);
-  store->setString(game::kControlKeys[0].flag, game::kCustomizedFlag);
+  store->setFloat(game::kControlKeys[0].x.name, 120.0f);
+  store->setString(game::kControlKeys[0].flag.name, game::kCustomizedFlag);
   float x = 0;
   std::size_t len = 0;
   for (auto _ : state) {
     for (int i = 0; i < 300; ++i) {
-      x += Prefs::getFloat(game::kControlKeys[0].x);
-      len += Prefs::getString(game::kControlKeys[0].flag).size();
+      x += Prefs::get(game::kControlKeys[0].x);
+      len += Prefs::get(game::kControlKeys[0].flag).size();
     }
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(len);

@@ -16,8 +16,8 @@ using testing_support::GameWorld;
 
 void BM_MainMenuFrame(benchmark::State& state) {
   GameWorld world;
-  engine::Prefs::setInt(game::kScore, 4321);
-  engine::Prefs::setInt(game::kMp5, 1);
+  engine::Prefs::set(game::kScore, 4321);
+  engine::Prefs::set(game::kMp5, 1);
   world.startAt("MainMenu");
   world.seconds(3.0);  // past the ad manager's start-up
   for (auto _ : state) world.frame();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/systems.h"
 #include "content/gameplay_scene.h"
 #include "content/play/level_builder.h"
 #include "content/scenes.h"
@@ -20,7 +21,7 @@ namespace {
 struct PlayRuntime {
   PlayRuntime() {
     Log::setEchoLevel(LogLevel::Error);
-    RuntimeOptions options;
+    RuntimeOptions options = app::gameRuntimeOptions();
     options.memoryStore = true;
     runtime = std::make_unique<Runtime>(options);
     content::registerScenes(runtime->engine());

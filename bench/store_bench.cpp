@@ -46,19 +46,19 @@ PreferenceStore& readStore() {
 
 void BM_ReadInt(benchmark::State& state) {
   const PreferenceStore& store = readStore();
-  for (auto _ : state) benchmark::DoNotOptimize(store.getInt(game::kScore));
+  for (auto _ : state) benchmark::DoNotOptimize(store.getInt(game::kScore.name));
 }
 BENCHMARK(BM_ReadInt);
 
 void BM_ReadFloat(benchmark::State& state) {
   const PreferenceStore& store = readStore();
-  for (auto _ : state) benchmark::DoNotOptimize(store.getFloat(game::kControlKeys[10].y));
+  for (auto _ : state) benchmark::DoNotOptimize(store.getFloat(game::kControlKeys[10].y.name));
 }
 BENCHMARK(BM_ReadFloat);
 
 void BM_ReadString(benchmark::State& state) {
   const PreferenceStore& store = readStore();
-  for (auto _ : state) benchmark::DoNotOptimize(store.getString(game::kControlKeys[6].flag));
+  for (auto _ : state) benchmark::DoNotOptimize(store.getString(game::kControlKeys[6].flag.name));
 }
 BENCHMARK(BM_ReadString);
 
@@ -74,8 +74,8 @@ void BM_LayoutReadsOfOneFrame(benchmark::State& state) {
   for (auto _ : state) {
     float sum = 0.0f;
     for (const auto& c : game::kControlKeys)
-      if (store.getString(c.flag) == game::kCustomizedFlag)
-        sum += store.getFloat(c.x) + store.getFloat(c.y) + store.getFloat(c.z);
+      if (store.getString(c.flag.name) == game::kCustomizedFlag)
+        sum += store.getFloat(c.x.name) + store.getFloat(c.y.name) + store.getFloat(c.z.name);
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -138,10 +138,10 @@ void BM_FlushOfEightChangedRows(benchmark::State& state) {
   static int gen = 0;
   timeEach(state, [&] {
     ++gen;
-    for (std::string_view key :
-         {game::kLevel, game::kLevelUnlock, game::kScore, game::kRateUs, game::kControl,
-          game::kSwordSelected, game::kSword1Unlock, game::kSword2Unlock})
-      store.setInt(key, gen);
+    for (const game::Key<int>* key :
+         {&game::kLevel, &game::kLevelUnlock, &game::kScore, &game::kRateUs, &game::kControl,
+          &game::kSwordSelected, &game::kSword1Unlock, &game::kSword2Unlock})
+      store.setInt(key->name, gen);
     store.flush();
   });
 }

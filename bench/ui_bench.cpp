@@ -15,6 +15,7 @@ using engine::PointerAction;
 
 void BM_UiEventPass(benchmark::State& state) {
   testing_support::UiWorld w;
+  touch::installTouch(w.engine());  // as the app's composition root does
   testing_support::UiStressScene s;
   w.loadScene("stress",
               [&] { s = testing_support::buildUiStressScene(static_cast<int>(state.range(0))); });
@@ -38,6 +39,7 @@ BENCHMARK(BM_UiEventPass)->Arg(200);
 
 void BM_UiFrame(benchmark::State& state) {
   testing_support::UiWorld w;
+  touch::installTouch(w.engine());  // as the app's composition root does
   testing_support::UiStressScene s;
   w.loadScene("stress",
               [&] { s = testing_support::buildUiStressScene(static_cast<int>(state.range(0))); });

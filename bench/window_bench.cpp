@@ -1,7 +1,9 @@
-// The window's speed under the software renderer: frames per second of the heaviest play level
-// at 1280x720 (engine frame, 3D and UI passes, buffer swap), and the time from the process's
-// start to its first frame shown. Targets: at least 60 frames a second, under 300 ms. Without a
-// display the benchmarks say so and skip, so `make bench` passes on any machine.
+// The window's speed under the software renderer: frames of the heaviest play level and of the
+// main menu at 1280x720 (engine frame, 3D and UI passes, buffer swap), and the time from the
+// process's start to its first frame shown. Beside them the floor: a bare SDL window with an
+// OpenGL 3.3 context that only clears and swaps, whose frame and first frame the others are
+// divided by (the "x_bare" counters). Without a display the benchmarks say so and skip, so
+// `make bench` passes on any machine.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -10,11 +12,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
@@ -35,19 +40,38 @@ bool haveDisplay(benchmark::State& state) {
   return false;
 }
 
-// The level with the most meshes, by building the play scene once and counting.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU time per frame of the bare clear-and-swap window, measured once per run (the ratios'
+// denominator), and of its first frame from process start.
+double& bareFrameCpuMs() {
+  static double ms = 0.0;
+  return ms;
+}
+
+// The graphics quality the play frame is measured at ("graphicsQuality": 0 low, 1 high; a store
+// without the key plays at high).
+constexpr engine::PrefKey<int> kGraphicsQuality{"graphicsQuality", 1,
+                                                "0: low graphics quality, 1: high"};
+
+// The level with the most meshes among all the level files, by building the play scene once and
+// counting.
 int heaviestLevel(testing_support::WindowWorld& w, int& meshes) {
   w.load("GamePlay");
   int best = 1;
   meshes = 0;
-  for (int n = 1; n <= 12; ++n) {
+  for (int n = 1; n <= 99; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "Level%02d", n);
     engine::GameObject* root = nullptr;
     w.engine().forEachObject([&](engine::GameObject& g) {
       if (!g.parent() && g.name() == name) root = &g;
     });
-    if (!root) continue;
+    if (!root) break;
     std::vector<engine::MeshRenderer*> found;
     root->getComponentsInChildren(found, true);
     if (static_cast<int>(found.size()) > meshes) {
@@ -58,6 +82,121 @@ int heaviestLevel(testing_support::WindowWorld& w, int& meshes) {
   return best;
 }
 
+// A bare SDL window with an OpenGL 3.3 core context that clears and swaps: the floor of a frame.
+void BM_BareClearSwap1280x720(benchmark::State& state) {
+  if (!haveDisplay(state)) return;
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        1280, 720, SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    state.SkipWithError(SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
+  SDL_GL_SetSwapInterval(0);
+  const auto frame = [&] {
+    glClearColor(0.05f, 0.07f, 0.10f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    SDL_PumpEvents();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  const double cpu0 = cpuSeconds();
+  for (auto _ : state) {
+    frame();
+    glFinish();
+  }
+  const double cpuMs = (cpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
+  bareFrameCpuMs() = cpuMs;
+  state.counters["cpu_ms"] = cpuMs;
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_BareClearSwap1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Runs frames for the benchmark and reports their CPU time (every thread of the process: the
+// software renderer draws on threads of its own) and its ratio to the bare window's.
+void measureFrames(benchmark::State& state, testing_support::WindowWorld& w) {
+  const double cpu0 = cpuSeconds();
+  for (auto _ : state) {
+    w.frames(1);
+    glFinish();
+  }
+  const double cpuMs = (cpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpu_ms"] = cpuMs;
+  if (bareFrameCpuMs() > 0.0) state.counters["x_bare"] = cpuMs / bareFrameCpuMs();
+  state.counters["ui_draw_calls"] = static_cast<double>(w.renderer().painter().drawCalls());
+}
+
+void BM_MainMenuFrame1280x720(benchmark::State& state) {
+  if (!haveDisplay(state)) return;
+  testing_support::WindowWorld w(1280, 720);
+  if (!w.ok()) {
+    state.SkipWithError(w.error().c_str());
+    return;
+  }
+  w.load("MainMenu");
+  w.seconds(1.0);
+  measureFrames(state, w);
+}
+BENCHMARK(BM_MainMenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The main menu redrawn every frame: the pointer goes on and off the play button, so its
+// highlight changes and no frame is the one before it again.
+void BM_MainMenuChangingFrame1280x720(benchmark::State& state) {
+  if (!haveDisplay(state)) return;
+  testing_support::WindowWorld w(1280, 720);
+  if (!w.ok()) {
+    state.SkipWithError(w.error().c_str());
+    return;
+  }
+  w.load("MainMenu");
+  w.seconds(1.0);
+  engine::GameObject* play = engine::GameObject::find("btnPlay");
+  if (!play) {
+    state.SkipWithError("no play button");
+    return;
+  }
+  const glm::vec2 on = play->getComponent<engine::RectTransform>()->screenRect().center();
+  const glm::vec2 off{40.0f, 360.0f};
+  bool over = false;
+  const double cpu0 = cpuSeconds();
+  for (auto _ : state) {
+    over = !over;
+    const glm::vec2 at = over ? on : off;
+    engine::InputSystem::active()->queueMouseMove(at.x, at.y);
+    w.frames(1);
+    glFinish();
+    if (w.renderer().painter().reusedLastFrame()) {
+      state.SkipWithError("a frame was the one before it again");
+      return;
+    }
+  }
+  const double cpuMs = (cpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = cpuMs;
+  if (bareFrameCpuMs() > 0.0) state.counters["x_bare"] = cpuMs / bareFrameCpuMs();
+  state.counters["ui_draw_calls"] = static_cast<double>(w.renderer().painter().drawCalls());
+}
+BENCHMARK(BM_MainMenuChangingFrame1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// The heaviest level's play frame; the argument is the graphics quality (0 low, 1 high).
 void BM_PlayFrame1280x720(benchmark::State& state) {
   if (!haveDisplay(state)) return;
   testing_support::WindowWorld w(1280, 720);
@@ -67,8 +206,9 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
   }
   int meshes = 0;
   const int level = heaviestLevel(w, meshes);
-  engine::Prefs::setInt(game::kLevelUnlock, 12);
-  engine::Prefs::setInt(game::kLevel, level);
+  engine::Prefs::set(kGraphicsQuality, static_cast<int>(state.range(0)));
+  engine::Prefs::set(game::kLevelUnlock, level);
+  engine::Prefs::set(game::kLevel, level);
   w.load("GamePlay");
   w.seconds(0.5);
   // Close the briefing with a tap, as a player would, and look across the level.
@@ -80,18 +220,87 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
     w.frames(1);
   }
   w.seconds(0.5);
-  for (auto _ : state) {
-    w.frames(1);
-    glFinish();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  measureFrames(state, w);
   state.counters["level"] = level;
   state.counters["meshes"] = meshes;
   state.counters["drawn"] = w.renderer().scene().drawnLastFrame();
-  state.counters["ui_draw_calls"] = static_cast<double>(w.renderer().painter().drawCalls());
 }
-BENCHMARK(BM_PlayFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlayFrame1280x720)
+    ->ArgName("graphicsQuality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// Starts a program and reads the log line it writes when its first frame is on screen: the
+// milliseconds from its start, or a negative number when it showed none.
+double firstFrameMs(const std::vector<std::string>& args, const char* bareEnv) {
+  int out[2];
+  if (pipe(out) != 0) return -1.0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> strings = args;
+  std::vector<char*> argv;
+  for (auto& a : strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  if (bareEnv) envStrings.emplace_back(bareEnv);
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    return -1.0;
+  }
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::smatch m;
+  if (!std::regex_search(text, m, std::regex("first frame shown (\\d+(\\.\\d+)?) ms"))) return -1.0;
+  return std::stod(m[1]);
+}
+
+std::filesystem::path besideMe(const char* name) {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+}
+
+double& bareFirstFrameMs() {
+  static double ms = 0.0;
+  return ms;
+}
+
+// The floor of a start: this program started again as a bare window (see main) that clears and
+// swaps once.
+void BM_BareStartToFirstFrame(benchmark::State& state) {
+  if (!haveDisplay(state)) return;
+  double total = 0.0;
+  int runs = 0;
+  for (auto _ : state) {
+    const double ms = firstFrameMs({besideMe("window_bench").string()}, "VELMORA_BARE_WINDOW=1");
+    if (ms < 0.0) {
+      state.SkipWithError("the bare window showed no frame");
+      return;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    total += ms;
+    ++runs;
+  }
+  bareFirstFrameMs() = runs ? total / runs : 0.0;
+  state.counters["first_frame_ms"] = bareFirstFrameMs();
+}
+BENCHMARK(BM_BareStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Starts the real program and reads the log line it writes when its first frame is on screen. The
 // data folder is kept between runs, as a player's is between two starts.
@@ -101,54 +310,52 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   double total = 0.0;
   int runs = 0;
   for (auto _ : state) {
-    int out[2];
-    if (pipe(out) != 0) {
-      state.SkipWithError("pipe failed");
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string dataDir = data.string();
     // The program is built next to the benchmarks.
-    const std::string program =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velmora").string();
-    std::vector<std::string> args = {program,    "--frames",   "2",    "--window",
-                                     "1280x720", "--data-dir", dataDir};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-      close(out[0]);
-      state.SkipWithError("cannot start velmora");
-      return;
-    }
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-      text.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex("first frame shown (\\d+) ms"))) {
+    const double ms = firstFrameMs({besideMe("velmora").string(), "--frames", "2", "--window",
+                                    "1280x720", "--data-dir", data.string()},
+                                   nullptr);
+    if (ms < 0.0) {
       state.SkipWithError("velmora showed no frame");
       return;
     }
-    const double ms = std::stod(m[1]);
     state.SetIterationTime(ms / 1000.0);
     total += ms;
     ++runs;
   }
   state.counters["first_frame_ms"] = runs ? total / runs : 0.0;
+  if (bareFirstFrameMs() > 0.0) state.counters["x_bare"] = total / runs / bareFirstFrameMs();
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The bare window on its own: opens, clears, swaps once, prints when, and quits.
+int bareWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        1280, 720, SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) return 1;
+  glClearColor(0.05f, 0.07f, 0.10f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(window);
+  std::fprintf(stderr, "first frame shown %.1f ms\n", app::secondsSinceProcessStart() * 1000.0);
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (std::getenv("VELMORA_BARE_WINDOW")) return bareWindow();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

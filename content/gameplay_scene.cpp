@@ -242,9 +242,18 @@ void wireControllers(GamePlayScene& s) {
 
 }  // namespace
 
-GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
-  GamePlayScene s;
-  s.files = std::move(files);
+namespace {
+
+// The build in three parts, so a background load can spread it over frames: the scene's own
+// parts and what every level's builders need, then the level roots a few at a time, then what
+// binds to the levels.
+struct GamePlayBuild {
+  GamePlayScene scene;
+  PlayContext play;
+};
+
+void buildShared(GamePlayBuild& b) {
+  GamePlayScene& s = b.scene;
   // The scene's own parts: the controllers first, so the buttons can bind to them.
   buildControllers(s);
   buildHud(s);
@@ -252,20 +261,63 @@ GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
   buildMusic(s);
   buildPlayer(s);
   // What every builder of a level's things needs; then each level, complete.
-  const PlayContext play = buildPlayContext(s);
+  b.play = buildPlayContext(s);
   s.levels.reserve(s.files.size());
-  for (std::size_t i = 0; i < s.files.size(); ++i)
-    s.levels.push_back(buildLevelRoot(s, play, s.files[i], static_cast<int>(i) + 1));
+}
+
+void buildLevels(GamePlayBuild& b, std::size_t from, std::size_t to) {
+  GamePlayScene& s = b.scene;
+  for (std::size_t i = from; i < to && i < s.files.size(); ++i)
+    s.levels.push_back(buildLevelRoot(s, b.play, s.files[i], static_cast<int>(i) + 1));
+}
+
+void buildFinish(GamePlayBuild& b) {
+  GamePlayScene& s = b.scene;
   // What binds to the levels, and the HUD's last displays over everything before them.
   wireControllers(s);
   buildTutorial(s);
   GameObject::create("KeyPressPaused").addComponent<game::KeyPressPaused>();  // time-scale keys
   buildShooter(s);
-  return s;
 }
 
-void buildGamePlayScene() {
-  buildGamePlay(loadShippedLevels());
+// Level roots per step of a background load, and how many such steps there are (the last one
+// builds every level left): the 40 shipped levels make 7 steps, fewer frames than the loading
+// screen's shortest load, so the split costs no time.
+constexpr std::size_t kLevelsPerStep = 8;
+constexpr std::size_t kLevelSteps = 5;
+
+}  // namespace
+
+GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
+  GamePlayBuild b;
+  b.scene.files = std::move(files);
+  buildShared(b);
+  buildLevels(b, 0, b.scene.files.size());
+  buildFinish(b);
+  return std::move(b.scene);
+}
+
+void buildGamePlayScene(const std::filesystem::path& levelsDir) {
+  buildGamePlay(loadShippedLevels(levelsDir));
+}
+
+engine::SceneSteps gamePlaySceneSteps(const std::filesystem::path& levelsDir) {
+  // The steps of one load share the scene being built; the level files are read in the first.
+  auto s = std::make_shared<GamePlayBuild>();
+  engine::SceneSteps steps;
+  steps.push_back([s, levelsDir] {
+    s->scene.files = loadShippedLevels(levelsDir);
+    buildShared(*s);
+  });
+  for (std::size_t k = 0; k < kLevelSteps; ++k) {
+    const std::size_t from = k * kLevelsPerStep;
+    const std::size_t to = k + 1 == kLevelSteps ? static_cast<std::size_t>(-1) : from + kLevelsPerStep;
+    steps.push_back([s, from, to] { buildLevels(*s, from, to); });
+  }
+  steps.push_back([s] {
+    buildFinish(*s);
+  });
+  return steps;
 }
 
 }  // namespace content

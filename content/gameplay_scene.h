@@ -7,11 +7,13 @@
 // and keys. Builders return what they made; nothing is looked up by name.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "content/level_file.h"
 #include "content/player_weapons.h"
+#include "engine/core/scene_manager.h"
 
 namespace engine {
 class GameObject;
@@ -82,8 +84,11 @@ struct GamePlayScene {
   std::vector<GamePlayLevel> levels;  // level i + 1 at index i
 };
 
-// The registered builder: the shipped level files (content/levels, or $VELMORA_CONTENT_DIR).
-void buildGamePlayScene();
+// The scene from the level files of `levelsDir`, in one go.
+void buildGamePlayScene(const std::filesystem::path& levelsDir);
+// The registered builder: the same scene as steps (the shared pieces, the levels a few at a
+// time, then the wiring), so a background load builds it over several frames.
+engine::SceneSteps gamePlaySceneSteps(const std::filesystem::path& levelsDir);
 // The same scene from the given levels (level i + 1 at index i); tests build it from their own.
 GamePlayScene buildGamePlay(std::vector<LevelFile> files);
 

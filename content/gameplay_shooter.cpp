@@ -151,8 +151,8 @@ engine::AudioClipPtr musicPad(std::string_view name, float seconds, float fade, 
 
 void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
   auto& setting = GameObject::create("LookSensitivity").addComponent<touch::LookSensitivity>();
-  setting.storeKey = std::string(game::kLookSensitivity);
-  setting.defaultValue = game::kDefaultLookSensitivity;
+  setting.storeKey = &game::kLookSensitivity;
+  setting.defaultValue = game::kLookSensitivity.absent;
   GameObject& row = group(panel, "LookSensitivityRow", Anchor::Center, at, {280, 72});
   onClick(button(row, "btnLookDown", Anchor::Left, {0, 0}, {88, 64}, "-", kRowColour), setting,
           "LookSensitivityDown");

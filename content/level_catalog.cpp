@@ -37,19 +37,7 @@ ContentError fileError(const std::string& file, std::string message) {
 
 }  // namespace
 
-namespace {
-std::filesystem::path& levelsDirOverride() {
-  static std::filesystem::path dir;
-  return dir;
-}
-}  // namespace
-
-void setLevelsDir(std::filesystem::path dir) {
-  levelsDirOverride() = std::move(dir);
-}
-
 std::filesystem::path defaultLevelsDir() {
-  if (!levelsDirOverride().empty()) return levelsDirOverride();
   const char* dir = std::getenv("VELMORA_CONTENT_DIR");
   if (dir && *dir) return dir;
   return std::filesystem::path(VELMORA_SOURCE_DIR) / "content" / "levels";

@@ -11,12 +11,10 @@
 
 namespace content {
 
-// The folder every part of the game reads the levels from (the play scene, the level selection,
-// the content check, the bot): the one given to setLevelsDir (the command line's --content-dir),
-// else $VELMORA_CONTENT_DIR when set and not empty, else the shipped levels of the source tree.
+// The folder of levels when the command line names none: $VELMORA_CONTENT_DIR when set and not
+// empty, else the shipped levels of the source tree. The app resolves the run's one folder once
+// and hands it to the scenes (ContentSettings), the content check and the bot.
 std::filesystem::path defaultLevelsDir();
-// Overrides the folder for the rest of the run; an empty path goes back to the default.
-void setLevelsDir(std::filesystem::path dir);
 
 // Parses every "NN.level" file of `dir` (other files are ignored). Appends every problem to
 // `errors`: unreadable files, names that are not a number, numbers used twice or skipped, and

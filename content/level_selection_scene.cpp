@@ -49,10 +49,10 @@ struct LevelCard {
   const LevelLook* look = nullptr;
 };
 
-std::vector<LevelCard> levelCards() {
+std::vector<LevelCard> levelCards(const std::filesystem::path& levelsDir) {
   std::vector<LevelCard> cards(kLevels);
   std::vector<ContentError> errors;  // the content check reports these; the menu shows what loads
-  for (const LevelFile& file : loadLevels(defaultLevelsDir(), errors)) {
+  for (const LevelFile& file : loadLevels(levelsDir, errors)) {
     if (file.number < 1 || file.number > kLevels) continue;
     LevelCard& c = cards[file.number - 1];
     c.title = file.title;
@@ -174,7 +174,7 @@ void buildDetails(GameObject& root, LevelSelection& screen, const std::vector<Le
 
 }  // namespace
 
-void buildLevelSelectionScene() {
+void buildLevelSelectionScene(const std::filesystem::path& levelsDir) {
   buildSaveNotice();
   GameObject& root = canvas("LevelSelectionCanvas");
   backdrop(root, "Background");
@@ -191,7 +191,7 @@ void buildLevelSelectionScene() {
           screen, "btn_back");
   heading(root, "Title", Anchor::Top, {0, -14}, {700, 72}, "SELECT LEVEL");
 
-  const std::vector<LevelCard> cards = levelCards();
+  const std::vector<LevelCard> cards = levelCards(levelsDir);
   buildLevelGrid(root, screen);
   buildDetails(root, screen, cards);
 }

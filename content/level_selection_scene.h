@@ -2,8 +2,10 @@
 // chosen level's cover picture and mission card over the start button.
 #pragma once
 
+#include <filesystem>
+
 namespace content {
 
-void buildLevelSelectionScene();
+void buildLevelSelectionScene(const std::filesystem::path& levelsDir);
 
 }  // namespace content

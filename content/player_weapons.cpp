@@ -17,8 +17,8 @@ engine::GameObject& weaponObject(engine::GameObject& player, engine::GameObject*
   engine::GameObject& go = engine::GameObject::create(std::string(w.field), holder);
   auto& weapon = go.addComponent<shooter::Weapon>();
   weapon.weaponName = std::string(w.title);
-  weapon.haveWeapon = w.key.empty();  // the pistol is carried from the start
-  weapon.permanent = w.key.empty();   // and for good
+  weapon.haveWeapon = !w.forSale();  // the pistol is carried from the start
+  weapon.permanent = !w.forSale();   // and for good
   weapon.magazineSize = w.magazine;
   weapon.ammoInMagazine = w.magazine;
   weapon.pellets = w.handling.pellets;

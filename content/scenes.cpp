@@ -10,16 +10,22 @@
 
 namespace content {
 
-void registerScenes(engine::Engine& engine) {
+void registerScenes(engine::Engine& engine, const ContentSettings& settings) {
   engine.registerScene(std::string(kSplashScene), buildSplashScene);
   engine.registerScene(std::string(game::kMainMenuScene), buildMainMenuScene);
-  engine.registerScene(std::string(game::kLevelSelectionScene), buildLevelSelectionScene);
+  engine.registerScene(std::string(game::kLevelSelectionScene),
+                       [dir = settings.levelsDir] { buildLevelSelectionScene(dir); });
   engine.registerScene(std::string(game::kLoadingScene), buildLoadingScene);
-  engine.registerScene(std::string(kGamePlayScene), buildGamePlayScene);
+  engine.registerSteppedScene(std::string(kGamePlayScene),
+                              [dir = settings.levelsDir] { return gamePlaySceneSteps(dir); });
+  engine.setBuildList(sceneNames());
+}
+
+std::vector<std::string> sceneNames() {
   // The splash scene first: the game starts there.
-  engine.setBuildList({std::string(kSplashScene), std::string(game::kMainMenuScene),
-                       std::string(game::kLevelSelectionScene), std::string(game::kLoadingScene),
-                       std::string(kGamePlayScene)});
+  return {std::string(kSplashScene), std::string(game::kMainMenuScene),
+          std::string(game::kLevelSelectionScene), std::string(game::kLoadingScene),
+          std::string(kGamePlayScene)};
 }
 
 }  // namespace content

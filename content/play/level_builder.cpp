@@ -184,9 +184,9 @@ GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const PlayContext& play
   return level;
 }
 
-std::vector<LevelFile> loadShippedLevels() {
+std::vector<LevelFile> loadShippedLevels(const std::filesystem::path& dir) {
   std::vector<ContentError> errors;
-  std::vector<LevelFile> levels = loadLevels(defaultLevelsDir(), errors);
+  std::vector<LevelFile> levels = loadLevels(dir, errors);
   for (const ContentError& e : errors) engine::Log::error("LEVEL: " + e.format());
   return levels;
 }

@@ -5,9 +5,11 @@
 // and displays. Each kind of thing comes complete from its builder in content/play/.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "content/gameplay_scene.h"
+#include "content/level_catalog.h"
 #include "content/level_file.h"
 #include "content/play/play_context.h"
 
@@ -18,8 +20,8 @@ namespace content {
 GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const PlayContext& play,
                              const LevelFile& file, int number);
 
-// The shipped level files in number order; every problem with them goes to the log.
-std::vector<LevelFile> loadShippedLevels();
+// The level files of `dir` in number order; every problem with them goes to the log.
+std::vector<LevelFile> loadShippedLevels(const std::filesystem::path& dir = defaultLevelsDir());
 
 // Height of the walls and pillars built from a map.
 inline constexpr float kWallHeight = 4.0f;

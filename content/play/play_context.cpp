@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "content/game_sounds.h"
 #include "content/gameplay_scene.h"
 #include "content/gameplay_stats.h"
 #include "content/play/player_hands.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/built_in_sounds.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
@@ -100,7 +100,7 @@ PlayContext buildPlayContext(GamePlayScene& s) {
 
   // The weapons' sounds, then the hands that play them; the weapon pick-up sound plays from the
   // player, who stays when the pickup leaves the scene.
-  engine::addBuiltInSounds();
+  addGameSounds();
   play.pickupSound = &buildPlayerHands(s);
   // The chime of a coin taken: a source of its own on the player, so it never cuts off the weapon
   // pick-up sound.

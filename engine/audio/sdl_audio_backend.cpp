@@ -5,13 +5,11 @@
 #include <string>
 
 #include "engine/audio/audio_clips.h"
-#include "engine/audio/built_in_sounds.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 SdlAudioBackend::SdlAudioBackend() : mixer_(kSampleRate) {
-  addBuiltInSounds();
   // Each clip is rendered at its first play (a short effect takes well under a millisecond);
   // only the button click is made now, as the first sound of every run.
   mixer_.pcm(AudioClips::get("click"));

@@ -1,7 +1,7 @@
 // The switched-on components of one class, for passes that want only those (the renderer's
 // meshes, the cameras, the light) instead of walking every component of the scene. A component
 // joins in its onEnable and leaves in its onDisable; leaving moves the last entry into the gap, so
-// hiding thousands at once (a level root) stays linear. The order is not the creation order.
+// hiding thousands at once (a large subtree) stays linear. The order is not the creation order.
 #pragma once
 
 #include <cstddef>

@@ -13,7 +13,7 @@ const std::string& Component::name() const { return owner_->name(); }
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   if (owner_) {
-    Engine::current().setComponentEnabled(*this, on);
+    Engine::current().world().setComponentEnabled(*this, on);
   } else {
     enabled_ = on;
   }
@@ -40,23 +40,23 @@ bool Component::call(std::string_view method, const MethodArg& arg) {
 }
 
 void Component::invoke(std::string_view method, float delay) {
-  Engine::current().scheduleInvoke(*this, method, delay, -1.0f);
+  Engine::current().scheduler().schedule(*this, method, delay, -1.0f);
 }
 
 void Component::invokeRepeating(std::string_view method, float delay, float period) {
-  Engine::current().scheduleInvoke(*this, method, delay, period < 0.0f ? 0.0f : period);
+  Engine::current().scheduler().schedule(*this, method, delay, period < 0.0f ? 0.0f : period);
 }
 
-void Component::cancelInvoke() { Engine::current().cancelInvokes(*this, {}); }
+void Component::cancelInvoke() { Engine::current().scheduler().cancel(*this, {}); }
 void Component::cancelInvoke(std::string_view method) {
-  if (!method.empty()) Engine::current().cancelInvokes(*this, method);
+  if (!method.empty()) Engine::current().scheduler().cancel(*this, method);
 }
 bool Component::isInvoking(std::string_view method) const {
-  return Engine::current().isInvoking(*this, method);
+  return Engine::current().scheduler().isInvoking(*this, method);
 }
 
 void Component::startRoutine(Routine routine, std::string_view name) {
-  Engine::current().startRoutine(*this, std::move(routine), name);
+  Engine::current().scheduler().start(*this, std::move(routine), name);
 }
 
 bool Component::startRoutine(std::string_view method, const MethodArg& arg) {
@@ -76,9 +76,9 @@ bool Component::startRoutine(std::string_view method, const MethodArg& arg) {
 }
 
 void Component::stopRoutine(std::string_view name) {
-  if (!name.empty()) Engine::current().stopRoutines(*this, name);
+  if (!name.empty()) Engine::current().scheduler().stop(*this, name);
 }
-void Component::stopAllRoutines() { Engine::current().stopRoutines(*this, {}); }
-int Component::runningRoutines() const { return Engine::current().runningRoutines(*this); }
+void Component::stopAllRoutines() { Engine::current().scheduler().stop(*this, {}); }
+int Component::runningRoutines() const { return Engine::current().scheduler().running(*this); }
 
 }  // namespace engine

@@ -35,11 +35,13 @@ class Component : public Object {
   virtual std::string_view typeName() const = 0;
   virtual std::unique_ptr<Component> clone() const = 0;
   virtual const MethodTableBase& methodTable() const = 0;
-  // After instantiate: point references into the original hierarchy at the copies instead.
+  // After instantiate, for state a copy cannot see as a Ref (a raw pointer, a stored id): point
+  // it at the copies. Ref fields, events and containers of Refs need nothing here: copying a
+  // hierarchy points every Ref copied into it at the copies (Object::CopyScope).
   virtual void remapRefs(const RefRemap&) {}
   // Whether the class has an update, lateUpdate or fixedUpdate of its own: only those are walked
-  // by the per-frame passes, so a scene full of hidden or passive parts (meshes, colliders, the
-  // levels not played) costs those passes nothing. VM_COMPONENT answers it from the class.
+  // by the per-frame passes, so a scene full of hidden or passive parts (meshes, colliders,
+  // whole hidden subtrees) costs those passes nothing. VM_COMPONENT answers it from the class.
   virtual bool hasFrameHooks() const { return true; }
 
   // Hooks.
@@ -83,7 +85,8 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectWorld;
+  friend class Scheduler;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

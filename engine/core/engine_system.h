@@ -1,6 +1,8 @@
 // A part of the engine that the frame loop calls at fixed points of every frame: input, physics,
 // tweens, the store's own flushing, rendering. Systems are registered with the Engine, which owns
-// them and calls them in registration order within each phase (see Engine::frame).
+// them and calls them in registration order within each phase (see Engine::frame). Whoever
+// assembles the engine adds them in one explicit list (the game's is app/systems.cpp); no system
+// adds itself.
 #pragma once
 
 #include <string_view>

@@ -41,8 +41,4 @@ void Event::invoke() const {
   }
 }
 
-void Event::remapRefs(const RefRemap& remap) {
-  for (Binding& b : bindings_) remap.remap(b.target);
-}
-
 }  // namespace engine

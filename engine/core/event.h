@@ -1,4 +1,4 @@
-// A list of calls fired together: a button's on-click, an enemy's death event. Scene builders
+// A list of calls fired together: a button's on-click, a character's death event. Scene builders
 // bind listed methods by name (checked at once: an unknown name or a wrong argument throws a
 // BindingError naming the class and the method); code may add plain callbacks.
 #pragma once
@@ -29,8 +29,6 @@ class Event {
 
   const std::vector<Binding>& bindings() const { return bindings_; }
   bool empty() const { return bindings_.empty(); }
-  // For components that copy an Event: targets inside a copied hierarchy follow the copy.
-  void remapRefs(const RefRemap& remap);
 
  private:
   std::vector<Binding> bindings_;

@@ -4,17 +4,17 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(ObjectWorld& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::create(std::string name, GameObject* parent) {
-  return Engine::current().createObject(std::move(name), parent);
+  return Engine::current().world().createObject(std::move(name), parent);
 }
 
-void GameObject::setTag(std::string tag) { engine_->setTag(*this, std::move(tag)); }
+void GameObject::setTag(std::string tag) { world_->setTag(*this, std::move(tag)); }
 
-void GameObject::setActiveSlow(bool active) { engine_->setObjectActive(*this, active); }
+void GameObject::setActiveSlow(bool active) { world_->setObjectActive(*this, active); }
 
 GameObject& GameObject::root() {
   GameObject* g = this;
@@ -51,7 +51,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     transform_.setRotation(rot);
   }
   const bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-  if (nowActive != activeInHierarchy_) engine_->setObjectActive(*this, activeSelf_);
+  if (nowActive != activeInHierarchy_) world_->setObjectActive(*this, activeSelf_);
 }
 
 GameObject* GameObject::child(std::string_view path) const {
@@ -81,7 +81,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
-  engine_->onComponentAttached(c);
+  world_->onComponentAttached(c);
   return c;
 }
 
@@ -94,28 +94,28 @@ void GameObject::sendMessage(std::string_view method) {
 }
 
 GameObject* GameObject::find(std::string_view nameOrPath) {
-  return Engine::current().findByName(nameOrPath);
+  return Engine::current().world().findByName(nameOrPath);
 }
 GameObject* GameObject::findWithTag(std::string_view tag) {
-  return Engine::current().firstWithTag(tag);
+  return Engine::current().world().firstWithTag(tag);
 }
 void GameObject::findGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
-  Engine::current().findWithTag(tag, out);
+  Engine::current().world().findWithTag(tag, out);
 }
 std::size_t GameObject::countWithTag(std::string_view tag) {
-  return Engine::current().countWithTag(tag);
+  return Engine::current().world().countWithTag(tag);
 }
 
-void destroy(GameObject& object) { Engine::current().requestDestroy(object); }
-void destroy(Component& component) { Engine::current().requestDestroy(component); }
-void destroyImmediate(GameObject& object) { Engine::current().destroyObjectNow(object); }
-void destroyImmediate(Component& component) { Engine::current().destroyComponentNow(component); }
+void destroy(GameObject& object) { Engine::current().world().requestDestroy(object); }
+void destroy(Component& component) { Engine::current().world().requestDestroy(component); }
+void destroyImmediate(GameObject& object) { Engine::current().world().destroyObjectNow(object); }
+void destroyImmediate(Component& component) { Engine::current().world().destroyComponentNow(component); }
 GameObject& instantiate(const GameObject& original) {
-  return Engine::current().instantiate(original);
+  return Engine::current().world().instantiate(original);
 }
 GameObject& instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation) {
-  return Engine::current().instantiate(original, &position, &rotation);
+  return Engine::current().world().instantiate(original, &position, &rotation);
 }
-void dontDestroyOnLoad(GameObject& object) { Engine::current().moveToPersistent(object); }
+void dontDestroyOnLoad(GameObject& object) { Engine::current().world().moveToPersistent(object); }
 
 }  // namespace engine

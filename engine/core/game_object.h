@@ -1,5 +1,5 @@
 // A scene object: name, tag, active flag, parent and children, a Transform and its components.
-// The Engine owns every object; code outside the current call holds them by Ref<GameObject>.
+// The object world owns every object; code outside the current call holds them by Ref<GameObject>.
 // An object is active in the hierarchy when it and all its parents are active (cached, so the
 // per-frame check costs nothing).
 #pragma once
@@ -18,7 +18,7 @@
 namespace engine {
 
 class Component;
-class Engine;
+class ObjectWorld;
 
 using SceneId = std::uint32_t;
 inline constexpr SceneId kNoScene = 0;
@@ -111,11 +111,11 @@ class GameObject final : public Object {
   static std::size_t countWithTag(std::string_view tag);
 
  private:
-  friend class Engine;
-  GameObject(Engine& engine, std::string name);
+  friend class ObjectWorld;
+  GameObject(ObjectWorld& world, std::string name);
   void setActiveSlow(bool active);
 
-  Engine* engine_;
+  ObjectWorld* world_;
   std::string name_;
   std::string tag_{kUntagged};
   bool activeSelf_ = true;
@@ -132,7 +132,8 @@ class GameObject final : public Object {
 };
 
 // Destruction is deferred to the end of the frame (phase 7); destroyImmediate acts now and must
-// not be called from inside the object's own hooks.
+// not be called from inside the object's own hooks. Called from a routine that the object (or
+// the component) runs, it is carried out at the end of the frame instead, with a warning.
 void destroy(GameObject& object);
 void destroy(Component& component);
 void destroyImmediate(GameObject& object);

@@ -18,7 +18,7 @@ namespace engine {
 
 class Component;
 
-// The argument a by-name call carries: none, an int (a level number, a price), a float or a text.
+// The argument a by-name call carries: none, an int (an index, an amount), a float or a text.
 using MethodArg = std::variant<std::monostate, int, float, std::string>;
 
 enum class ArgType { None, Int, Float, String };

@@ -39,6 +39,9 @@ void Random::seed(std::uint64_t s) { Engine::current().random().reseed(s); }
 void SceneManager::registerScene(std::string name, SceneBuilder builder) {
   Engine::current().registerScene(std::move(name), std::move(builder));
 }
+void SceneManager::registerScene(std::string name, SceneSteps steps) {
+  Engine::current().registerScene(std::move(name), std::move(steps));
+}
 bool SceneManager::hasScene(std::string_view name) { return Engine::current().hasScene(name); }
 void SceneManager::setBuildList(std::vector<std::string> names) {
   Engine::current().setBuildList(std::move(names));

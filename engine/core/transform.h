@@ -34,7 +34,7 @@ class Transform {
   void setRotation(glm::quat world);
   glm::vec3 eulerAngles() const;
   void setEulerAngles(glm::vec3 degrees);
-  // World scale, ignoring any rotation between the levels (good enough for uniform scales).
+  // World scale, ignoring any rotation between the parents (good enough for uniform scales).
   glm::vec3 lossyScale() const;
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }

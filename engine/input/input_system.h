@@ -36,6 +36,8 @@ class InputSystem final : public EngineSystem {
   void queueMouseMove(float x, float y);
   // Button 0 left, 1 right, 2 middle; also moves the mouse to (x, y) first.
   void queueMouseButton(int button, bool down, float x, float y);
+  // Finger ids run from 0 to kMaxFingerId (the window keeps the low 31 bits of the platform's).
+  static constexpr int kMaxFingerId = 0x7fffffff;
   void queueTouch(int fingerId, PointerAction action, float x, float y);
   // Everything queued and not yet applied is dropped (focus lost: no stuck keys later).
   void clearQueue() { queue_.clear(); }

@@ -1,4 +1,4 @@
-// Base of every shape that takes part in physics: box, sphere, capsule, the level's static
+// Base of every shape that takes part in physics: box, sphere, capsule, the static
 // geometry and the character controller. A collider is in the physics world while its object is
 // active and it is enabled; it leaves at once when either stops. Its shape is built from its
 // fields and the object's scale when it enters (at the next step or query, so fields set right

@@ -24,24 +24,24 @@ enum class EntryKind : std::uint8_t {
   Standalone,  // a collider without a body: static, moved only by its transform
   Body,        // a Rigidbody (dynamic or kinematic) with its object's solid colliders
   Controller,  // a CharacterController's capsule
-  Level,       // StaticGeometry
+  Geometry,    // StaticGeometry: one compound of boxes
 };
 
 // Broadphase groups. Every solid group also answers queries (rays, sweeps, overlaps).
 namespace physics_group {
-inline constexpr int kLevel = 1 << 0;
+inline constexpr int kGeometry = 1 << 0;  // StaticGeometry
 inline constexpr int kStatic = 1 << 1;  // standalone colliders and kinematic bodies
 inline constexpr int kDynamic = 1 << 2;
 inline constexpr int kTrigger = 1 << 3;
 inline constexpr int kController = 1 << 4;
 inline constexpr int kQuery = 1 << 5;
-inline constexpr int kSolid = kLevel | kStatic | kDynamic | kController;
+inline constexpr int kSolid = kGeometry | kStatic | kDynamic | kController;
 }  // namespace physics_group
 
 struct PhysicsEntry {
   EntryKind kind = EntryKind::Standalone;
   GameObject* owner = nullptr;
-  Collider* collider = nullptr;  // standalone, controller, level: the collider
+  Collider* collider = nullptr;  // standalone, controller, geometry: the collider
   Rigidbody* body = nullptr;     // body: the Rigidbody
   std::vector<Collider*> parts;  // body: the colliders of its compound shape, in child order
   bool trigger = false;

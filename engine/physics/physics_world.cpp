@@ -163,7 +163,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
   std::vector<PhysicsEntry*> bodies;   // dynamic and kinematic, by hierarchy depth
-  std::vector<PhysicsEntry*> statics;  // standalone, level and controllers: pushed when moved
+  std::vector<PhysicsEntry*> statics;  // standalone, geometry and controllers: pushed when moved
   std::vector<Ref<GameObject>> dirty;  // objects whose physics components changed
   std::vector<Ref<GameObject>> dirtyScratch;
   std::vector<GameObject*> rebuildScratch;
@@ -405,7 +405,7 @@ void PhysicsWorld::Impl::buildStandalone(GameObject& go, Collider& c) {
     case ColliderShape::StaticGeometry: {
       const auto& sg = static_cast<const StaticGeometry&>(c);
       if (sg.boxes().empty()) return;  // nothing to collide with yet
-      e->kind = EntryKind::Level;
+      e->kind = EntryKind::Geometry;
       e->trigger = false;
       auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(sg.boxes().size()));
       for (const StaticGeometry::Box& b : sg.boxes()) {
@@ -414,7 +414,7 @@ void PhysicsWorld::Impl::buildStandalone(GameObject& go, Collider& c) {
                                 e->children.back().get());
       }
       e->shape = std::move(compound);
-      group = g::kLevel;
+      group = g::kGeometry;
       mask = g::kDynamic | g::kController | g::kQuery;
       break;
     }
@@ -424,7 +424,7 @@ void PhysicsWorld::Impl::buildStandalone(GameObject& go, Collider& c) {
       e->trigger = false;
       e->shape = makeCapsule(cc.radius, cc.height);
       group = g::kController;
-      // Level and statics too: the controller's own pair cache finds what it was pushed into.
+      // Geometry and statics too: the controller's own pair cache finds what it was pushed into.
       mask = g::kSolid | g::kTrigger | g::kQuery;
       break;
     }
@@ -852,11 +852,12 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   }
 };
 
-// True when the sphere touches one of the level's boxes. Done by hand: Bullet's compound
-// algorithm allocates every time a query meets a compound, and the level is always met.
-bool levelTouchesSphere(const PhysicsEntry& level, const btVector3& center, btScalar radius) {
-  const auto* compound = static_cast<const btCompoundShape*>(level.shape.get());
-  const btTransform& world = level.object->getWorldTransform();
+// True when the sphere touches one of the static geometry's boxes. Done by hand: Bullet's
+// compound algorithm allocates every time a query meets a compound, and the geometry is always
+// met.
+bool geometryTouchesSphere(const PhysicsEntry& geometry, const btVector3& center, btScalar radius) {
+  const auto* compound = static_cast<const btCompoundShape*>(geometry.shape.get());
+  const btTransform& world = geometry.object->getWorldTransform();
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
     const btVector3 p = (world * compound->getChildTransform(i)).invXform(center);
@@ -882,8 +883,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     if (!ContactResultCallback::needsCollision(proxy)) return false;
     const PhysicsEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!e || (e->layerBit & layers) == 0) return false;
-    if (e->kind == EntryKind::Level) {
-      if (levelTouchesSphere(*e, center, radius)) add(e->collider);
+    if (e->kind == EntryKind::Geometry) {
+      if (geometryTouchesSphere(*e, center, radius)) add(e->collider);
       return false;
     }
     return true;
@@ -1052,7 +1053,8 @@ CollisionFlags PhysicsWorld::moveController(CharacterController& cc, glm::vec3 d
       // Triggers never push; dynamic bodies are pushed by us, not the other way round.
       if (!oe || oe->trigger || (oe->kind == EntryKind::Body && !oe->kinematic)) continue;
       if (!pair.m_algorithm) continue;
-      m.manifolds.clear();
+      // clear() would free the buffer (and the next pair or frame allocate it again).
+      m.manifolds.resizeNoInitialize(0);
       pair.m_algorithm->getAllContactManifolds(m.manifolds);
       for (int k = 0; k < m.manifolds.size(); ++k) {
         const btPersistentManifold* mf = m.manifolds[k];

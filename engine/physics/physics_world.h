@@ -63,7 +63,8 @@ class PhysicsWorld final : public EngineSystem {
   std::unique_ptr<Impl> impl_;
 };
 
-// Installs the physics system into the engine (Runtime does this; tests may call it directly).
+// Installs the physics system into the engine (the app's system list does this; tests may call it
+// directly).
 PhysicsWorld& installPhysics(Engine& engine);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// The level's static compound of boxes.
+// The static compound of boxes.
 #include "engine/physics/static_geometry.h"
 
 namespace engine {

@@ -1,6 +1,5 @@
 #include "engine/platform/platform_system.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -21,10 +20,9 @@ void PlatformSystem::onShutdown(Engine&) {
   ProcessLauncher::reapFinished();
 }
 
-void installPlatform(Engine& engine) {
+void installPlatform(Engine& engine, bool recordOnly) {
   Platform::reset();
-  const char* test = std::getenv("VELMORA_TEST");
-  Platform::setRecordOnly(engine.config().headless || (test && *test));
+  Platform::setRecordOnly(engine.config().headless || recordOnly);
   engine.addSystem(std::make_unique<PlatformSystem>());
 }
 

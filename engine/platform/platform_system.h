@@ -16,7 +16,8 @@ class PlatformSystem : public EngineSystem {
 };
 
 // Resets the platform state for this engine and adds the PlatformSystem. Headless engines, and
-// any run with VELMORA_TEST set, only record the addresses they are asked to open.
-void installPlatform(Engine& engine);
+// any engine installed with `recordOnly` (the app sets it for test runs), only record the
+// addresses they are asked to open.
+void installPlatform(Engine& engine, bool recordOnly = false);
 
 }  // namespace engine

@@ -3,9 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <system_error>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -43,6 +49,68 @@ bool plausibleFont(const std::vector<unsigned char>& d) {
   return true;
 }
 
+// The characters baked: printable ASCII, Latin-1 and the punctuation and arrows the game's texts use.
+std::vector<char32_t> wantedGlyphs() {
+  std::vector<char32_t> wanted;
+  for (char32_t c = 32; c < 127; ++c) wanted.push_back(c);
+  for (char32_t c = 160; c < 256; ++c) wanted.push_back(c);
+  for (char32_t c : {U'\u2022', U'\u2026', U'\u2013', U'\u2014', U'\u2019', U'\u201C', U'\u201D',
+                     U'\u00D7', U'\u2190', U'\u2192', U'\u2191', U'\u2193', U'\u2605'})
+    wanted.push_back(c);
+  return wanted;
+}
+
+bool readWhole(const std::filesystem::path& file, std::vector<unsigned char>& out) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size)) || size == 0;
+}
+
+// FNV-1a, 64 bits: the cache's key and its checksum.
+constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ull;
+std::uint64_t fnv(const void* data, std::size_t n, std::uint64_t h = kFnvStart) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+// Bumped whenever the bake or the cache layout changes.
+constexpr std::uint32_t kCacheFormat = 1;
+constexpr char kCacheMagic[8] = {'V', 'M', 'S', 'D', 'F', 'A', 'T', 'L'};
+constexpr int kAtlasWidth = 512;
+constexpr int kMaxAtlasHeight = 4096;
+constexpr std::size_t kMaxGlyphs = 1024;
+
+// What a kept bake must have been made from: this font's bytes, these bake settings and glyphs,
+// and this build of the program (its file's size and time), so an update bakes afresh.
+std::uint64_t cacheKey(const std::vector<unsigned char>& font) {
+  std::uint64_t h = fnv(&kCacheFormat, sizeof kCacheFormat);
+  h = fnv(font.data(), font.size(), h);
+  const float settings[2] = {FontAtlas::kBakeSize, static_cast<float>(FontAtlas::kSpread)};
+  h = fnv(settings, sizeof settings, h);
+  const std::vector<char32_t> wanted = wantedGlyphs();
+  h = fnv(wanted.data(), wanted.size() * sizeof(char32_t), h);
+  struct stat program {};
+  if (stat("/proc/self/exe", &program) == 0) {
+    const std::int64_t build[3] = {static_cast<std::int64_t>(program.st_size),
+                                   static_cast<std::int64_t>(program.st_mtim.tv_sec),
+                                   static_cast<std::int64_t>(program.st_mtim.tv_nsec)};
+    h = fnv(build, sizeof build, h);
+  }
+  return h;
+}
+
+// The stored form of one glyph.
+struct CachedGlyph {
+  std::uint32_t c;
+  float uvMin[2], uvMax[2], offset[2], size[2], advance;
+  std::int32_t index;
+};
+
 }  // namespace
 
 FontAtlas::FontAtlas() = default;
@@ -62,14 +130,18 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
   return c;
 }
 
-bool FontAtlas::load(const std::filesystem::path& file, std::string& why) {
+std::filesystem::path FontAtlas::cacheFile(const std::filesystem::path& cacheDir) {
+  return cacheDir / "font-atlas.cache";
+}
+
+bool FontAtlas::load(const std::filesystem::path& file, std::string& why,
+                     const std::filesystem::path& cacheDir) {
+  fromCache_ = false;
   auto font = std::make_unique<Font>();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!readWhole(file, font->data)) {
     why = "cannot read " + file.string();
     return false;
   }
-  font->data.assign(std::istreambuf_iterator<char>(in), {});
   if (!plausibleFont(font->data) ||
       !stbtt_InitFont(&font->info, font->data.data(),
                       stbtt_GetFontOffsetForIndex(font->data.data(), 0))) {
@@ -82,6 +154,18 @@ bool FontAtlas::load(const std::filesystem::path& file, std::string& why) {
   ascent_ = static_cast<float>(ascent) * font->scale;
   lineHeight_ = static_cast<float>(ascent - descent + gap) * font->scale;
 
+  const std::uint64_t key = cacheDir.empty() ? 0 : cacheKey(font->data);
+  if (!cacheDir.empty() && readCache(cacheFile(cacheDir), key)) {
+    bool indicesFit = true;
+    for (const auto& [c, g] : glyphs_) indicesFit = indicesFit && g.index < font->info.numGlyphs;
+    if (indicesFit) {
+      fromCache_ = true;
+      font_ = std::move(font);
+      return true;
+    }
+  }
+  glyphs_.clear();
+
   // Bake each glyph on its own, then shelf-pack them into a fixed-width atlas.
   struct Baked {
     char32_t c;
@@ -89,29 +173,47 @@ bool FontAtlas::load(const std::filesystem::path& file, std::string& why) {
     unsigned char* sdf = nullptr;
   };
   std::vector<Baked> baked;
-  std::vector<char32_t> wanted;
-  for (char32_t c = 32; c < 127; ++c) wanted.push_back(c);
-  for (char32_t c = 160; c < 256; ++c) wanted.push_back(c);
-  for (char32_t c : {U'\u2022', U'\u2026', U'\u2013', U'\u2014', U'\u2019', U'\u201C', U'\u201D',
-                     U'\u00D7', U'\u2190', U'\u2192', U'\u2191', U'\u2193', U'\u2605'})
-    wanted.push_back(c);
+  const std::vector<char32_t> wanted = wantedGlyphs();
   constexpr unsigned char kOnEdge = 128;
   const float distScale = static_cast<float>(kOnEdge) / static_cast<float>(kSpread);
   for (char32_t c : wanted) {
     const int index = stbtt_FindGlyphIndex(&font->info, static_cast<int>(c));
     if (index == 0 && c != U'?') continue;
-    Baked b{c};
-    b.sdf = stbtt_GetGlyphSDF(&font->info, font->scale, index, kSpread, kOnEdge, distScale, &b.w,
-                              &b.h, &b.xoff, &b.yoff);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&font->info, index, &advance, &bearing);
     Glyph g;
     g.advance = static_cast<float>(advance) * font->scale;
     g.index = index;
     glyphs_[c] = g;
-    baked.push_back(b);
+    baked.push_back(Baked{c});
   }
-  width_ = 512;
+  // The distance fields are most of the start-up's work and each glyph's is independent (the
+  // font is only read), so they are computed on several threads; whatever a thread that could
+  // not start would have done is done here.
+  const auto bakeEvery = [&](std::size_t first, std::size_t stride) {
+    for (std::size_t k = first; k < baked.size(); k += stride) {
+      Baked& b = baked[k];
+      b.sdf = stbtt_GetGlyphSDF(&font->info, font->scale, glyphs_.at(b.c).index, kSpread, kOnEdge,
+                                distScale, &b.w, &b.h, &b.xoff, &b.yoff);
+    }
+  };
+  {
+    const std::size_t stride =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kBakeThreads);
+    std::vector<std::thread> helpers;
+    std::vector<std::size_t> leftOver;
+    for (std::size_t t = 1; t < stride; ++t) {
+      try {
+        helpers.emplace_back(bakeEvery, t, stride);
+      } catch (const std::system_error&) {
+        leftOver.push_back(t);
+      }
+    }
+    bakeEvery(0, stride);
+    for (std::size_t t : leftOver) bakeEvery(t, stride);
+    for (std::thread& h : helpers) h.join();
+  }
+  width_ = kAtlasWidth;
   int x = 1, y = 1, shelf = 0;
   struct Spot {
     int x, y;
@@ -148,13 +250,113 @@ bool FontAtlas::load(const std::filesystem::path& file, std::string& why) {
   }
   missing_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
   font_ = std::move(font);
+  if (!cacheDir.empty()) writeCache(cacheFile(cacheDir), key);
   return true;
+}
+
+bool FontAtlas::readCache(const std::filesystem::path& path, std::uint64_t key) {
+  std::vector<unsigned char> d;
+  if (!readWhole(path, d)) return false;
+  std::size_t at = 0;
+  const auto take = [&](void* out, std::size_t n) {
+    if (d.size() - at < n) return false;
+    std::memcpy(out, d.data() + at, n);
+    at += n;
+    return true;
+  };
+  char magic[8];
+  std::uint64_t storedKey = 0;
+  std::int32_t w = 0, h = 0, count = 0;
+  if (!take(magic, sizeof magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0 ||
+      !take(&storedKey, sizeof storedKey) || storedKey != key || !take(&w, sizeof w) ||
+      !take(&h, sizeof h) || !take(&count, sizeof count))
+    return false;
+  if (w != kAtlasWidth || h < 1 || h > kMaxAtlasHeight || (h & (h - 1)) != 0 || count < 1 ||
+      static_cast<std::size_t>(count) > kMaxGlyphs)
+    return false;
+  const std::size_t pixelBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  const std::size_t expected =
+      at + static_cast<std::size_t>(count) * sizeof(CachedGlyph) + pixelBytes + sizeof(std::uint64_t);
+  if (d.size() != expected) return false;
+  std::uint64_t sum = 0;
+  std::memcpy(&sum, d.data() + d.size() - sizeof sum, sizeof sum);
+  if (fnv(d.data(), d.size() - sizeof sum) != sum) return false;
+
+  std::unordered_map<char32_t, Glyph> glyphs;
+  const auto fits = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
+  constexpr float kFar = 4.0f * kBakeSize;
+  for (std::int32_t i = 0; i < count; ++i) {
+    CachedGlyph r{};
+    take(&r, sizeof r);
+    if (!fits(r.uvMin[0], 0, 1) || !fits(r.uvMin[1], 0, 1) || !fits(r.uvMax[0], 0, 1) ||
+        !fits(r.uvMax[1], 0, 1) || !fits(r.offset[0], -kFar, kFar) ||
+        !fits(r.offset[1], -kFar, kFar) || !fits(r.size[0], 0, kFar) || !fits(r.size[1], 0, kFar) ||
+        !fits(r.advance, -kFar, kFar) || r.index < 0 || r.c > 0x10FFFF)
+      return false;
+    Glyph g;
+    g.uvMin = {r.uvMin[0], r.uvMin[1]};
+    g.uvMax = {r.uvMax[0], r.uvMax[1]};
+    g.offset = {r.offset[0], r.offset[1]};
+    g.size = {r.size[0], r.size[1]};
+    g.advance = r.advance;
+    g.index = r.index;
+    glyphs[static_cast<char32_t>(r.c)] = g;
+  }
+  if (!glyphs.count(U'?')) return false;
+  pixels_.assign(d.begin() + static_cast<std::ptrdiff_t>(at),
+                 d.begin() + static_cast<std::ptrdiff_t>(at + pixelBytes));
+  glyphs_ = std::move(glyphs);
+  missing_ = glyphs_[U'?'];
+  width_ = w;
+  height_ = h;
+  return true;
+}
+
+void FontAtlas::writeCache(const std::filesystem::path& path, std::uint64_t key) const {
+  std::vector<unsigned char> d;
+  const auto put = [&](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    d.insert(d.end(), b, b + n);
+  };
+  const std::int32_t w = width_, h = height_, count = static_cast<std::int32_t>(glyphs_.size());
+  put(kCacheMagic, sizeof kCacheMagic);
+  put(&key, sizeof key);
+  put(&w, sizeof w);
+  put(&h, sizeof h);
+  put(&count, sizeof count);
+  for (const auto& [c, g] : glyphs_) {
+    const CachedGlyph r{static_cast<std::uint32_t>(c), {g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y},
+                        {g.offset.x, g.offset.y},      {g.size.x, g.size.y},   g.advance,
+                        g.index};
+    put(&r, sizeof r);
+  }
+  put(pixels_.data(), pixels_.size());
+  const std::uint64_t sum = fnv(d.data(), d.size());
+  put(&sum, sizeof sum);
+  // Written aside and renamed into place, so a reader never sees half a file.
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::filesystem::path temp = path;
+  temp += ".tmp" + std::to_string(static_cast<long>(getpid()));
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    out.write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size()));
+    if (!out) {
+      out.close();
+      std::filesystem::remove(temp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) std::filesystem::remove(temp, ec);
 }
 
 namespace {
 
 struct Preparation {
   std::filesystem::path file;
+  std::filesystem::path cacheDir;
   std::future<std::pair<std::unique_ptr<FontAtlas>, std::string>> result;
 };
 Preparation& preparation() {
@@ -164,14 +366,15 @@ Preparation& preparation() {
 
 }  // namespace
 
-void FontAtlas::prepare(const std::filesystem::path& file) {
+void FontAtlas::prepare(const std::filesystem::path& file, const std::filesystem::path& cacheDir) {
   Preparation& p = preparation();
   if (p.result.valid()) return;
   p.file = file;
-  p.result = std::async(std::launch::async, [file] {
+  p.cacheDir = cacheDir;
+  p.result = std::async(std::launch::async, [file, cacheDir] {
     auto atlas = std::make_unique<FontAtlas>();
     std::string why;
-    if (!atlas->load(file, why)) atlas.reset();
+    if (!atlas->load(file, why, cacheDir)) atlas.reset();
     return std::make_pair(std::move(atlas), why);
   });
 }

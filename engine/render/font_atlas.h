@@ -25,6 +25,8 @@ class FontAtlas {
   // Glyphs are baked at this em size; distances reach kSpread pixels either side of an edge.
   static constexpr float kBakeSize = 40.0f;
   static constexpr int kSpread = 5;
+  // At most this many threads compute the glyphs' distance fields.
+  static constexpr std::size_t kBakeThreads = 8;
 
   struct Glyph {
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
@@ -45,13 +47,21 @@ class FontAtlas {
   FontAtlas& operator=(const FontAtlas&) = delete;
 
   // Reads the font file and bakes printable ASCII and Latin-1. False, with the reason, when the
-  // file cannot be read or is not a font.
-  bool load(const std::filesystem::path& file, std::string& why);
+  // file cannot be read or is not a font. With a cache folder, a bake kept there for this font,
+  // these bake settings and this build of the program is read instead (a cache file that is
+  // damaged, foreign or stale is baked over), and a new bake is kept there.
+  bool load(const std::filesystem::path& file, std::string& why,
+            const std::filesystem::path& cacheDir = {});
+  // The cache file load() reads and writes in `cacheDir`.
+  static std::filesystem::path cacheFile(const std::filesystem::path& cacheDir);
+  // Whether the last load() came from the cache.
+  bool fromCache() const { return fromCache_; }
 
   // Baking takes a good part of start-up, so the window starts it on a thread of its own as soon
   // as the program starts; prepared() then hands the result over (waiting for it if needed), or
   // bakes now when nothing was prepared for that file. Main thread only.
-  static void prepare(const std::filesystem::path& file);
+  static void prepare(const std::filesystem::path& file,
+                      const std::filesystem::path& cacheDir = {});
   static std::unique_ptr<FontAtlas> prepared(const std::filesystem::path& file, std::string& why);
   bool loaded() const { return !pixels_.empty(); }
 
@@ -72,6 +82,8 @@ class FontAtlas {
 
  private:
   struct Font;
+  bool readCache(const std::filesystem::path& path, std::uint64_t key);
+  void writeCache(const std::filesystem::path& path, std::uint64_t key) const;
   void wrap(std::string_view text, float size, float width,
             std::vector<std::string_view>& lines) const;
   float kerning(const Glyph& a, const Glyph& b) const;
@@ -84,6 +96,7 @@ class FontAtlas {
   std::vector<std::uint8_t> pixels_;
   float ascent_ = 0.0f;  // at bake size
   float lineHeight_ = 0.0f;
+  bool fromCache_ = false;
   mutable std::vector<std::string_view> lines_;  // layout scratch
 };
 

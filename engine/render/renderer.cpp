@@ -33,11 +33,13 @@ bool Renderer::init(std::string& why) {
 }
 
 void Renderer::draw(Engine& engine) {
-  scene_.render(engine, drawable_, kEmpty);
+  // The UI is queued first: when it starts with an opaque layer over the whole screen (a menu's
+  // backdrop), the 3D pass behind it would never show and is left out.
   painter_.begin({engine.screenWidth(), engine.screenHeight()}, drawable_);
   ui_.draw(painter_);
   drawBusyIndicator(engine);
   for (const Overlay& o : overlays_) o(painter_);
+  if (!painter_.coversScreen()) scene_.render(engine, drawable_, kEmpty);
   painter_.end();
   ++frames_;
 }

@@ -46,7 +46,7 @@ void main() {
   vec3 n = normalize(u_normalMatrix * a_normal);
   v_normal = n;
   v_uv = a_uv;
-  // Lit per vertex: exact on the flat faces that make up most of a level, and it keeps the
+  // Lit per vertex: exact on the flat faces that make up most of a scene, and it keeps the
   // per-pixel work small for software renderers.
   float diffuse = max(dot(n, u_toLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/log.h"
@@ -64,6 +65,15 @@ void main() {
 }
 )";
 
+// Square solid quads on whole pixels: every covered pixel is fully inside, so the colour is all.
+constexpr const char* kFlatFragment = R"(
+in vec4 v_colour;
+out vec4 o_colour;
+void main() {
+  o_colour = v_colour;
+}
+)";
+
 unsigned makeTexture(int w, int h, GLenum format, const std::uint8_t* data, bool smooth) {
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -88,6 +98,8 @@ UiPainter::~UiPainter() {
   for (auto& [key, s] : builtIn_) glDeleteTextures(1, &s.texture);
   if (white_) glDeleteTextures(1, &white_);
   if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  if (keptTexture_) glDeleteTextures(1, &keptTexture_);
+  if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -95,10 +107,12 @@ UiPainter::~UiPainter() {
 
 bool UiPainter::init(std::string& why) {
   if (!program_.build("ui", kVertex, kFragment, why)) return false;
+  if (!flat_.build("ui-flat", kVertex, kFlatFragment, why)) return false;
   font_ = FontAtlas::prepared(FontAtlas::kDefaultFont, why);
   if (!font_) return false;
   uScreen_ = program_.uniform("u_screen");
   uTexture_ = program_.uniform("u_texture");
+  uFlatScreen_ = flat_.uniform("u_screen");
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = makeTexture(1, 1, GL_RGBA, white, false);
   fontTexture_ = makeTexture(font_->width(), font_->height(), GL_RED, font_->pixels().data(), true);
@@ -131,18 +145,53 @@ void UiPainter::begin(glm::vec2 uiSize, glm::ivec2 drawable) {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
+  coversScreen_ = false;
 }
 
 void UiPainter::useTexture(unsigned texture) {
-  if (batches_.empty() || batches_.back().texture != texture)
-    batches_.push_back({texture, indices_.size(), 0});
+  if (batches_.empty() || batches_.back().pass != Pass::Shaped ||
+      batches_.back().texture != texture)
+    batches_.push_back({texture, Pass::Shaped, indices_.size(), 0});
+}
+
+void UiPainter::useFlat(Pass pass) {
+  if (batches_.empty() || batches_.back().pass != pass)
+    batches_.push_back({white_, pass, indices_.size(), 0});
+}
+
+UiPainter::Pass UiPainter::flatPass(const Rect& r, float minAlpha) const {
+  const glm::vec2 scale = glm::vec2(drawable_) / uiSize_;
+  const auto onPixel = [&](float units, int axis) {
+    if (units <= 0.0f || units >= uiSize_[axis]) return true;  // the screen's edge clips it
+    const float px = units * scale[axis];
+    return std::abs(px - std::round(px)) < 1.0e-3f;
+  };
+  const glm::vec2 hi = r.max();
+  if (!onPixel(r.min.x, 0) || !onPixel(hi.x, 0) || !onPixel(r.min.y, 1) || !onPixel(hi.y, 1))
+    return Pass::Shaped;
+  return minAlpha >= 1.0f ? Pass::Opaque : Pass::Flat;
+}
+
+void UiPainter::dropHidden(const Rect& r) {
+  const glm::vec2 hi = r.max();
+  if (r.min.x > 0.0f || r.min.y > 0.0f || hi.x < uiSize_.x || hi.y < uiSize_.y) return;
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+  coversScreen_ = true;
 }
 
 void UiPainter::quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour, float radius,
                      float mode, unsigned texture) {
   if (r.size.x <= 0.0f || r.size.y <= 0.0f || colour.a <= 0.0f) return;
-  // Solid shapes sample nothing, so they join whatever batch is open.
-  if (mode != kSolid || batches_.empty()) useTexture(mode == kSolid ? white_ : texture);
+  const Pass pass = mode == kSolid && radius <= 0.0f ? flatPass(r, colour.a) : Pass::Shaped;
+  if (pass == Pass::Opaque) dropHidden(r);
+  if (pass != Pass::Shaped) {
+    useFlat(pass);
+  } else if (mode != kSolid || batches_.empty() || batches_.back().pass != Pass::Shaped) {
+    // Solid shapes sample nothing, so they join whatever shaped batch is open.
+    useTexture(mode == kSolid ? white_ : texture);
+  }
   const glm::vec2 half = r.size * 0.5f;
   const glm::vec4 shape{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), mode};
   const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -162,7 +211,12 @@ void UiPainter::rect(const Rect& r, glm::vec4 colour, float radius) {
 
 void UiPainter::gradient(const Rect& r, glm::vec4 bottom, glm::vec4 top) {
   if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
-  if (batches_.empty()) useTexture(white_);
+  const Pass pass = flatPass(r, std::min(bottom.a, top.a));
+  if (pass == Pass::Opaque) dropHidden(r);
+  if (pass != Pass::Shaped)
+    useFlat(pass);
+  else if (batches_.empty() || batches_.back().pass != Pass::Shaped)
+    useTexture(white_);
   const glm::vec2 half = r.size * 0.5f;
   const glm::vec4 shape{half, 0.0f, kSolid};
   const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -190,7 +244,7 @@ void UiPainter::radial(const Rect& r, float startAngle, float fraction, glm::vec
   if (fraction <= 0.0f || colour.a <= 0.0f) return;
   const unsigned t = s ? spriteTexture(*s) : 0;
   const float mode = t ? kTextured : kSolid;
-  if (t || batches_.empty()) useTexture(t ? t : white_);
+  if (t || batches_.empty() || batches_.back().pass != Pass::Shaped) useTexture(t ? t : white_);
   const glm::vec2 c = r.center();
   const glm::vec2 half = r.size * 0.5f;
   const glm::vec4 shape{kNoClip, kNoClip, 0.0f, mode};
@@ -219,7 +273,7 @@ void UiPainter::radial(const Rect& r, float startAngle, float fraction, glm::vec
 
 void UiPainter::arc(glm::vec2 centre, float radius, float thickness, float startAngle, float sweep,
                     glm::vec4 colour) {
-  if (batches_.empty()) useTexture(white_);
+  if (batches_.empty() || batches_.back().pass != Pass::Shaped) useTexture(white_);
   const glm::vec4 shape{kNoClip, kNoClip, 0.0f, kSolid};
   const int steps = std::max(4, static_cast<int>(std::abs(sweep) * 12.0f));
   const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -262,6 +316,7 @@ unsigned UiPainter::builtInTexture(const Sprite& s) {
   if (it == builtIn_.end()) {
     SpriteTexture entry;
     entry.keep = builtInIcon(s.name());
+    texturesChanged_ = true;
     if (entry.keep.hasPixels())
       entry.texture = makeTexture(entry.keep.width(), entry.keep.height(), GL_RGBA,
                                   entry.keep.pixels().data(), true);
@@ -278,6 +333,7 @@ unsigned UiPainter::spriteTexture(const Sprite& s) {
   if (it == sprites_.end()) {
     SpriteTexture entry;
     entry.keep = s;
+    texturesChanged_ = true;
     entry.texture = makeTexture(s.width(), s.height(), GL_RGBA, s.pixels().data(), true);
     it = sprites_.emplace(key, std::move(entry)).first;
   }
@@ -291,20 +347,101 @@ void UiPainter::end() {
     if (frame_ - it->second.lastUsed > kSpriteTextureFrames) {
       glDeleteTextures(1, &it->second.texture);
       it = sprites_.erase(it);
+      texturesChanged_ = true;
     } else {
       ++it;
     }
   }
-  lastDrawCalls_ = 0;
-  if (indices_.empty()) return;
+  reused_ = false;
+  const bool kept = screenKept_;
+  screenKept_ = false;
+  if (!coversScreen_) {
+    keptValid_ = false;
+    lastDrawCalls_ = 0;
+    if (indices_.empty()) return;
+    drawBatches();
+    return;
+  }
+  // A screen is kept as a picture once it shows twice in a row: one that changes every frame (or
+  // the first frame of all) is drawn straight onto the screen, as without a picture.
+  const bool still = keptValid_ && !texturesChanged_ && sameAsKept();
+  if (!still) {
+    lastDrawCalls_ = 0;
+    drawBatches();
+    keep();
+    pictureValid_ = false;
+    return;
+  }
+  if (pictureValid_) {
+    reused_ = true;
+    if (kept) {  // the drawable already shows the picture
+      screenKept_ = true;
+      return;
+    }
+  } else {
+    if (!keptFbo_ || keptSize_ != drawable_) {
+      if (!keptTexture_) glGenTextures(1, &keptTexture_);
+      glBindTexture(GL_TEXTURE_2D, keptTexture_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, drawable_.x, drawable_.y, 0, GL_RGB,
+                   GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      if (!keptFbo_) glGenFramebuffers(1, &keptFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      keptSize_ = drawable_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // No picture to keep: draw straight onto the screen, as without one.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      keptValid_ = false;
+      lastDrawCalls_ = 0;
+      drawBatches();
+      return;
+    }
+    lastDrawCalls_ = 0;
+    drawBatches();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pictureValid_ = true;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, 0, 0, drawable_.x, drawable_.y,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool UiPainter::sameAsKept() const {
+  if (keptQueueSize_ != drawable_ || keptUi_ != uiSize_ || keptVertices_.size() != vertices_.size() ||
+      keptIndices_ != indices_ || keptBatches_.size() != batches_.size())
+    return false;
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    const Batch& a = batches_[i];
+    const Batch& b = keptBatches_[i];
+    if (a.texture != b.texture || a.pass != b.pass || a.first != b.first || a.count != b.count)
+      return false;
+  }
+  return vertices_.empty() ||
+         std::memcmp(vertices_.data(), keptVertices_.data(), vertices_.size() * sizeof(Vertex)) == 0;
+}
+
+void UiPainter::keep() {
+  keptVertices_ = vertices_;
+  keptIndices_ = indices_;
+  keptBatches_ = batches_;
+  keptUi_ = uiSize_;
+  keptQueueSize_ = drawable_;
+  keptValid_ = true;
+  texturesChanged_ = false;
+}
+
+void UiPainter::drawBatches() {
   glViewport(0, 0, drawable_.x, drawable_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(uScreen_, uiSize_.x, uiSize_.y);
-  glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -314,9 +451,38 @@ void UiPainter::end() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
                GL_STREAM_DRAW);
+  // State is changed only where it differs from the batch before.
+  bool blending = false, shapedUsed = false, flatUsed = false;
+  const ShaderProgram* current = nullptr;
+  unsigned bound = 0;
   for (const Batch& b : batches_) {
     if (!b.count) continue;
-    glBindTexture(GL_TEXTURE_2D, b.texture);
+    const bool shaped = b.pass == Pass::Shaped;
+    const ShaderProgram* want = shaped ? &program_ : &flat_;
+    if (want != current) {
+      want->use();
+      current = want;
+      if (shaped && !shapedUsed) {
+        glUniform2f(uScreen_, uiSize_.x, uiSize_.y);
+        glUniform1i(uTexture_, 0);
+        shapedUsed = true;
+      } else if (!shaped && !flatUsed) {
+        glUniform2f(uFlatScreen_, uiSize_.x, uiSize_.y);
+        flatUsed = true;
+      }
+    }
+    const bool blend = b.pass != Pass::Opaque;
+    if (blend != blending) {
+      if (blend)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+      blending = blend;
+    }
+    if (shaped && b.texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      bound = b.texture;
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
     ++lastDrawCalls_;

@@ -58,6 +58,16 @@ class UiPainter {
   // Textures of sprites not drawn for this many frames are released.
   static constexpr int kSpriteTextureFrames = 120;
   std::size_t drawCalls() const { return lastDrawCalls_; }
+  // True when what was queued since begin() starts with an opaque layer over the whole screen:
+  // nothing under the UI can show, so the 3D pass may be left out.
+  bool coversScreen() const { return coversScreen_; }
+  // True when the last frame was the one before it again (a still menu) and was copied from the
+  // kept picture instead of drawn.
+  bool reusedLastFrame() const { return reused_; }
+  // The window says the drawable still holds what this painter last put there (it did not
+  // present it, as nothing changed): a still frame then needs not even the copy. Any other drawing
+  // onto the screen, or a present, forgets it.
+  void screenKept(bool kept) { screenKept_ = kept; }
 
  private:
   struct Vertex {
@@ -66,8 +76,13 @@ class UiPainter {
     glm::vec2 local;  // from the shape's centre, in UI units
     glm::vec4 shape;  // half width, half height, corner radius, mode
   };
+  // How a batch is drawn: shaped quads run the coverage shader (rounded corners, textures,
+  // text) with blending; flat ones are square solid quads on whole pixels, which need no
+  // coverage, and opaque flat ones need no blending either.
+  enum class Pass : std::uint8_t { Shaped, Flat, Opaque };
   struct Batch {
     unsigned texture;
+    Pass pass;
     std::size_t first, count;
   };
   struct SpriteTexture {
@@ -78,12 +93,41 @@ class UiPainter {
   void quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour, float radius, float mode,
             unsigned texture);
   void useTexture(unsigned texture);
+  // Opens a flat batch of that pass unless the last one is one.
+  void useFlat(Pass pass);
+  // The pass a square solid quad can take, or Shaped when its edges are not on whole pixels
+  // (where the coverage shader softens them).
+  Pass flatPass(const Rect& r, float minAlpha) const;
+  // An opaque quad over the whole screen hides everything queued before it.
+  void dropHidden(const Rect& r);
+  void drawBatches();
+  // Whether this frame's queue is the kept picture's, quad for quad.
+  bool sameAsKept() const;
+  void keep();
   unsigned spriteTexture(const Sprite& s);
   unsigned builtInTexture(const Sprite& s);
 
   ShaderProgram program_;
+  ShaderProgram flat_;
   int uScreen_ = -1;
   int uTexture_ = -1;
+  int uFlatScreen_ = -1;
+  bool coversScreen_ = false;
+  // A frame that covers the whole screen and queues the very same quads as the one before (a
+  // still menu) is drawn into a picture of its own and copied onto the screen; while the next
+  // frames queue those quads again, only the copy is made.
+  unsigned keptFbo_ = 0, keptTexture_ = 0;
+  glm::ivec2 keptSize_{0};
+  bool keptValid_ = false;    // the kept queue is the last frame's, which covered the screen
+  bool pictureValid_ = false;  // the picture shows the kept queue
+  glm::ivec2 keptQueueSize_{0};
+  bool texturesChanged_ = false;  // a texture was made or freed since the picture was kept
+  bool reused_ = false;
+  bool screenKept_ = false;
+  glm::vec2 keptUi_{0.0f};
+  std::vector<Vertex> keptVertices_;
+  std::vector<std::uint32_t> keptIndices_;
+  std::vector<Batch> keptBatches_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   unsigned white_ = 0, fontTexture_ = 0;
   std::unique_ptr<FontAtlas> font_;

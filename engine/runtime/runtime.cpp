@@ -3,40 +3,37 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/platform_system.h"
-#include "engine/runtime/kit_systems.h"
 #include "engine/store/preference_store.h"
-#include "engine/ui/event_system.h"
-
-// Each engine layer contributes one install call below, in phase order.
 
 namespace engine {
 
-std::filesystem::path dataDirectory(const std::filesystem::path& fromCommandLine) {
+std::filesystem::path dataDirectory(const std::filesystem::path& fromCommandLine,
+                                    std::string_view productName,
+                                    const std::string& dataDirVariable) {
   if (!fromCommandLine.empty()) return fromCommandLine;
-  if (const char* d = std::getenv("VELMORA_DATA_DIR"); d && *d) return d;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "velmora";
+  if (!dataDirVariable.empty())
+    if (const char* d = std::getenv(dataDirVariable.c_str()); d && *d) return d;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    return std::filesystem::path(x) / productName;
   if (const char* h = std::getenv("HOME"); h && *h)
-    return std::filesystem::path(h) / ".local" / "share" / "velmora";
-  return std::filesystem::current_path() / "velmora-data";
+    return std::filesystem::path(h) / ".local" / "share" / productName;
+  return std::filesystem::current_path() / (std::string(productName) + "-data");
 }
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-  if (!options_.memoryStore) options_.dataDir = dataDirectory(options_.dataDir);
+  if (!options_.memoryStore)
+    options_.dataDir =
+        dataDirectory(options_.dataDir, options_.productName, options_.dataDirVariable);
   if (options_.logToFile && !options_.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
-    Log::setFile(options_.dataDir / "velmora.log");
+    Log::setFile(options_.dataDir / options_.logFileName);
   }
   engine_ = std::make_unique<Engine>(options_.engine);
-  // [install] systems, in this order: store, input, UI events, physics, tweens, audio, platform.
+  // The store first, so every system installed after it may read it; then the caller's list.
   store_ = &engine_->addSystem(options_.memoryStore ? PreferenceStore::inMemory()
                                                     : PreferenceStore::open(options_.dataDir));
-  installUi(*engine_);  // input, then UI events
-  installPhysics(*engine_);
-  installKitSystemsAndAudio(*engine_);  // tweens, then audio
-  installPlatform(*engine_);
+  if (options_.systems) options_.systems(*engine_);
 }
 
 Runtime::~Runtime() {

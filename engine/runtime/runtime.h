@@ -1,12 +1,15 @@
-// Assembles a running engine: the core plus every engine system (store, input, UI events,
-// physics, audio, platform), in the order their phases need. The app and the higher-layer test
-// fixtures create one Runtime; nothing else builds systems by hand.
+// Assembles a running engine: the data folder, the log file, the core and the preference store,
+// then the systems the caller lists (RuntimeOptions::systems). The engine names no system of its
+// own beyond the store: the list, its order and each system's settings belong to the composition
+// root above it (the app's, which its test fixtures share).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 
@@ -16,14 +19,24 @@ struct RuntimeOptions {
   EngineConfig engine;
   // Where saves and the log live; empty: resolved by dataDirectory() below.
   std::filesystem::path dataDir;
+  // The product's own names, handed down by the app: the data folder's name, the environment
+  // variable that may name the data folder (empty: none), and the log file's name.
+  std::string productName = "app";
+  std::string dataDirVariable;
+  std::string logFileName = "app.log";
   // Keep the store in memory only (tests that need no disk).
   bool memoryStore = false;
   // Write the log file into the data folder.
   bool logToFile = false;
+  // Installs every system after the store, in the order the frame phases should call them.
+  std::function<void(Engine&)> systems;
 };
 
-// --data-dir, else $VELMORA_DATA_DIR, else $XDG_DATA_HOME/velmora, else ~/.local/share/velmora.
-std::filesystem::path dataDirectory(const std::filesystem::path& fromCommandLine);
+// `fromCommandLine`, else $<dataDirVariable>, else $XDG_DATA_HOME/<productName>, else
+// ~/.local/share/<productName>, else <productName>-data in the working folder.
+std::filesystem::path dataDirectory(const std::filesystem::path& fromCommandLine,
+                                    std::string_view productName,
+                                    const std::string& dataDirVariable);
 
 class PreferenceStore;
 

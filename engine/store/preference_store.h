@@ -65,7 +65,7 @@ class PreferenceStore : public EngineSystem {
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   // Reads allocate nothing. A key that is absent, or holds another type, reads as `def`.
-  // Inline: they run every frame for the control layout and the coin labels.
+  // Inline: callers read the same few keys every frame.
   int getInt(std::string_view key, int def = 0) const { return get<std::int32_t>(key, def); }
   float getFloat(std::string_view key, float def = 0.0f) const { return get<float>(key, def); }
   // The view points into the stored string (or is `def`); it stays valid until this key is next

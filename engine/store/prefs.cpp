@@ -1,4 +1,5 @@
-// The Prefs facade: forwards to PreferenceStore::current().
+// The Prefs facade (typed keys) and PrefsByName (the automation's names): both forward to
+// PreferenceStore::current().
 #include "engine/store/prefs.h"
 
 #include <string>
@@ -29,15 +30,15 @@ PreferenceStore* storeForWrite(std::string_view op, std::string_view key = {}) {
 
 }  // namespace
 
-void Prefs::setInt(std::string_view key, int value) {
+void PrefsByName::setInt(std::string_view key, int value) {
   if (PreferenceStore* store = storeForWrite("setInt", key)) store->setInt(key, value);
 }
 
-void Prefs::setFloat(std::string_view key, float value) {
+void PrefsByName::setFloat(std::string_view key, float value) {
   if (PreferenceStore* store = storeForWrite("setFloat", key)) store->setFloat(key, value);
 }
 
-void Prefs::setString(std::string_view key, std::string_view value) {
+void PrefsByName::setString(std::string_view key, std::string_view value) {
   if (PreferenceStore* store = storeForWrite("setString", key)) store->setString(key, value);
 }
 

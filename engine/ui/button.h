@@ -1,6 +1,6 @@
 // A push button: a click (press and release over it) calls onClick while it is interactable and
 // active. Scene builders bind handlers by name, with an argument where the handler takes one
-// (a level number, a price): `button.onClick.bind(screen, "btnSelectLevel", 5)`.
+// (an index, an amount): `button.onClick.bind(screen, "btnSelect", 5)`.
 #pragma once
 
 #include "engine/core/event.h"
@@ -14,7 +14,6 @@ class Button final : public Selectable, public IPointerClickHandler {
   Event onClick;
 
   void onPointerClick(const PointerEventData& data) override;
-  void remapRefs(const RefRemap& remap) override { onClick.remapRefs(remap); }
 };
 
 }  // namespace engine

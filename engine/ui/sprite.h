@@ -1,5 +1,5 @@
 // A named picture: either a name the renderer resolves (a built-in icon) or RGBA pixels made at
-// run time (a level cover with its number). Copies share the pixels, so a sprite is cheap to pass
+// run time (a cover picture with its number). Copies share the pixels, so a sprite is cheap to pass
 // around and to keep in many images; two sprites are equal when they are the same picture.
 #pragma once
 

@@ -271,11 +271,11 @@ void Ads::Hide_Admob_Native_Banner() {
 // Remove-ads flag and store pages
 
 bool Ads::AdsRemoved() const {
-  return engine::Prefs::getInt(game::kRemoveAds, game::absentInt(game::kRemoveAds)) == 1;
+  return engine::Prefs::get(game::kRemoveAds) == 1;
 }
 
 void Ads::RemoveAds() {
-  engine::Prefs::setInt(game::kRemoveAds, 1);
+  engine::Prefs::set(game::kRemoveAds, 1);
   // Flushed now: the flag is a purchase and must survive a crash straight after.
   engine::Prefs::save();
   Hide_FB_Banner();

@@ -34,12 +34,12 @@ void ControlDrag::onDrag(const engine::PointerEventData&) {
     warnedNoObject_ = true;
     return;
   }
-  engine::Prefs::setString(keys().flag, kCustomizedFlag);
+  engine::Prefs::set(keys().flag, kCustomizedFlag);
   const glm::vec3 p = stored->transform().position();
   ButtonPosition = {p.x, p.y, p.z};
-  engine::Prefs::setFloat(keys().x, ButtonPosition[0]);
-  engine::Prefs::setFloat(keys().y, ButtonPosition[1]);
-  engine::Prefs::setFloat(keys().z, ButtonPosition[2]);
+  engine::Prefs::set(keys().x, ButtonPosition[0]);
+  engine::Prefs::set(keys().y, ButtonPosition[1]);
+  engine::Prefs::set(keys().z, ButtonPosition[2]);
 }
 
 }  // namespace game

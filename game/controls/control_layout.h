@@ -23,7 +23,6 @@ class ControlLayout : public engine::Component {
   engine::Ref<engine::GameObject>& target() { return object_; }
   const engine::Ref<engine::GameObject>& target() const { return object_; }
 
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(object_); }
 
  protected:
   explicit ControlLayout(const ControlKeys& keys) : keys_(&keys) {}

@@ -13,20 +13,20 @@ void DeductionMoney::methods(engine::MethodTable<DeductionMoney>& t) {
 void DeductionMoney::update() {
   const engine::GameObject* panel = GunPanel.get();
   isGunPanel = panel && panel->activeInHierarchy();
-  if (engine::Prefs::getInt(kScore, 0) <= 0) engine::Prefs::setInt(kScore, 0);
+  if (engine::Prefs::get(kScore) <= 0) engine::Prefs::set(kScore, 0);
 }
 
 void DeductionMoney::DeductCoin(int value) {
-  coin = engine::Prefs::getInt(kScore, 0);
+  coin = engine::Prefs::get(kScore);
   // The price names the weapon; an amount that is no weapon's price buys nothing. The shop does
   // not ask whether the weapon is owned already: an owned weapon's buy button is hidden instead.
   const WeaponInfo* weapon = isGunPanel ? weaponForPrice(value) : nullptr;
-  if (weapon && engine::Prefs::getInt(kScore, 0) >= value) {
+  if (weapon && engine::Prefs::get(kScore) >= value) {
     coin -= value;
-    engine::Prefs::setInt(weapon->key, 1);
+    engine::Prefs::set(weapon->key, 1);
   }
   // Also when nothing was bought: the balance read above goes back unchanged.
-  engine::Prefs::setInt(kScore, coin);
+  engine::Prefs::set(kScore, coin);
 }
 
 }  // namespace game

@@ -107,7 +107,7 @@ void MainMenuUI::start() {
 }
 
 void MainMenuUI::lateUpdate() {
-  myscore = engine::Prefs::getInt(kScore, 0);
+  myscore = engine::Prefs::get(kScore);
   // Formatted into a local buffer: both labels are set every frame and must not allocate.
   char buf[16];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, myscore);
@@ -120,7 +120,7 @@ void MainMenuUI::lateUpdate() {
 void MainMenuUI::refreshOwnedWeapons() {
   for (WeaponId id : kMarkerOrder) {
     // Only an owned weapon changes anything; the others stay as the scene has them.
-    if (engine::Prefs::getInt(weaponInfo(id).key) != 1) continue;
+    if (engine::Prefs::get(weaponInfo(id).key) != 1) continue;
     show(this->*fieldsOf(id).buy, false);
     show(this->*fieldsOf(id).owned, true);
   }

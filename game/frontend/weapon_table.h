@@ -21,7 +21,7 @@ struct WeaponInfo {
   std::string_view field;      // stem of the menu's object names ("Mp5": Mp5Buy, Mp5Equiped)
   std::string_view infoPanel;  // the info panel's object name (the sniper's is spelt Infor)
   std::string_view title;      // what the info panel calls it
-  std::string_view key;        // ownership key; empty for the pistol
+  Key<int> key;                // ownership key; nameless for the pistol
   int price;                   // coins; 0 for the pistol, which is not for sale
   float damage;                // hit points per shot
   float fireRate;              // shots per second
@@ -34,6 +34,9 @@ struct WeaponInfo {
     int pellets;            // rays per shot; the damage above is shared among them
     bool automatic;         // fires on while the trigger is held, else once per press
   } handling;
+
+  // Sold in the shop and owned under `key`; false for the pistol.
+  constexpr bool forSale() const { return !key.name.empty(); }
 };
 
 inline constexpr std::array<WeaponInfo, 6> kWeapons{{
@@ -107,7 +110,7 @@ constexpr const WeaponInfo& weaponInfo(WeaponId id) {
 // weapon.
 constexpr const WeaponInfo* weaponForPrice(int price) {
   for (const WeaponInfo& w : kWeapons)
-    if (!w.key.empty() && w.price == price) return &w;
+    if (w.forSale() && w.price == price) return &w;
   return nullptr;
 }
 
@@ -117,15 +120,15 @@ constexpr bool weaponTableIsSound() {
   for (std::size_t i = 0; i < kWeapons.size(); ++i) {
     const WeaponInfo& w = kWeapons[i];
     if (static_cast<std::size_t>(w.id) != i) return false;
-    if (w.key.empty() != (w.price == 0)) return false;  // for sale exactly when it has a key
+    if (w.forSale() == (w.price == 0)) return false;  // for sale exactly when it has a key
     if (w.handling.pellets < 1 || !(w.handling.reloadSeconds > 0.0f)) return false;
-    if (w.key.empty()) continue;
+    if (!w.forSale()) continue;
     ++forSale;
     bool known = false;
-    for (std::string_view k : kWeaponKeys) known = known || k == w.key;
+    for (const Key<int>& k : kWeaponKeys) known = known || k.name == w.key.name;
     if (!known) return false;
     for (std::size_t j = i + 1; j < kWeapons.size(); ++j)
-      if (kWeapons[j].price == w.price || kWeapons[j].key == w.key) return false;
+      if (kWeapons[j].price == w.price || kWeapons[j].key.name == w.key.name) return false;
   }
   return forSale == kWeaponKeys.size();
 }
@@ -136,7 +139,8 @@ static_assert(kWeapons.size() == static_cast<std::size_t>(WeaponId::Sniper) + 1,
 static_assert(detail::weaponTableIsSound(),
               "rows out of WeaponId order, a price or ownership key shared or missing, or a "
               "weapon without pellets or reload time");
-static_assert(weaponInfo(WeaponId::M416).key == kM146, "the M416 is owned under \"M146\"");
+static_assert(weaponInfo(WeaponId::M416).key.name == kM146.name,
+              "the M416 is owned under \"M146\"");
 static_assert(weaponForPrice(3000) == &weaponInfo(WeaponId::Sniper));
 
 }  // namespace game

@@ -18,9 +18,4 @@ void BombPickup::lateUpdate() {
     transform().setPosition(c->transform().position() + carryOffset);
 }
 
-void BombPickup::remapRefs(const engine::RefRemap& remap) {
-  remap.remap(plantingZone);
-  remap.remap(carrier_);
-}
-
 }  // namespace game

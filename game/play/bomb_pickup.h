@@ -25,7 +25,6 @@ class BombPickup : public engine::Component {
   void onTriggerEnter(engine::Collider& other) override;
   // Follows the carrier after everything has moved this frame.
   void lateUpdate() override;
-  void remapRefs(const engine::RefRemap& remap) override;
 
  private:
   engine::Ref<engine::GameObject> carrier_;

@@ -17,7 +17,7 @@ static_assert(std::tuple_size_v<decltype(CheckGunPurchased::kSlots)> == kWeaponK
 
 void CheckGunPurchased::update() {
   for (const Slot& s : kSlots) {
-    if (engine::Prefs::getInt(weaponInfo(s.weapon).key) != 1) continue;
+    if (engine::Prefs::get(weaponInfo(s.weapon).key) != 1) continue;
     engine::GameObject* object = (this->*s.field).get();
     if (!object) continue;
     if (auto* weapon = object->getComponent<shooter::Weapon>()) weapon->haveWeapon = true;

@@ -24,12 +24,12 @@ void EnemyDamage::methods(engine::MethodTable<EnemyDamage>& t) {
 }
 
 void EnemyDamage::start() {
-  score = engine::Prefs::getInt(kScore);
+  score = engine::Prefs::get(kScore);
   showNumber(textScore, score);
 }
 
 void EnemyDamage::afterUpdate() {
-  score = engine::Prefs::getInt(kScore);
+  score = engine::Prefs::get(kScore);
   showNumber(textScore, score);
   // Written so that not-a-number counts as alive, like any positive value.
   if (!(hitPoints <= 0.0f)) return;
@@ -57,22 +57,13 @@ void EnemyDamage::Coinsadd() {
   currentscore = engine::Random::range(kCoinRewardMin, kCoinRewardMax);
   score = addCoins(score, currentscore);
   showNumber(textScore, score);
-  engine::Prefs::setInt(kScore, score);
+  engine::Prefs::set(kScore, score);
   currentscore = 0;
   if (engine::GameObject* self = Enemy.get())
     if (auto* damage = self->getComponent<shooter::EnemyHealth>()) damage->setEnabled(false);
   // Also this component, whatever `Enemy` names: a hook left on would pay the same death again
   // in the next frame.
   setEnabled(false);
-}
-
-void EnemyDamage::remapRefs(const engine::RefRemap& remap) {
-  shooter::EnemyHealth::remapRefs(remap);
-  remap.remap(Enemy);
-  for (auto& o : scoreobjects) remap.remap(o);
-  remap.remap(textScore);
-  remap.remap(fXSmoke);
-  remap.remap(PickupGun);
 }
 
 }  // namespace game

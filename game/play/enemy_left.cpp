@@ -51,8 +51,4 @@ void EnemyLeft::update() {
   }
 }
 
-void EnemyLeft::remapRefs(const engine::RefRemap& remap) {
-  remap.remap(finalEnemyShowText);
-}
-
 }  // namespace game

@@ -31,7 +31,6 @@ class EnemyLeft : public engine::Component {
   void awake() override;
   void start() override;
   void update() override;
-  void remapRefs(const engine::RefRemap& remap) override;
 
  private:
   std::vector<engine::GameObject*> found_;  // scratch for the tag query, reused every frame

@@ -14,7 +14,6 @@ class ObjectiveTrigger : public engine::Component {
   engine::Event onReached;
 
   void onTriggerEnter(engine::Collider& other) override;
-  void remapRefs(const engine::RefRemap& remap) override { onReached.remapRefs(remap); }
 };
 
 }  // namespace game

@@ -14,7 +14,6 @@ class PickupScore : public engine::Component {
   engine::Event onTaken;
 
   void onTriggerEnter(engine::Collider& other) override;
-  void remapRefs(const engine::RefRemap& remap) override { onTaken.remapRefs(remap); }
 
   bool taken() const { return taken_; }
 

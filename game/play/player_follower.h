@@ -37,10 +37,6 @@ class PlayerFollower : public engine::Component {
   void start() override;
   void fixedUpdate() override;
 
-  void remapRefs(const engine::RefRemap& remap) override {
-    remap.remap(controller);
-    remap.remap(targetPlayer);
-  }
 
  private:
   void playClip(const Clip& clip, engine::WrapMode mode);

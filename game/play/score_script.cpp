@@ -30,7 +30,7 @@ void ScoreScript::methods(engine::MethodTable<ScoreScript>& t) {
 
 void ScoreScript::start() {
   instance = this;
-  score = engine::Prefs::getInt(kScore);
+  score = engine::Prefs::get(kScore);
 }
 
 void ScoreScript::NewRandomObject() {
@@ -40,13 +40,9 @@ void ScoreScript::NewRandomObject() {
 
 void ScoreScript::Coinsadd() {
   currentscore = engine::Random::range(kCoinRewardMin, kCoinRewardMax);
-  score = addCoins(engine::Prefs::getInt(kScore), currentscore);
-  engine::Prefs::setInt(kScore, score);
+  score = addCoins(engine::Prefs::get(kScore), currentscore);
+  engine::Prefs::set(kScore, score);
   currentscore = 0;
-}
-
-void ScoreScript::remapRefs(const engine::RefRemap& remap) {
-  for (auto& o : scoreobjects) remap.remap(o);
 }
 
 }  // namespace game

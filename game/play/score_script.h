@@ -29,7 +29,6 @@ class ScoreScript : public engine::Component {
   // Pays one pickup: adds 100 to 199 coins to the balance read from the store at this moment.
   void Coinsadd();
 
-  void remapRefs(const engine::RefRemap& remap) override;
 };
 
 // The show step of NewRandomObject, shared with the enemies' death hook: hides the object at

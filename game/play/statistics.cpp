@@ -36,7 +36,7 @@ void Statistics::start() {
 }
 
 void Statistics::CoinScore() {
-  myscore = engine::Prefs::getInt(kScore);
+  myscore = engine::Prefs::get(kScore);
   showAll(scores, scores1, scores2, myscore);
   showNumber(textScore, myscore);
 }
@@ -56,13 +56,6 @@ void Statistics::killingEnemies() {
   Leveladd();
   CoinScore();
   showAll(KilledEnemies, KilledEnemies1, KilledEnemies2, KillEnemyCount);
-}
-
-void Statistics::remapRefs(const engine::RefRemap& remap) {
-  for (auto* ref :
-       {&scores, &scores1, &scores2, &textScore, &KilledEnemies, &KilledEnemies1, &KilledEnemies2,
-        &LevelScore, &LevelScore1, &LevelScore2, &TimeLeft, &TimeLeft1, &TimeLeft2})
-    remap.remap(*ref);
 }
 
 }  // namespace game

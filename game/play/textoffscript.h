@@ -26,7 +26,6 @@ class textoffscript : public engine::Component {
   void start() override;
   engine::Routine txtoff();
 
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(txt); }
 };
 
 }  // namespace game

@@ -23,7 +23,6 @@ class Timers : public engine::Component {
   // Forever: one second of game time, then one second less.
   engine::Routine LooseTime();
 
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(Timess); }
 };
 
 }  // namespace game

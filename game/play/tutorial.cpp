@@ -84,8 +84,4 @@ void Tutorial::showTip(int index, bool visible) {
     tip->setActive(visible);
 }
 
-void Tutorial::remapRefs(const engine::RefRemap& remap) {
-  for (auto& tip : tutorials) remap.remap(tip);
-}
-
 }  // namespace game

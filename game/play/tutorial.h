@@ -43,7 +43,6 @@ class Tutorial : public engine::Component {
   // they end.
   engine::Routine WaitNextMessage(int t);
 
-  void remapRefs(const engine::RefRemap& remap) override;
 
  private:
   void step(int k);

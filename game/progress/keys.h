@@ -1,15 +1,97 @@
-// Every key the game keeps in the preference store, declared once: name, type, the value read when
-// it is absent, and what it means. Code uses these constants, never a key written out again.
+// Every key the game keeps in the preference store, declared once as a typed key: stored name,
+// type, the value read while it is absent, and what it means. Code reads and writes through these
+// (engine::Prefs::get(kScore), Prefs::set(kScore, 10)), never through a name written out again,
+// so a read of the wrong type does not compile. Adding a key is one line in VM_SCALAR_KEYS; the
+// control layout's keys are a typed family of their own (kControlKeys). The stored names are the
+// rows of existing saves: never rename one.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <variant>
 
+#include "engine/store/prefs.h"
+
 namespace game {
 
+template <class T>
+using Key = engine::PrefKey<T>;
+
+// X(type, constant, stored name, absent value, meaning). Progress keys come first, in the load and
+// save order of Preferences.
+#define VM_SCALAR_KEYS(X)                                                                        \
+  /* ---- progress: read and written through Preferences ---- */                                 \
+  X(int, kLevel, "level", 1, "Number of the level chosen for play, 1-based.")                    \
+  X(int, kLevelUnlock, "levelUnlock", 1,                                                         \
+    "Highest unlocked level; levels 1 to this value are playable.")                              \
+  X(int, kScore, "score", 0, "The coin balance.")                                                \
+  X(int, kRateUs, "rateUs", 1, "Count of main-menu starts: 1 on a fresh install.")               \
+  X(int, kControl, "control", 1, "Kept only by Preferences.")                                    \
+  X(int, kSwordSelected, "swordSelected", 1, "Kept only by Preferences.")                        \
+  X(int, kSword1Unlock, "sword1Unlock", 0, "Kept only by Preferences.")                          \
+  X(int, kSword2Unlock, "sword2Unlock", 0, "Kept only by Preferences.")                          \
+  /* ---- weapons bought in the shop (1 = bought) and the ad switch (1 = ads removed) ---- */    \
+  X(int, kMp5, "Mp5", 0, "1: the Mp5 has been bought; any other value: not bought.")             \
+  X(int, kSniper, "Sniper", 0,                                                                   \
+    "1: the sniper rifle has been bought; any other value: not bought.")                         \
+  X(int, kAk47, "Ak47", 0, "1: the Ak47 has been bought; any other value: not bought.")          \
+  X(int, kShotGun, "ShotGun", 0, "1: the shotgun has been bought; any other value: not bought.") \
+  /* the weapon the shop and play code call M416 is stored as "M146" */                          \
+  X(int, kM146, "M146", 0, "1: the M416 has been bought; any other value: not bought.")          \
+  X(int, kRemoveAds, "removeAds", 0, "1: ads are removed; any other value: ads are shown.")      \
+  /* ---- settings ---- */                                                                       \
+  X(float, kLookSensitivity, "lookSensitivity", 1.0f,                                            \
+    "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")
+
+#define VM_DECLARE_KEY(type, constant, name, absent, meaning) \
+  inline constexpr Key<type> constant{name, absent, meaning};
+VM_SCALAR_KEYS(VM_DECLARE_KEY)
+#undef VM_DECLARE_KEY
+
+inline constexpr std::array<Key<int>, 5> kWeaponKeys{kMp5, kSniper, kAk47, kShotGun, kM146};
+
+// ---- control layout: per movable touch control, a flag and its dragged position ---------------
+struct ControlKeys {
+  std::string_view control;  // the stem of its classes: Fire for Fire_Drag and Fire_Drop
+  Key<std::string> flag;     // kCustomizedFlag once dragged
+  Key<float> x, y, z;        // the position the last drag left
+};
+
+namespace detail {
+constexpr ControlKeys controlKeys(std::string_view control, std::string_view flag,
+                                  std::string_view x, std::string_view y, std::string_view z) {
+  return {control,
+          {flag,
+           {},
+           "\"true\" once the player has dragged this control; anything else: never dragged."},
+          {x, 0.0f, "X of this control's position after the last drag."},
+          {y, 0.0f, "Y of this control's position after the last drag."},
+          {z, 0.0f, "Z of this control's position after the last drag."}};
+}
+}  // namespace detail
+
+// Index N-1 holds control N of the layout editor.
+inline constexpr std::array<ControlKeys, 11> kControlKeys{{
+    detail::controlKeys("Fire", "Customized1", "FireX", "FireY", "FireZ"),
+    detail::controlKeys("Zoom", "Customized2", "ZoomX", "ZoomY", "ZoomZ"),
+    detail::controlKeys("GunChange", "Customized3", "GunChangeX", "GunChangeY", "GunChangeZ"),
+    detail::controlKeys("GunPickup", "Customized4", "GunPickupX", "GunPickupY", "GunPickupZ"),
+    detail::controlKeys("GunDrop", "Customized5", "GunDropX", "GunDropY", "GunDropZ"),
+    detail::controlKeys("Jump", "Customized6", "JumpX", "JumpY", "JumpZ"),
+    detail::controlKeys("Movement", "Customized7", "MovementX", "MovementY", "MovementZ"),
+    detail::controlKeys("Reload", "Customized8", "ReloadX", "ReloadY", "ReloadZ"),
+    detail::controlKeys("Run", "Customized9", "RunX", "RunY", "RunZ"),
+    detail::controlKeys("Crouch", "Customized10", "CrouchX", "CrouchY", "CrouchZ"),
+    detail::controlKeys("Gernade", "Customized11", "GernadeX", "GernadeY", "GernadeZ"),
+}};
+
+// The one flag value that means "customised"; readers compare exactly ("True" is not it).
+inline constexpr std::string_view kCustomizedFlag = "true";
+
+// ---- the schema: every key as one list, for checks and for tools that list keys --------------
 enum class KeyType : std::uint8_t { Int, Float, String };
 
 struct KeyInfo {
@@ -20,89 +102,33 @@ struct KeyInfo {
   std::string_view meaning;
 };
 
-// ---- progress: read and written through Preferences, in its load and save order ----------------
-inline constexpr std::string_view kLevel = "level";
-inline constexpr std::string_view kLevelUnlock = "levelUnlock";
-inline constexpr std::string_view kScore = "score";
-inline constexpr std::string_view kRateUs = "rateUs";
-inline constexpr std::string_view kControl = "control";
-inline constexpr std::string_view kSwordSelected = "swordSelected";
-inline constexpr std::string_view kSword1Unlock = "sword1Unlock";
-inline constexpr std::string_view kSword2Unlock = "sword2Unlock";
+constexpr KeyInfo keyInfo(const Key<int>& k) {
+  return {k.name, KeyType::Int, k.absent, k.meaning};
+}
+constexpr KeyInfo keyInfo(const Key<float>& k) {
+  return {k.name, KeyType::Float, k.absent, k.meaning};
+}
+constexpr KeyInfo keyInfo(const Key<std::string>& k) {
+  return {k.name, KeyType::String, k.absent, k.meaning};
+}
 
-// ---- weapons bought in the shop (1 = bought) and the ad switch (1 = ads removed) ---------------
-inline constexpr std::string_view kMp5 = "Mp5";
-inline constexpr std::string_view kSniper = "Sniper";
-inline constexpr std::string_view kAk47 = "Ak47";
-inline constexpr std::string_view kShotGun = "ShotGun";
-inline constexpr std::string_view kM146 = "M146";  // the weapon the shop and play code call M416
-inline constexpr std::string_view kRemoveAds = "removeAds";
-
-inline constexpr std::array<std::string_view, 5> kWeaponKeys{kMp5, kSniper, kAk47, kShotGun, kM146};
-
-// ---- settings ----------------------------------------------------------------------------------
-// The look-sensitivity setting of both settings panels: a factor on how far a swipe or the mouse
-// turns the view.
-inline constexpr std::string_view kLookSensitivity = "lookSensitivity";
-inline constexpr float kDefaultLookSensitivity = 1.0f;
-
-// ---- control layout: per movable touch control, a flag and its dragged position ---------------
-struct ControlKeys {
-  std::string_view control;  // the stem of its classes: Fire for Fire_Drag and Fire_Drop
-  std::string_view flag;     // string, kCustomizedFlag once dragged
-  std::string_view x, y, z;  // floats, the position the last drag left
-};
-
-// Index N-1 holds control N of the layout editor.
-inline constexpr std::array<ControlKeys, 11> kControlKeys{{
-    {"Fire", "Customized1", "FireX", "FireY", "FireZ"},
-    {"Zoom", "Customized2", "ZoomX", "ZoomY", "ZoomZ"},
-    {"GunChange", "Customized3", "GunChangeX", "GunChangeY", "GunChangeZ"},
-    {"GunPickup", "Customized4", "GunPickupX", "GunPickupY", "GunPickupZ"},
-    {"GunDrop", "Customized5", "GunDropX", "GunDropY", "GunDropZ"},
-    {"Jump", "Customized6", "JumpX", "JumpY", "JumpZ"},
-    {"Movement", "Customized7", "MovementX", "MovementY", "MovementZ"},
-    {"Reload", "Customized8", "ReloadX", "ReloadY", "ReloadZ"},
-    {"Run", "Customized9", "RunX", "RunY", "RunZ"},
-    {"Crouch", "Customized10", "CrouchX", "CrouchY", "CrouchZ"},
-    {"Gernade", "Customized11", "GernadeX", "GernadeY", "GernadeZ"},
-}};
-
-// The one flag value that means "customised"; readers compare exactly ("True" is not it).
-inline constexpr std::string_view kCustomizedFlag = "true";
-
-// ---- the schema --------------------------------------------------------------------------------
 namespace detail {
 
-inline constexpr std::array<KeyInfo, 15> kScalarKeys{{
-    {kLevel, KeyType::Int, 1, "Number of the level chosen for play, 1-based."},
-    {kLevelUnlock, KeyType::Int, 1, "Highest unlocked level; levels 1 to this value are playable."},
-    {kScore, KeyType::Int, 0, "The coin balance."},
-    {kRateUs, KeyType::Int, 1, "Count of main-menu starts: 1 on a fresh install."},
-    {kControl, KeyType::Int, 1, "Kept only by Preferences."},
-    {kSwordSelected, KeyType::Int, 1, "Kept only by Preferences."},
-    {kSword1Unlock, KeyType::Int, 0, "Kept only by Preferences."},
-    {kSword2Unlock, KeyType::Int, 0, "Kept only by Preferences."},
-    {kMp5, KeyType::Int, 0, "1: the Mp5 has been bought; any other value: not bought."},
-    {kSniper, KeyType::Int, 0, "1: the sniper rifle has been bought; any other value: not bought."},
-    {kAk47, KeyType::Int, 0, "1: the Ak47 has been bought; any other value: not bought."},
-    {kShotGun, KeyType::Int, 0, "1: the shotgun has been bought; any other value: not bought."},
-    {kM146, KeyType::Int, 0, "1: the M416 has been bought; any other value: not bought."},
-    {kRemoveAds, KeyType::Int, 0, "1: ads are removed; any other value: ads are shown."},
-    {kLookSensitivity, KeyType::Float, kDefaultLookSensitivity,
-     "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1)."},
-}};
+#define VM_KEY_INFO(type, constant, name, absent, meaning) keyInfo(constant),
+inline constexpr KeyInfo kScalarKeys[] = {VM_SCALAR_KEYS(VM_KEY_INFO)};
+#undef VM_KEY_INFO
 
-constexpr std::array<KeyInfo, kScalarKeys.size() + 4 * kControlKeys.size()> buildSchema() {
-  std::array<KeyInfo, kScalarKeys.size() + 4 * kControlKeys.size()> out{};
+inline constexpr std::size_t kSchemaSize = std::size(kScalarKeys) + 4 * kControlKeys.size();
+
+constexpr std::array<KeyInfo, kSchemaSize> buildSchema() {
+  std::array<KeyInfo, kSchemaSize> out{};
   std::size_t n = 0;
   for (const KeyInfo& k : kScalarKeys) out[n++] = k;
   for (const ControlKeys& c : kControlKeys) {
-    out[n++] = {c.flag, KeyType::String, std::string_view{},
-                "\"true\" once the player has dragged this control; anything else: never dragged."};
-    out[n++] = {c.x, KeyType::Float, 0.0f, "X of this control's position after the last drag."};
-    out[n++] = {c.y, KeyType::Float, 0.0f, "Y of this control's position after the last drag."};
-    out[n++] = {c.z, KeyType::Float, 0.0f, "Z of this control's position after the last drag."};
+    out[n++] = keyInfo(c.flag);
+    out[n++] = keyInfo(c.x);
+    out[n++] = keyInfo(c.y);
+    out[n++] = keyInfo(c.z);
   }
   return out;
 }
@@ -119,17 +145,11 @@ constexpr const KeyInfo* findKey(std::string_view name) {
   return nullptr;
 }
 
-// The absent value of an integer key of the schema (compile-time use: fails for anything else).
-constexpr int absentInt(std::string_view name) {
-  return std::get<int>(findKey(name)->absent);
-}
-
 namespace detail {
 constexpr bool schemaIsSound() {
   for (std::size_t i = 0; i < kKeySchema.size(); ++i) {
     const KeyInfo& k = kKeySchema[i];
     if (k.name.empty() || k.meaning.empty()) return false;
-    if (static_cast<std::size_t>(k.type) != k.absent.index()) return false;
     for (std::size_t j = i + 1; j < kKeySchema.size(); ++j)
       if (kKeySchema[j].name == k.name) return false;  // keys are case-sensitive
   }
@@ -138,9 +158,6 @@ constexpr bool schemaIsSound() {
 }  // namespace detail
 
 static_assert(kControlKeys.size() == 11, "one entry per movable touch control");
-static_assert(kKeySchema.size() == 15 + 44,
-              "8 progress, 5 weapon, 1 ad, 1 setting and 44 layout keys");
-static_assert(detail::schemaIsSound(),
-              "a key is declared twice, or its absent value's type differs");
+static_assert(detail::schemaIsSound(), "a key is declared twice, or without a name or meaning");
 
 }  // namespace game

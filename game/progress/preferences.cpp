@@ -1,4 +1,4 @@
-// Preferences: one table of field, key and absent value drives Load() and Save().
+// Preferences: one table of field and typed key drives Load() and Save().
 #include "game/progress/preferences.h"
 
 #include "engine/store/prefs.h"
@@ -6,14 +6,14 @@
 namespace game {
 
 const std::array<Preferences::Field, 8> Preferences::kFields{{
-    {&Preferences::_level, kLevel, absentInt(kLevel)},
-    {&Preferences::_levelUnlock, kLevelUnlock, absentInt(kLevelUnlock)},
-    {&Preferences::_score, kScore, absentInt(kScore)},
-    {&Preferences::_rateUs, kRateUs, absentInt(kRateUs)},
-    {&Preferences::_control, kControl, absentInt(kControl)},
-    {&Preferences::_SwordSelected, kSwordSelected, absentInt(kSwordSelected)},
-    {&Preferences::_Sword1Unlock, kSword1Unlock, absentInt(kSword1Unlock)},
-    {&Preferences::_Sword2Unlock, kSword2Unlock, absentInt(kSword2Unlock)},
+    {&Preferences::_level, &kLevel},
+    {&Preferences::_levelUnlock, &kLevelUnlock},
+    {&Preferences::_score, &kScore},
+    {&Preferences::_rateUs, &kRateUs},
+    {&Preferences::_control, &kControl},
+    {&Preferences::_SwordSelected, &kSwordSelected},
+    {&Preferences::_Sword1Unlock, &kSword1Unlock},
+    {&Preferences::_Sword2Unlock, &kSword2Unlock},
 }};
 
 std::optional<Preferences> Preferences::_instance;
@@ -29,11 +29,11 @@ Preferences& Preferences::Instance() {
 }
 
 void Preferences::Load() {
-  for (const Field& f : kFields) this->*f.member = engine::Prefs::getInt(f.key, f.absent);
+  for (const Field& f : kFields) this->*f.member = engine::Prefs::get(*f.key);
 }
 
 void Preferences::Save() {
-  for (const Field& f : kFields) engine::Prefs::setInt(f.key, this->*f.member);
+  for (const Field& f : kFields) engine::Prefs::set(*f.key, this->*f.member);
   engine::Prefs::save();
 }
 

@@ -44,20 +44,19 @@ class Preferences {
   Preferences();
 
   // Before loading each field holds the value its key reads as when absent.
-  int _level = absentInt(kLevel);
-  int _levelUnlock = absentInt(kLevelUnlock);
-  int _score = absentInt(kScore);
-  int _rateUs = absentInt(kRateUs);
-  int _control = absentInt(kControl);
-  int _SwordSelected = absentInt(kSwordSelected);
-  int _Sword1Unlock = absentInt(kSword1Unlock);
-  int _Sword2Unlock = absentInt(kSword2Unlock);
+  int _level = kLevel.absent;
+  int _levelUnlock = kLevelUnlock.absent;
+  int _score = kScore.absent;
+  int _rateUs = kRateUs.absent;
+  int _control = kControl.absent;
+  int _SwordSelected = kSwordSelected.absent;
+  int _Sword1Unlock = kSword1Unlock.absent;
+  int _Sword2Unlock = kSword2Unlock.absent;
 
   // One row per field in load and save order: the table Load() and Save() walk.
   struct Field {
     int Preferences::*member;
-    std::string_view key;
-    int absent;
+    const Key<int>* key;
   };
   static const std::array<Field, 8> kFields;
 

@@ -9,7 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/runtime/kit_systems.h"
 #include "kits/adsim/admob/reward_based_video_ad.h"
 #include "kits/adsim/orrin/orrin_network.h"
 #include "kits/adsim/sdk_error.h"
@@ -246,24 +245,6 @@ void AdSimSystem::onShutdown(engine::Engine&) {
   timers_.clear();
   overlay_.reset();
   holding_ = false;
-}
-
-namespace {
-Config& defaults() {
-  static Config c;
-  return c;
-}
-void installDefault(engine::Engine& engine) {
-  installAdSim(engine, defaults());
-}
-[[maybe_unused]] const bool kRegistered = engine::registerKitSystem("adsim", &installDefault);
-}  // namespace
-
-void setDefaultConfig(Config config) {
-  defaults() = std::move(config);
-}
-const Config& defaultConfig() {
-  return defaults();
 }
 
 AdSimSystem& installAdSim(engine::Engine& engine, Config config) {

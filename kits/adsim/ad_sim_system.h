@@ -154,9 +154,5 @@ class AdSimSystem : public engine::EngineSystem {
 // Adds the simulation to the engine (or gives an installed one this configuration).
 // Out-of-range settings are clamped, with a warning.
 AdSimSystem& installAdSim(engine::Engine& engine, Config config);
-// Every Runtime installs the simulation with this configuration (among the kit systems); the app
-// sets it from --ad-fill, --ad-latency, --ad-length and --seed before it builds the Runtime.
-void setDefaultConfig(Config config);
-const Config& defaultConfig();
 
 }  // namespace adsim

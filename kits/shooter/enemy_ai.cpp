@@ -293,10 +293,4 @@ void EnemyAI::die(double now) {
   if (engine::GameObject* f = muzzleFlash.get()) f->setActive(false);
 }
 
-void EnemyAI::remapRefs(const engine::RefRemap& remap) {
-  remap.remap(target);
-  remap.remap(grid);
-  remap.remap(muzzleFlash);
-}
-
 }  // namespace shooter

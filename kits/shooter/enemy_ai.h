@@ -87,7 +87,6 @@ class EnemyAI : public engine::Component {
   void onEnable() override;
   void onDisable() override;
   void update() override;
-  void remapRefs(const engine::RefRemap& remap) override;
 
  private:
   engine::GameObject* currentTarget();

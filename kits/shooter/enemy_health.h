@@ -38,7 +38,6 @@ class EnemyHealth : public engine::Component {
   // Final: a game extends the step through afterUpdate(). A step that switches the component
   // off (or hides its object) ends there.
   void update() final;
-  void remapRefs(const engine::RefRemap& remap) override { onDeath.remapRefs(remap); }
 
  protected:
   // The kit's own per-frame work: raises the death of hit points set to 0 or below directly

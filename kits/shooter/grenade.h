@@ -38,7 +38,6 @@ class Grenade : public engine::Component {
 
   void onEnable() override;
   void update() override;
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(explosion); }
 
  private:
   double explodeAt_ = -1.0;

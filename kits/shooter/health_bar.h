@@ -27,10 +27,6 @@ class HealthBar : public engine::Component {
   static float share(float hitPoints, float maxHitPoints);
 
   void lateUpdate() override;
-  void remapRefs(const engine::RefRemap& remap) override {
-    remap.remap(player);
-    remap.remap(fill);
-  }
 };
 
 }  // namespace shooter

@@ -74,10 +74,6 @@ class PlayerBody : public engine::Component {
   // Final: a game extends the step through beforeUpdate(), not by replacing it. A step that
   // switches the player off (or hides it) ends there.
   void update() final;
-  void remapRefs(const engine::RefRemap& remap) override {
-    onDeath.remapRefs(remap);
-    remap.remap(view);
-  }
 
  protected:
   virtual void beforeUpdate() {}

@@ -145,16 +145,4 @@ void PlayerShooting::drop() {
   left.setActive(true);
 }
 
-void PlayerShooting::remapRefs(const engine::RefRemap& remap) {
-  remap.remap(aim);
-  remap.remap(camera);
-  remap.remap(grenadeTemplate);
-  remap.remap(droppedTemplate);
-  remap.remap(impact);
-  remap.remap(weaponControls);
-  remap.remap(hands);
-  onHit.remapRefs(remap);
-  onKill.remapRefs(remap);
-}
-
 }  // namespace shooter

@@ -79,7 +79,6 @@ class PlayerShooting : public engine::Component {
 
   void start() override;
   void update() override;
-  void remapRefs(const engine::RefRemap& remap) override;
 
  private:
   void applyZoom();

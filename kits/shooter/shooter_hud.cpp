@@ -57,13 +57,4 @@ void ShooterHud::lateUpdate() {
   }
 }
 
-void ShooterHud::remapRefs(const engine::RefRemap& remap) {
-  remap.remap(player);
-  remap.remap(shooting);
-  remap.remap(ammoText);
-  remap.remap(grenadeText);
-  remap.remap(crosshair);
-  remap.remap(damageFlash);
-}
-
 }  // namespace shooter

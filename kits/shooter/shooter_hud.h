@@ -40,7 +40,6 @@ class ShooterHud : public engine::Component {
   static std::string ammoLine(int inMagazine, int magazineSize, bool reloading);
 
   void lateUpdate() override;
-  void remapRefs(const engine::RefRemap& remap) override;
 
  private:
   int shownAmmo_ = -1;

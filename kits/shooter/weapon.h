@@ -83,7 +83,6 @@ class Weapon : public engine::Component {
   void update() override;
   // A weapon put away stops its reload (it starts again when asked) and hides its flash.
   void onDisable() override;
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(muzzleFlash); }
 
  private:
   void finishReloadIfDue(double now);

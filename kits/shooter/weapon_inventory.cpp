@@ -90,8 +90,4 @@ void WeaponInventory::update() {
   }
 }
 
-void WeaponInventory::remapRefs(const engine::RefRemap& remap) {
-  for (auto& w : weapons) remap.remap(w);
-}
-
 }  // namespace shooter

@@ -44,7 +44,6 @@ class WeaponInventory : public engine::Component {
 
   void start() override;
   void update() override;
-  void remapRefs(const engine::RefRemap& remap) override;
 
  private:
   bool selectable(int index) const;

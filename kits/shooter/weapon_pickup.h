@@ -33,7 +33,6 @@ class WeaponPickup : public engine::Component {
   void onTriggerEnter(engine::Collider& other) override;
   void onTriggerExit(engine::Collider& other) override;
   void update() override;
-  void remapRefs(const engine::RefRemap& remap) override { onPickedUp.remapRefs(remap); }
 
  private:
   engine::Ref<WeaponInventory> inReach_;

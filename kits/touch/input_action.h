@@ -21,7 +21,6 @@ class InputAction final : public engine::Component {
 
   void update() override;
   void onDisable() override { axesMoving_ = false; }
-  void remapRefs(const engine::RefRemap& remap) override { onAction.remapRefs(remap); }
 
  private:
   bool axesMoving_ = false;  // some axis was off zero last frame

@@ -21,10 +21,6 @@ std::span<const engine::Ref<Joystick>> Joystick::enabledSticks() {
   return registry();
 }
 
-void Joystick::awake() {
-  ensureInstalled();
-}
-
 void Joystick::onEnable() {
   recentre();
   auto& all = registry();

@@ -42,10 +42,8 @@ class Joystick final : public engine::Component,
   // Enabled sticks in enabling order (TouchAxes reads them).
   static std::span<const engine::Ref<Joystick>> enabledSticks();
 
-  void awake() override;
   void onEnable() override;
   void onDisable() override;
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(knob); }
 
   void onPointerDown(const engine::PointerEventData& data) override;
   void onPointerUp(const engine::PointerEventData& data) override;

@@ -18,10 +18,6 @@ std::span<const engine::Ref<KeyMap>> KeyMap::enabledMaps() {
   return registry();
 }
 
-void KeyMap::awake() {
-  ensureInstalled();
-}
-
 void KeyMap::onEnable() {
   auto& all = registry();
   std::erase_if(all, [](const engine::Ref<KeyMap>& m) { return !m; });

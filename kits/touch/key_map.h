@@ -33,7 +33,6 @@ class KeyMap final : public engine::Component {
   // Enabled maps in enabling order (TouchAxes reads them).
   static std::span<const engine::Ref<KeyMap>> enabledMaps();
 
-  void awake() override;
   void onEnable() override;
   void onDisable() override;
 };

@@ -12,7 +12,7 @@
 namespace touch {
 
 float LookSensitivity::value() const {
-  const float v = storeKey.empty() ? defaultValue : engine::Prefs::getFloat(storeKey, defaultValue);
+  const float v = storeKey ? engine::Prefs::get(*storeKey) : defaultValue;
   if (!std::isfinite(v)) return defaultValue;
   return std::clamp(v, minValue, maxValue);
 }
@@ -22,12 +22,11 @@ void LookSensitivity::set(float v) {
   v = std::clamp(v, minValue, maxValue);
   // Steps stay on the grid they were made on (no 1.0000001 after four steps up and down).
   if (step > 0.0f) v = std::round(v / step) * step;
-  if (!storeKey.empty()) engine::Prefs::setFloat(storeKey, v);
+  if (storeKey) engine::Prefs::set(*storeKey, v);
   apply();
 }
 
 void LookSensitivity::awake() {
-  ensureInstalled();
   apply();
 }
 

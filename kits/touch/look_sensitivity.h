@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/store/prefs.h"
 
 namespace engine {
 class Text;
@@ -17,8 +18,9 @@ namespace touch {
 class LookSensitivity final : public engine::Component {
   VM_COMPONENT(LookSensitivity)
  public:
-  // The store key (the game declares it); empty: nothing is stored.
-  std::string storeKey;
+  // The store key (the game declares it; its absent value is the default); null: nothing is
+  // stored and the value stays at defaultValue.
+  const engine::PrefKey<float>* storeKey = nullptr;
   float defaultValue = 1.0f;
   float step = 0.25f;
   float minValue = 0.25f;
@@ -38,7 +40,6 @@ class LookSensitivity final : public engine::Component {
 
   void awake() override;
   void update() override;
-  void remapRefs(const engine::RefRemap& remap) override { remap.remap(display); }
 
  private:
   void apply();

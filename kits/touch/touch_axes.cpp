@@ -92,16 +92,4 @@ TouchAxes& installTouch(engine::Engine& engine) {
   return engine.addSystem(std::make_unique<TouchAxes>());
 }
 
-void ensureInstalled() {
-  engine::Engine* e = engine::Engine::currentOrNull();
-  if (!e || e->system<TouchAxes>()) return;
-  if (!e->inFrame()) {
-    installTouch(*e);
-    return;
-  }
-  e->mainThreadQueue().post([] {
-    if (engine::Engine* now = engine::Engine::currentOrNull()) installTouch(*now);
-  });
-}
-
 }  // namespace touch

@@ -9,7 +9,7 @@
 //     player's look-sensitivity setting);
 //   each TouchButton's bound name, and keys bound to button names (Space for "Jump"...), by the
 //     system's own bindings and by every enabled KeyMap of the scene.
-// Installed once per engine; the controls install it on their own when they wake.
+// Installed once per engine by the composition root (installTouch); the controls find it there.
 #pragma once
 
 #include <string>
@@ -65,8 +65,5 @@ class TouchAxes final : public engine::EngineSystem {
 
 // Installs the UI event system if missing, then the touch kit's publisher after it; once.
 TouchAxes& installTouch(engine::Engine& engine);
-// For the controls' awake(): installs now outside a frame, or at the next safe point of the frame
-// (the main-thread queue) when called during one, since systems cannot be added mid-pass.
-void ensureInstalled();
 
 }  // namespace touch

@@ -28,10 +28,6 @@ bool TouchButton::releasedThisFrame() const {
   return upFrame_ != 0 && upFrame_ == engine::Time::frameCount();
 }
 
-void TouchButton::awake() {
-  ensureInstalled();
-}
-
 void TouchButton::onEnable() {
   finger_.reset();
   auto& all = registry();

@@ -28,7 +28,6 @@ class TouchButton final : public engine::Component,
 
   static std::span<const engine::Ref<TouchButton>> enabledButtons();
 
-  void awake() override;
   void onEnable() override;
   void onDisable() override;
 

@@ -4,15 +4,8 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/runtime/kit_systems.h"
 
 namespace tween {
-
-namespace {
-// Every Runtime of a program that uses tweens gets the tween system.
-const bool kRegistered =
-    engine::registerKitSystem("tween", [](engine::Engine& e) { installTweens(e); });
-}  // namespace
 
 TweenSystem* TweenSystem::current() {
   engine::Engine* e = engine::Engine::currentOrNull();
@@ -110,7 +103,6 @@ void TweenSystem::onShutdown(engine::Engine&) {
 }
 
 TweenSystem& installTweens(engine::Engine& engine) {
-  (void)kRegistered;
   if (TweenSystem* existing = engine.system<TweenSystem>()) return *existing;
   return engine.addSystem(std::make_unique<TweenSystem>());
 }

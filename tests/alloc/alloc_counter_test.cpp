@@ -4,6 +4,7 @@
 
 #include "tests/alloc/alloc_counter.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -58,6 +59,50 @@ TEST(AllocationCounter, ScopesNestAndCountOnlyTheirOwnSpan) {
   delete static_cast<int*>(gSink);
   EXPECT_EQ(inner.count(), 1u);
   EXPECT_EQ(outer.count(), 2u);
+}
+
+}  // namespace
+
+// Outside the unnamed namespace, so its name is in the symbol table the call stacks are named from.
+namespace alloc_test {
+void* volatile gKept = nullptr;
+[[gnu::noinline]] void allocateInCode();
+void allocateInCode() {
+  gKept = std::malloc(24);
+  std::free(gKept);
+}
+}  // namespace alloc_test
+
+namespace {
+
+// The process-wide count sees every malloc-family call on every thread, C and C++ alike, and
+// names the caller of the first ones.
+TEST(ProcessAllocations, CountsMallocCallocReallocAndNewOnEveryThreadAndSaysWhere) {
+  if (!alloc::countsMalloc()) GTEST_SKIP() << "the sanitizer's runtime owns malloc";
+  std::thread other;
+  {
+    alloc::ProcessAllocations all;
+    EXPECT_EQ(all.count(), 0u);
+    alloc_test::allocateInCode();
+    void* c = std::calloc(4, 8);
+    gSink = c;
+    void* r = std::realloc(c, 128);
+    gSink = r;
+    std::free(r);
+    void* a = nullptr;
+    ASSERT_EQ(posix_memalign(&a, 64, 256), 0);
+    std::free(a);
+    EXPECT_EQ(all.count(), 4u);
+    other = std::thread([] { gSink = std::malloc(32); std::free(gSink); });
+    other.join();
+    EXPECT_GE(all.count(), 5u);  // the thread's own start may allocate too
+    EXPECT_NE(all.where().find("allocateInCode"), std::string::npos) << all.where();
+  }
+  alloc::ProcessAllocations after;
+  auto* one = new int(1);
+  gSink = one;
+  delete one;
+  EXPECT_EQ(after.count(), 1u);
 }
 
 }  // namespace

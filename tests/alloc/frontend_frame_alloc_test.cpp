@@ -15,8 +15,8 @@ using testing_support::GameWorld;
 
 TEST(FrontendFrameAllocations, TheMainMenuWithItsShopOpenAllocatesNothing) {
   GameWorld world;
-  engine::Prefs::setInt(game::kScore, 123456);
-  engine::Prefs::setInt(game::kMp5, 1);
+  engine::Prefs::set(game::kScore, 123456);
+  engine::Prefs::set(game::kMp5, 1);
   world.startAt("MainMenu");
   ASSERT_TRUE(world.tap("btnWeapons"));
   // Past the ad manager's start-up: the networks' first loads come back after a second.

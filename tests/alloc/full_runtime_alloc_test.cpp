@@ -1,8 +1,10 @@
-// Steady-state frames of the whole runtime (store, input, UI events, physics, kit systems, audio,
-// platform) allocate nothing with 200 UI elements under a moving pointer and a held finger, 100
-// resting rigid bodies and a character controller walking under gravity.
+// Steady-state frames of the whole runtime (store, then the game's system list: input, UI events,
+// physics, ads, tweens, audio, platform, touch) allocate nothing with 200 UI elements under a
+// moving pointer and a held finger, 100 resting rigid bodies and a character controller walking
+// under gravity.
 #include <gtest/gtest.h>
 
+#include "app/systems.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/character_controller.h"
@@ -36,7 +38,7 @@ class Pacer : public Component {
 };
 
 TEST(RuntimeAllocation, UiPhysicsAndACharacterInSteadyStateAllocateNothing) {
-  RuntimeOptions options;
+  RuntimeOptions options = app::gameRuntimeOptions();
   options.memoryStore = true;
   options.engine.frameDelta = 0.02f;
   Runtime rt(options);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/systems.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/prefs.h"
@@ -26,10 +27,10 @@ using engine::GameObject;
 using engine::Text;
 
 TEST(PlayFrameAllocations, ArmedHooksCountdownPromptsAndMoversAllocateNothing) {
-  engine::RuntimeOptions options;
+  engine::RuntimeOptions options = app::gameRuntimeOptions();
   options.memoryStore = true;
   engine::Runtime rt(options);
-  engine::Prefs::setInt(game::kScore, 123456);
+  engine::Prefs::set(game::kScore, 123456);
   rt.engine().registerScene("Play", [] {
     auto& board = GameObject::create("Statistics").addComponent<game::Statistics>();
     for (auto* t : {&board.scores, &board.TimeLeft, &board.TimeLeft1, &board.TimeLeft2})

@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr engine::PrefKey<int> kCoins{"coins", 0, "coins"};
+constexpr engine::PrefKey<float> kPosX{"posX", 0.0f, "a position"};
+
 TEST(StoreReadAllocations, ReadsOfEveryTypePresentOrAbsentAllocateNothing) {
   auto store = engine::PreferenceStore::inMemory();
   // Longer than any small-string buffer, so a copy anywhere would have to allocate.
@@ -29,9 +32,9 @@ TEST(StoreReadAllocations, ReadsOfEveryTypePresentOrAbsentAllocateNothing) {
     floats += store->getFloat("posX") + store->getFloat("absent-float", 1.0f);
     chars += store->getString(longKey).size() + store->getString("absent-string", "d").size() +
              store->getString("coins").size();
-    ints += engine::Prefs::getInt("coins") + (store->hasKey(longKey) ? 1 : 0);
-    floats += engine::Prefs::getFloat("posX");
-    chars += engine::Prefs::getString(longKey).size();
+    ints += engine::Prefs::get(kCoins) + (store->hasKey(longKey) ? 1 : 0);
+    floats += engine::Prefs::get(kPosX);
+    chars += engine::PrefsByName::getString(longKey).size();
   }
   EXPECT_EQ(scope.count(), 0u);
   EXPECT_EQ(ints, 100 * (42 + 7 + 3 + 42 + 1));

@@ -14,6 +14,7 @@ using engine::PointerAction;
 
 TEST(UiFrameAllocations, PointerMovingOverTwoHundredElementsAllocatesNothing) {
   testing_support::UiWorld w;
+  touch::installTouch(w.engine());  // as the app's composition root does
   testing_support::UiStressScene s;
   w.loadScene("stress", [&] { s = testing_support::buildUiStressScene(200); });
   ASSERT_GE(s.path.size(), 90u);

@@ -33,13 +33,10 @@ TEST(Autoplay, KeepsHuntingTheSoldierItSetOutForAndWinsTheCrossedWays) {
   support::TempDir dir("velmora-autoplay");
   std::ofstream(dir / "01.level") << kCrossedWays;
   // The play scene and the bot read the same folder, as with --content-dir.
-  content::setLevelsDir(dir.path());
-  struct Restore {
-    ~Restore() { content::setLevelsDir({}); }
-  } restore;
-  testing_support::GamePlayWorld world;
+  testing_support::GamePlayWorld world({}, {}, {dir.path()});
 
   app::AutoplayOptions options;
+  options.levelsDir = dir.path();
   options.level = 1;
   options.limitSeconds = 90.0;
   std::ostringstream out;

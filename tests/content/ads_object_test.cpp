@@ -1,9 +1,11 @@
-// The game's ad manager object in a real Runtime (which installs the ad simulation with the
-// other kit systems): one pass over each configured sequence shows an ad from every network.
+// The game's ad manager object in a real Runtime built with the game's system list (which
+// installs the ad simulation with the settings given): one pass over each configured sequence shows
+// an ad from every network.
 #include "content/ads_object.h"
 
 #include <gtest/gtest.h>
 
+#include "app/systems.h"
 #include "engine/runtime/runtime.h"
 #include "game/ads/ads.h"
 #include "kits/adsim/ad_sim_system.h"
@@ -11,16 +13,17 @@
 namespace {
 
 TEST(AdsObject, OnePassOverEachSequenceShowsAdsFromEveryNetwork) {
-  adsim::Config always;
-  always.fillRate = 1.0;
-  adsim::setDefaultConfig(always);
+  app::SystemSettings systems;
+  systems.ads.fillRate = 1.0;
+  const adsim::Config& always = systems.ads;
   {
-    engine::RuntimeOptions options;
+    engine::RuntimeOptions options = app::gameRuntimeOptions(systems);
     options.memoryStore = true;
     engine::Runtime runtime(options);
     engine::Engine& e = runtime.engine();
     adsim::AdSimSystem* sim = e.system<adsim::AdSimSystem>();
-    ASSERT_NE(sim, nullptr) << "every Runtime has the ad simulation";
+    ASSERT_NE(sim, nullptr) << "the game's systems include the ad simulation";
+    EXPECT_EQ(sim->config().fillRate, 1.0) << "built with its own settings";
     e.registerScene("Splash", [] { content::createAdsObject(); });
     e.loadNow("Splash");
     e.runFor(2.0);
@@ -44,7 +47,6 @@ TEST(AdsObject, OnePassOverEachSequenceShowsAdsFromEveryNetwork) {
     EXPECT_EQ(sim->showsStarted(adsim::Network::AdMob), admob + 1);
     EXPECT_EQ(sim->showsStarted(adsim::Network::AudienceNetwork), audience + 1);
   }
-  adsim::setDefaultConfig({});
 }
 
 }  // namespace

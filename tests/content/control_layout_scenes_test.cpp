@@ -116,11 +116,12 @@ struct LayoutKeys {
     LayoutKeys out{};
     for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
       const game::ControlKeys& k = kControlKeys[i];
-      out.rows[i] = {{s.hasKey(k.flag), s.hasKey(k.x), s.hasKey(k.y), s.hasKey(k.z)},
-                     std::string(s.getString(k.flag)),
-                     s.getFloat(k.x),
-                     s.getFloat(k.y),
-                     s.getFloat(k.z)};
+      out.rows[i] = {
+          {s.hasKey(k.flag.name), s.hasKey(k.x.name), s.hasKey(k.y.name), s.hasKey(k.z.name)},
+          std::string(s.getString(k.flag.name)),
+          s.getFloat(k.x.name),
+          s.getFloat(k.y.name),
+          s.getFloat(k.z.name)};
     }
     return out;
   }
@@ -157,7 +158,7 @@ TEST(ControlLayoutScenes, LayoutEditedInTheMainMenuPlacesTheRealControlsInPlayOn
     GameObject& real = object(w, realPath(i));
     EXPECT_EQ(real.getComponent<game::ControlDrop>()->target().get(), &real);
     EXPECT_TRUE(atSceneDefault(real));
-    EXPECT_EQ(Prefs::getString(kControlKeys[i].flag), "");
+    EXPECT_EQ(Prefs::get(kControlKeys[i].flag), "");
   }
   // The jump button follows the bottom-right corner of the smaller screen: its pivot (its own
   // bottom-right corner) is 50 px in from the right edge.

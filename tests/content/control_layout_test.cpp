@@ -85,7 +85,8 @@ class ControlLayoutTest : public ::testing::Test {
   static bool keysAbsent(std::size_t i) {
     const game::ControlKeys& k = kControlKeys[i];
     const engine::PreferenceStore* s = engine::PreferenceStore::current();
-    return !s->hasKey(k.flag) && !s->hasKey(k.x) && !s->hasKey(k.y) && !s->hasKey(k.z);
+    return !s->hasKey(k.flag.name) && !s->hasKey(k.x.name) && !s->hasKey(k.y.name) &&
+           !s->hasKey(k.z.name);
   }
 
   // Presses the mouse on the preview's centre (one frame), then moves it to `to` (one frame, in
@@ -168,11 +169,11 @@ TEST_F(ControlLayoutTest, EachDragStoresOnlyItsControlAndMovesPreviewAndRealCont
     const glm::vec2 to = freeSpot(i);
     dragPreview(i, to);
 
-    EXPECT_EQ(Prefs::getString(k.flag), "true");
-    EXPECT_EQ(Prefs::getFloat(k.x), to.x);
-    EXPECT_EQ(Prefs::getFloat(k.y), to.y);
-    EXPECT_TRUE(store_->hasKey(k.z));
-    EXPECT_EQ(Prefs::getFloat(k.z), 0.0f);
+    EXPECT_EQ(Prefs::get(k.flag), "true");
+    EXPECT_EQ(Prefs::get(k.x), to.x);
+    EXPECT_EQ(Prefs::get(k.y), to.y);
+    EXPECT_TRUE(store_->hasKey(k.z.name));
+    EXPECT_EQ(Prefs::get(k.z), 0.0f);
     EXPECT_EQ(position(preview(i)), at(to));
     EXPECT_EQ(position(real(i)), at(to));
     const auto& drag = *preview(i).getComponent<game::ControlDrag>();
@@ -183,7 +184,7 @@ TEST_F(ControlLayoutTest, EachDragStoresOnlyItsControlAndMovesPreviewAndRealCont
       SCOPED_TRACE("other control " + std::string(kControlKeys[j].control));
       if (j < i) {
         EXPECT_EQ(position(real(j)), at(freeSpot(j)));
-        EXPECT_EQ(Prefs::getFloat(kControlKeys[j].x), freeSpot(j).x);
+        EXPECT_EQ(Prefs::get(kControlKeys[j].x), freeSpot(j).x);
       } else {
         EXPECT_EQ(position(real(j)), defaults[j]);
         EXPECT_TRUE(keysAbsent(j));
@@ -195,8 +196,8 @@ TEST_F(ControlLayoutTest, EachDragStoresOnlyItsControlAndMovesPreviewAndRealCont
   EXPECT_EQ(store_->commitCount(), commitsAtOpen);  // nothing asked the store to flush
   EXPECT_TRUE(store_->flush());
   openStore();  // what reached the disk
-  EXPECT_EQ(Prefs::getString(kControlKeys[3].flag), "true");
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[3].y), freeSpot(3).y);
+  EXPECT_EQ(Prefs::get(kControlKeys[3].flag), "true");
+  EXPECT_EQ(Prefs::get(kControlKeys[3].y), freeSpot(3).y);
 }
 
 // The pivot jumps under the pointer (no offset kept), and later moves follow it exactly.
@@ -206,8 +207,8 @@ TEST_F(ControlLayoutTest, PreviewFollowsThePointerOnEveryMove) {
   EXPECT_EQ(position(preview(0)), at({500, 300}));
   world_.mouseMove({503.5f, 297.25f});
   EXPECT_EQ(position(preview(0)), at({503.5f, 297.25f}));
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[0].x), 503.5f);
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[0].y), 297.25f);
+  EXPECT_EQ(Prefs::get(kControlKeys[0].x), 503.5f);
+  EXPECT_EQ(Prefs::get(kControlKeys[0].y), 297.25f);
   release({503.5f, 297.25f});
   world_.mouseMove({900, 600});  // released: no drag, nothing follows
   EXPECT_EQ(position(preview(0)), at({503.5f, 297.25f}));
@@ -226,8 +227,8 @@ TEST_F(ControlLayoutTest, WithTwoFingersThePreviewFollowsThePrimaryTouch) {
   ASSERT_EQ(engine::Input::mousePosition(), first);
   EXPECT_EQ(position(preview(fire)), at(first));
   EXPECT_EQ(position(real(fire)), at(first));
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[fire].x), first.x);
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[fire].y), first.y);
+  EXPECT_EQ(Prefs::get(kControlKeys[fire].x), first.x);
+  EXPECT_EQ(Prefs::get(kControlKeys[fire].y), first.y);
 
   // Finger 1 moving alone sends the preview no drag event; the next move of finger 2 does.
   world_.touchMove(1, {600, 380});
@@ -269,10 +270,10 @@ TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZer
     // Stored on the reload control (its keys are the eighth row of the schema).
     const std::size_t reload = 7;
     const game::ControlKeys& k = kControlKeys[reload];
-    if (c.flag) store->setString(k.flag, *c.flag);
-    if (c.x) store->setFloat(k.x, *c.x);
-    if (c.y) store->setFloat(k.y, *c.y);
-    if (c.z) store->setFloat(k.z, *c.z);
+    if (c.flag) store->setString(k.flag.name, *c.flag);
+    if (c.x) store->setFloat(k.x.name, *c.x);
+    if (c.y) store->setFloat(k.y.name, *c.y);
+    if (c.z) store->setFloat(k.z.name, *c.z);
 
     testing_support::UiWorld world;
     GameObject* hud = nullptr;
@@ -324,7 +325,7 @@ TEST_F(ControlLayoutOtherScreenTest, StoredLayoutAppliesUnchangedInPixelsOnAnoth
   EXPECT_EQ(position(real(fire)), at({600, 400}));
   EXPECT_EQ(position(real(movement)), at({150, 420}));
   EXPECT_TRUE(atSceneDefault(real(jump)));
-  EXPECT_EQ(Prefs::getFloat(kControlKeys[fire].x), 600.0f);
+  EXPECT_EQ(Prefs::get(kControlKeys[fire].x), 600.0f);
 }
 
 }  // namespace

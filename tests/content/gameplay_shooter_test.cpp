@@ -179,21 +179,21 @@ TEST_F(ShooterSceneTest, TheLookSensitivityIsSetInThePlaySettingsAndKept) {
   world.tap("btnPause");
   world.tap("pnPause/btnSettings");
   world.tap("LookSensitivityRow/btnLookUp");
-  EXPECT_FLOAT_EQ(engine::Prefs::getFloat(game::kLookSensitivity), 1.25f);
+  EXPECT_FLOAT_EQ(engine::Prefs::get(game::kLookSensitivity), 1.25f);
   EXPECT_EQ(world.object("LookSensitivityRow/txtLook").getComponent<engine::Text>()->text(),
             "1.25");
 }
 
 TEST(ShooterMenuTest, TheMainMenuSettingsHaveTheLookSensitivityToo) {
   testing_support::GameWorld world;
-  engine::Prefs::setFloat(game::kLookSensitivity, 2.0f);
+  engine::Prefs::set(game::kLookSensitivity, 2.0f);
   world.startAt("MainMenu");
   world.tap("btnSettings");
   GameObject* row = GameObject::find("LookSensitivityRow");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->child("txtLook")->getComponent<engine::Text>()->text(), "2.00");
   world.tap(row->child("btnLookDown")->path());
-  EXPECT_FLOAT_EQ(engine::Prefs::getFloat(game::kLookSensitivity), 1.75f);
+  EXPECT_FLOAT_EQ(engine::Prefs::get(game::kLookSensitivity), 1.75f);
 }
 
 }  // namespace

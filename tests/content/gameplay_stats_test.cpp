@@ -44,7 +44,7 @@ std::vector<GameObject*> shownWithName(std::string_view name) {
 }
 
 int balance() {
-  return engine::Prefs::getInt(game::kScore);
+  return engine::Prefs::get(game::kScore);
 }
 
 struct StatsSceneTest : ::testing::Test {
@@ -122,7 +122,7 @@ TEST_F(StatsSceneTest, TheBuilderWiresTheBoardTheCoinDisplayAndEveryEnemy) {
 }
 
 TEST_F(StatsSceneTest, OneKillThroughTheKitsDamage) {
-  engine::Prefs::setInt(game::kScore, 2500);
+  engine::Prefs::set(game::kScore, 2500);
   world.play(lv::Range);
   world.frame();
   EXPECT_EQ(value("pnGamePlay", "Coins"), "2500");
@@ -200,7 +200,7 @@ TEST_F(StatsSceneTest, ACoinTakenAfterAKillAddsToEverythingPaidSoFar) {
 // refresh anything), after each coin taken, and after a credit from outside play (a rewarded
 // video pays through the store).
 TEST_F(StatsSceneTest, EveryCoinDisplayShowsTheStoredBalanceAtTheEndOfEveryFrame) {
-  engine::Prefs::setInt(game::kScore, 700);
+  engine::Prefs::set(game::kScore, 700);
   world.play(lv::Range);
   auto expectAllShowBalance = [&](std::string_view after) {
     SCOPED_TRACE(after);
@@ -224,7 +224,7 @@ TEST_F(StatsSceneTest, EveryCoinDisplayShowsTheStoredBalanceAtTheEndOfEveryFrame
     ASSERT_GT(balance(), before) << "the coin was not taken";
     expectAllShowBalance("a coin after the last kill");
   }
-  engine::Prefs::setInt(game::kScore, balance() + 100);
+  engine::Prefs::set(game::kScore, balance() + 100);
   world.frame();
   expectAllShowBalance("a rewarded video");
 }

@@ -94,7 +94,7 @@ TEST_F(LevelSelectionTest, TappingALevelShowsItsMissionAndCoverAndStoresIt) {
   ASSERT_TRUE(world.tap("level12"));
   world.frame();
   EXPECT_EQ(shownDetails(), " mission12 Cover12");
-  EXPECT_EQ(Prefs::getInt(game::kLevel), 12);
+  EXPECT_EQ(Prefs::get(game::kLevel), 12);
   // Re-applied every frame: something else showing a cover is overridden at once.
   screen().Cover[2]->setActive(true);
   world.frame();

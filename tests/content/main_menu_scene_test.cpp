@@ -58,9 +58,9 @@ TEST(MainMenuVisitTest, EachVisitRaisesTheCounterAndEveryEighthSaysSo) {
                        Case{15, 16, true}, Case{23, 24, true}, Case{kTop - 1, kTop, false},
                        Case{kTop, std::numeric_limits<int>::min(), true}}) {
     GameWorld fresh;
-    if (c.stored) Prefs::setInt(game::kRateUs, c.stored);
+    if (c.stored) Prefs::set(game::kRateUs, c.stored);
     fresh.startAt("MainMenu");
-    EXPECT_EQ(Prefs::getInt(game::kRateUs), c.after);
+    EXPECT_EQ(Prefs::get(game::kRateUs), c.after);
     EXPECT_TRUE(fresh.log().contains(std::to_string(c.after))) << c.after;
     EXPECT_EQ(fresh.log().contains("in rateus"), c.rateLine) << c.after;
   }
@@ -78,11 +78,11 @@ TEST_F(MainMenuTest, BothCoinLabelsShowTheStoredBalanceEveryFrame) {
   open();
   EXPECT_EQ(coins(0), "0");
   EXPECT_EQ(coins(1), "0");
-  Prefs::setInt(game::kScore, 2500);
+  Prefs::set(game::kScore, 2500);
   world.frame();
   EXPECT_EQ(coins(0), "2500");
   EXPECT_EQ(menu().myscore, 2500);
-  Prefs::setInt(game::kScore, 31);
+  Prefs::set(game::kScore, 31);
   world.frame();
   EXPECT_EQ(coins(0), "31");
   EXPECT_EQ(coins(1), "31");
@@ -108,12 +108,12 @@ TEST_F(MainMenuTest, TheWeaponPanelShowsOneWeaponAndItsInfoPanelAtATime) {
 }
 
 TEST_F(MainMenuTest, BuyingTheSniperWithExactlyItsPriceOwnsItAndSwapsItsButton) {
-  Prefs::setInt(game::kScore, 3000);
+  Prefs::set(game::kScore, 3000);
   open();
   openShopAt("Sniper");
   ASSERT_TRUE(world.tap("SniperBuy"));
-  EXPECT_EQ(Prefs::getInt(game::kScore), 0);
-  EXPECT_EQ(Prefs::getInt(game::kSniper), 1);
+  EXPECT_EQ(Prefs::get(game::kScore), 0);
+  EXPECT_EQ(Prefs::get(game::kSniper), 1);
   world.frame();  // the menu shows it by the next frame
   EXPECT_FALSE(world.shown("SniperBuy"));
   EXPECT_TRUE(world.shown("SniperEquiped"));
@@ -123,24 +123,24 @@ TEST_F(MainMenuTest, BuyingTheSniperWithExactlyItsPriceOwnsItAndSwapsItsButton) 
 }
 
 TEST_F(MainMenuTest, OneCoinShortBuysNothing) {
-  Prefs::setInt(game::kScore, 2999);
+  Prefs::set(game::kScore, 2999);
   open();
   openShopAt("Sniper");
   ASSERT_TRUE(world.tap("SniperBuy"));
   world.frame();
-  EXPECT_EQ(Prefs::getInt(game::kScore), 2999);
-  EXPECT_EQ(Prefs::getInt(game::kSniper), 0);
+  EXPECT_EQ(Prefs::get(game::kScore), 2999);
+  EXPECT_EQ(Prefs::get(game::kSniper), 0);
   EXPECT_TRUE(world.shown("SniperBuy"));
   EXPECT_FALSE(world.shown("SniperEquiped"));
 }
 
 TEST_F(MainMenuTest, TheM416IsOwnedUnderM146) {
-  Prefs::setInt(game::kScore, 6500);
+  Prefs::set(game::kScore, 6500);
   open();
   openShopAt("M416");
   ASSERT_TRUE(world.tap("M416Buy"));
-  EXPECT_EQ(Prefs::getInt(game::kM146), 1);
-  EXPECT_EQ(Prefs::getInt(game::kScore), 500);
+  EXPECT_EQ(Prefs::get(game::kM146), 1);
+  EXPECT_EQ(Prefs::get(game::kScore), 500);
   world.frame();
   EXPECT_TRUE(world.shown("M416Equiped"));
 }
@@ -157,7 +157,7 @@ TEST(MainMenuShopTest, NothingIsBoughtWithThePanelOrAParentHiddenOrAnUnknownPric
        {Case{"panel hidden", 3000, false, false}, Case{"parent hidden", 3000, true, true},
         Case{"no such price", 2500, true, false}}) {
     GameWorld fresh;
-    Prefs::setInt(game::kScore, 10000);
+    Prefs::set(game::kScore, 10000);
     fresh.startAt("MainMenu");
     auto& menuUi = fresh.component<game::MainMenuUI>("MainMenuUI");
     auto& till = fresh.component<game::DeductionMoney>("DeductionMoney");
@@ -165,22 +165,22 @@ TEST(MainMenuShopTest, NothingIsBoughtWithThePanelOrAParentHiddenOrAnUnknownPric
     if (c.hideCanvas) fresh.object("MainMenuCanvas").setActive(false);
     fresh.frame();  // the till notes whether the panel is visible
     till.DeductCoin(c.price);
-    EXPECT_EQ(Prefs::getInt(game::kScore), 10000) << c.what;
-    for (std::string_view key : game::kWeaponKeys) EXPECT_EQ(Prefs::getInt(key), 0) << c.what;
+    EXPECT_EQ(Prefs::get(game::kScore), 10000) << c.what;
+    for (const auto& key : game::kWeaponKeys) EXPECT_EQ(Prefs::get(key), 0) << c.what;
   }
 }
 
 TEST_F(MainMenuTest, ANegativeBalanceIsPutBackToZeroWithinAFrame) {
   open();
-  Prefs::setInt(game::kScore, -50);
+  Prefs::set(game::kScore, -50);
   world.frame();
-  EXPECT_EQ(Prefs::getInt(game::kScore), 0);
+  EXPECT_EQ(Prefs::get(game::kScore), 0);
   EXPECT_EQ(coins(0), "0");  // cleared before the labels were set: never shown negative
 }
 
 TEST_F(MainMenuTest, WeaponsOwnedEarlierShowTheirMarkersAndOnlyOneCounts) {
-  Prefs::setInt(game::kAk47, 1);
-  Prefs::setInt(game::kMp5, 2);  // not 1: not owned
+  Prefs::set(game::kAk47, 1);
+  Prefs::set(game::kMp5, 2);  // not 1: not owned
   open();
   EXPECT_FALSE(menu().Ak47Buy->activeSelf());
   EXPECT_TRUE(menu().Ak47Equiped->activeSelf());
@@ -260,7 +260,7 @@ TEST_F(MainMenuTest, RemoveAdsOnlyClicks) {
   ASSERT_TRUE(world.tap("btnRemoveAds"));
   auto* click = menu().srcBtnClick.get();
   EXPECT_TRUE(click && click->isPlaying());
-  EXPECT_EQ(Prefs::getInt(game::kRemoveAds), 0);
+  EXPECT_EQ(Prefs::get(game::kRemoveAds), 0);
   EXPECT_EQ(world.scene(), "MainMenu");
   EXPECT_TRUE(world.shown("MainMenuPanel"));
 }

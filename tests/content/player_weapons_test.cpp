@@ -16,8 +16,8 @@ using testing_support::GameWorld;
 
 TEST(PlayerWeaponsTest, BoughtWeaponsReachThePlayerInPlay) {
   GameWorld world;
-  engine::Prefs::setInt(game::kM146, 1);  // the M416, bought in the shop
-  engine::Prefs::setInt(game::kShotGun, 2);
+  engine::Prefs::set(game::kM146, 1);  // the M416, bought in the shop
+  engine::Prefs::set(game::kShotGun, 2);
   world.startAt("GamePlay");
   engine::GameObject& player = world.object("Player");
   ASSERT_NE(player.getComponent<game::CheckGunPurchased>(), nullptr);

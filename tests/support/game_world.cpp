@@ -12,13 +12,14 @@
 
 namespace testing_support {
 
-GameWorld::GameWorld(engine::EngineConfig config) {
+GameWorld::GameWorld(engine::EngineConfig config, app::SystemSettings systems,
+                     content::ContentSettings scenes) {
   engine::Log::setEchoLevel(engine::LogLevel::Warning);
-  engine::RuntimeOptions options;
+  engine::RuntimeOptions options = app::gameRuntimeOptions(systems);
   options.engine = config;
   options.dataDir = dir_.path();
   runtime_ = std::make_unique<engine::Runtime>(options);
-  content::registerScenes(engine());
+  content::registerScenes(engine(), scenes);
 }
 
 GameWorld::~GameWorld() = default;

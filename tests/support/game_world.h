@@ -1,6 +1,7 @@
-// Scenario fixture for the whole game: a real Runtime (store in a temporary folder, input, UI
-// events, physics, tweens, audio, platform) with every scene of the game registered, started at
-// the first scene of the build the way the application starts. Taps go through the input and UI
+// Scenario fixture for the whole game: a real Runtime (store in a temporary folder, then the
+// game's own system list from app/systems.h, built with `systems`) with every scene of the game
+// registered with `scenes`, started at the first scene of the build the way the application
+// starts. Taps go through the input and UI
 // event systems, so a hidden, covered or locked button cannot be pressed; waits count frames of
 // the fixed delta, so game time is exact.
 #pragma once
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/systems.h"
+#include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
@@ -21,7 +24,8 @@ namespace testing_support {
 class GameWorld {
  public:
   // The Runtime and the scenes; nothing is loaded yet, so a test can prepare the store first.
-  explicit GameWorld(engine::EngineConfig config = {});
+  explicit GameWorld(engine::EngineConfig config = {}, app::SystemSettings systems = {},
+                     content::ContentSettings scenes = {});
   ~GameWorld();
   GameWorld(const GameWorld&) = delete;
   GameWorld& operator=(const GameWorld&) = delete;

@@ -18,6 +18,8 @@ namespace testing_support {
 
 class GamePlayWorld : public GameWorld {
  public:
+  using GameWorld::GameWorld;
+
   // Builds "GamePlay" from these level texts from now on (level i + 1 is texts[i]); a text that
   // does not parse fails the test. Returns the number of levels. Without it, the scene is built
   // from the shipped levels.

@@ -155,6 +155,72 @@ TEST(TextCapture, AlignmentPlacesTheInk) {
   }
 }
 
+// An opaque backdrop over the whole screen hides every layer under it (they are not even drawn),
+// a translucent one lets them through, and square edges that fall between pixels stay soft.
+TEST(LayerCapture, AnOpaqueBackdropHidesWhatLiesUnderItAndATranslucentOneDoesNot) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  engine::Image* cover = nullptr;
+  w.engine().registerScene("LayerTest", [&] {
+    engine::GameObject& under = canvas("Under", 0);
+    image(under, "Hidden", Anchor::Center, {0, 0}, {400, 400}, glm::vec4(kInk, 1.0f));
+    label(under, "HiddenText", Anchor::Center, {0, 0}, {400, 80}, "Behind", 40);
+    engine::GameObject& over = canvas("Over", 1);
+    cover = image(over, "Cover", Anchor::Center, {0, 0}, {1280, 720}, glm::vec4(kBackdrop, 1.0f))
+                .getComponent<engine::Image>();
+    // A full-height strip (square-cornered) half a pixel off the grid: drawn with coverage, so
+    // its edge column is a blend.
+    image(over, "Soft", Anchor::BottomLeft, {100.5f, 0.0f}, {50, 720}, glm::vec4(1.0f));
+  });
+  w.load("LayerTest");
+  Capture c = w.capture();
+  EXPECT_FALSE(near(c.at({640, 360}), kInk)) << "a layer under the opaque backdrop shows";
+  EXPECT_EQ(w.renderer().painter().drawCalls(), 2u) << "the hidden layers were still drawn";
+  EXPECT_TRUE(w.renderer().painter().coversScreen());
+  const glm::vec3 edge = c.pixel(100, c.height - 1 - 120);
+  EXPECT_GT(edge.r, 0.2f);
+  EXPECT_LT(edge.r, 0.8f) << "an edge between pixels is drawn hard";
+  EXPECT_TRUE(near(c.pixel(101, c.height - 1 - 120), glm::vec3(1.0f)));
+  // The same screen again is kept as a picture, then copied from it, pixel for pixel; a change is
+  // drawn.
+  w.capture();
+  const Capture still = w.capture();
+  EXPECT_TRUE(w.renderer().painter().reusedLastFrame());
+  EXPECT_EQ(still.rgba, c.rgba);
+  cover->setColor(glm::vec4(kInk, 1.0f));
+  EXPECT_GT(w.capture().at({640, 360}).r, 0.5f) << "a changed screen showed the kept picture";
+  EXPECT_FALSE(w.renderer().painter().reusedLastFrame());
+
+  cover->setColor(glm::vec4(kBackdrop, 0.5f));
+  c = w.capture();
+  EXPECT_FALSE(w.renderer().painter().coversScreen());
+  const glm::vec3 through = c.at({500, 360});
+  EXPECT_TRUE(near(through, glm::mix(kInk, kBackdrop, 0.5f)))
+      << through.r << " " << through.g << " " << through.b;
+}
+
+// A still screen is presented until it is kept as a picture, then not again; what the drawable
+// holds is still that screen, and the first change is presented at once.
+TEST(LayerCapture, AStillScreenIsNotPresentedAgainUntilItChanges) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  engine::Image* cover = nullptr;
+  w.engine().registerScene("StillTest", [&] {
+    engine::GameObject& root = canvas("C");
+    cover = image(root, "Cover", Anchor::Center, {0, 0}, {1280, 720}, glm::vec4(kBackdrop, 1.0f))
+                .getComponent<engine::Image>();
+    label(root, "Title", Anchor::Center, {0, 0}, {600, 80}, "Still", 40);
+  });
+  w.load("StillTest");
+  int presented = 0;
+  for (int i = 0; i < 20; ++i) presented += w.host().step(1.0f / 60.0f) ? 1 : 0;
+  EXPECT_LE(presented, 3) << "a still screen was presented every frame";
+  EXPECT_TRUE(near(w.capture().at({100, 360}), kBackdrop * 1.125f));
+  cover->setColor(glm::vec4(kInk, 1.0f));
+  EXPECT_TRUE(w.host().step(1.0f / 60.0f)) << "a changed screen was not presented";
+  EXPECT_GT(w.capture().at({100, 360}).r, 0.5f);
+}
+
 TEST(ButtonCapture, APressedButtonIsDrawnDarker) {
   WindowWorld w;
   VM_REQUIRE_WINDOW(w);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
+#include "app/systems.h"
 #include "app/window_host.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
@@ -64,7 +65,7 @@ class WindowWorld {
       error_ = why;
       return;
     }
-    engine::RuntimeOptions ro;
+    engine::RuntimeOptions ro = app::gameRuntimeOptions();
     ro.memoryStore = true;
     ro.engine.headless = false;
     runtime_ = std::make_unique<engine::Runtime>(ro);

@@ -10,7 +10,6 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/built_in_sounds.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "tests/support/lsan_suppressions.h"
 
@@ -94,8 +93,8 @@ TEST(SdlAudioBackend, WithoutADeviceItIsSilentButKeepsTime) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   engine::SdlAudioBackend backend;
   EXPECT_FALSE(backend.hasDevice());
-  for (std::string_view name : engine::kBuiltInSounds) EXPECT_TRUE(engine::AudioClips::has(name));
-  const auto clip = engine::AudioClips::get("pickup");
+  const auto clip = engine::AudioClips::synthesize(
+      "tone", 0.22f, {engine::AudioClip::Waveform::Square, 660.0f, 1320.0f, 0.004f, 0.08f, 0.3f});
   const auto v = backend.play(clip, 1.0f, false);
   ASSERT_NE(v, 0u);
   backend.update(0.1f);

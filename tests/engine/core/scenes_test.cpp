@@ -241,3 +241,68 @@ TEST(DestroyInHookTest, AnObjectThatDestroysItselfInAwakeDuringALoadIsFreedAfter
 }
 
 }  // namespace
+
+namespace {
+
+// A background load of a scene built in steps: one step a frame, the progress is the steps done,
+// nothing wakes before activation, and a synchronous load runs every step at once.
+TEST(SteppedSceneTest, ABackgroundLoadTakesOneStepAFrameAndReportsItsOwnProgress) {
+  TestWorld world;
+  world.engine().mutableConfig().asyncLoadSeconds = 0.0f;  // the build alone sets the pace
+  std::vector<int> stepsRun;
+  SceneSteps steps;
+  for (int i = 0; i < 4; ++i) {
+    steps.push_back([&stepsRun, i] {
+      stepsRun.push_back(i);
+      GameObject::create("part" + std::to_string(i)).addComponent<Marker>();
+    });
+  }
+  world.engine().registerScene("Stepped", steps);
+  world.loadScene("Start", [] {});
+  Ref<AsyncOperation> op = SceneManager::loadAsync("Stepped");
+  ASSERT_TRUE(op);
+  op->allowSceneActivation = false;
+  Marker::instance = nullptr;
+  const float expected[] = {0.225f, 0.45f, 0.675f, 0.9f};
+  for (int frame = 0; frame < 4; ++frame) {
+    world.frame();
+    EXPECT_EQ(stepsRun.size(), static_cast<std::size_t>(frame + 1));
+    EXPECT_NEAR(op->progress(), expected[frame], 1e-5f) << "frame " << frame;
+    EXPECT_EQ(GameObject::find("part0"), nullptr);  // staged: not found, not awake
+    EXPECT_FALSE(Marker::instance);
+  }
+  EXPECT_EQ(SceneManager::activeSceneName(), "Start");
+  world.frames(3);
+  EXPECT_EQ(stepsRun.size(), 4u);  // the build is done; it waits at 0.9
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  op->allowSceneActivation = true;
+  world.frame();
+  EXPECT_EQ(SceneManager::activeSceneName(), "Stepped");
+  EXPECT_TRUE(Marker::instance);
+  EXPECT_NE(GameObject::find("part3"), nullptr);
+
+  stepsRun.clear();
+  world.engine().loadNow("Start");
+  world.engine().loadNow("Stepped");
+  EXPECT_EQ(stepsRun, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// The pacing still holds a quick build back: a one-step scene reaches 0.9 only after
+// asyncLoadSeconds, as loading screens expect.
+TEST(SteppedSceneTest, AOneFunctionBuilderIsOneStepPacedByTheLoadTime) {
+  TestWorld world;
+  world.engine().mutableConfig().asyncLoadSeconds = 0.5f;
+  int built = 0;
+  world.engine().registerScene("One", [&] { ++built; });
+  world.loadScene("Start", [] {});
+  Ref<AsyncOperation> op = SceneManager::loadAsync("One");
+  op->allowSceneActivation = false;
+  world.frame();
+  EXPECT_EQ(built, 1);
+  EXPECT_NEAR(op->progress(), 0.9f * world.engine().config().frameDelta / 0.5f, 1e-4f);
+  world.seconds(0.5);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_EQ(built, 1);
+}
+
+}  // namespace

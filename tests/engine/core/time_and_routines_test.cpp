@@ -205,3 +205,73 @@ TEST(RoutineSelfStop, ARoutineThatHidesItsOwnObjectEndsAfterItsStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine that destroys its own object (or its own component, or an ancestor) at once: the
+// object stays until the end of the frame, the routine finishes its step, and nothing is freed
+// under it. An unrelated object still goes at once.
+class SelfDestroyer : public Component {
+  VM_COMPONENT(SelfDestroyer)
+ public:
+  enum class What { Object, Component, Parent, Other };
+  What what = What::Object;
+  Ref<GameObject> other;
+  int afterDestroy = 0;
+  bool otherGoneAtOnce = false;
+  Routine Run() {
+    co_await NextFrame{};
+    switch (what) {
+      case What::Object: destroyImmediate(gameObject()); break;
+      case What::Component: destroyImmediate(*this); break;
+      case What::Parent: destroyImmediate(*gameObject().parent()); break;
+      case What::Other:
+        destroyImmediate(*other);
+        otherGoneAtOnce = !other;
+        break;
+    }
+    afterDestroy = static_cast<int>(gameObject().components().size());  // touches its own object
+    co_await WaitForSeconds{1.0f};
+    ++afterDestroy;  // never reached: the routine ended with its object
+  }
+};
+
+TEST(DestroyImmediateFromARoutine, WaitsForTheEndOfTheFrameWhenTheRoutineWouldLoseItsObject) {
+  using What = SelfDestroyer::What;
+  for (What what : {What::Object, What::Component, What::Parent, What::Other}) {
+    TestWorld world;
+    SelfDestroyer* d = nullptr;
+    Ref<GameObject> parent;
+    world.loadScene("s", [&] {
+      GameObject& p = GameObject::create("parent");
+      parent = Ref<GameObject>(&p);
+      d = &GameObject::create("holder", &p).addComponent<SelfDestroyer>();
+      d->what = what;
+      d->other = Ref<GameObject>(&GameObject::create("other"));
+    });
+    Ref<SelfDestroyer> ref(d);
+    Ref<GameObject> holder(&d->gameObject());
+    LogCapture log;
+    d->startRoutine(d->Run());
+    world.frame();  // the step that destroys
+    if (what == What::Other) {
+      EXPECT_TRUE(d->otherGoneAtOnce);
+      EXPECT_TRUE(ref);
+      EXPECT_TRUE(log.lines().empty());
+      continue;
+    }
+    EXPECT_FALSE(ref) << static_cast<int>(what);  // gone at the end of that frame
+    EXPECT_EQ(static_cast<bool>(holder), what == What::Component);
+    EXPECT_EQ(static_cast<bool>(parent), what != What::Parent);
+    const char* line = what == What::Object      ? "parent/holder"
+                       : what == What::Component ? "SelfDestroyer on parent/holder"
+                                                 : "parent";
+    EXPECT_TRUE(log.contains("ENGINE: [destroyImmediate] " + std::string(line) +
+                             " is running a routine; destroyed at the end of the frame"))
+        << log.texts().front();
+    world.frame();  // the ended routine's entry is dropped
+    EXPECT_EQ(world.engine().routineCount(), 0u);
+  }
+}
+
+}  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/render/font_atlas.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -144,6 +146,77 @@ TEST(FontAtlas, Utf8DecodingNeverReadsPastTheText) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < c.bytes.size();) out.push_back(engine::decodeUtf8(c.bytes, i));
     EXPECT_EQ(out, c.expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The atlas kept in the data folder: a second load reads it and lays text out exactly as the
+// bake did; a kept file that is cut short, flipped, foreign or empty is never trusted (the font
+// is baked again, and the cache rewritten).
+TEST(FontAtlasCache, ASecondLoadReadsTheKeptBakeAndADamagedOneIsBakedOver) {
+  support::TempDir dir("velmora-font-cache");
+  std::string why;
+  FontAtlas baked;
+  ASSERT_TRUE(baked.load(FontAtlas::kDefaultFont, why, dir.path())) << why;
+  EXPECT_FALSE(baked.fromCache());
+  const std::filesystem::path file = FontAtlas::cacheFile(dir.path());
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const auto sameAsBake = [&](const FontAtlas& a) {
+    std::vector<FontAtlas::Quad> x, y;
+    const Rect box{{0, 0}, {300, 200}};
+    baked.layout("Mission Complete! \u2605 caf\u00E9 AV", 31.0f, box, TextAlignment::Center, x);
+    a.layout("Mission Complete! \u2605 caf\u00E9 AV", 31.0f, box, TextAlignment::Center, y);
+    if (x.size() != y.size() || a.pixels() != baked.pixels()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i].rect.min != y[i].rect.min || x[i].rect.size != y[i].rect.size ||
+          x[i].uvMin != y[i].uvMin || x[i].uvMax != y[i].uvMax)
+        return false;
+    return true;
+  };
+  {
+    FontAtlas cached;
+    ASSERT_TRUE(cached.load(FontAtlas::kDefaultFont, why, dir.path())) << why;
+    EXPECT_TRUE(cached.fromCache());
+    EXPECT_TRUE(sameAsBake(cached));
+  }
+  std::vector<char> good;
+  {
+    std::ifstream in(file, std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(good.size(), 1000u);
+  struct Damage {
+    const char* name;
+    std::vector<char> bytes;
+  };
+  std::vector<Damage> damages;
+  damages.push_back({"cut short", {good.begin(), good.begin() + good.size() / 2}});
+  std::vector<char> flipped = good;
+  flipped[flipped.size() / 2] ^= 0x40;  // in the pixels: only the checksum tells
+  damages.push_back({"a flipped byte", flipped});
+  std::vector<char> foreign = good;
+  foreign[9] ^= 0x01;  // another font's or another build's key
+  damages.push_back({"a foreign key", foreign});
+  std::vector<char> huge = good;
+  huge[20] = 0x7f;  // an absurd atlas height
+  damages.push_back({"a bad header", huge});
+  damages.push_back({"empty", {}});
+  damages.push_back({"not a cache", std::vector<char>(good.size(), 'x')});
+  for (const Damage& d : damages) {
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(d.bytes.data(), static_cast<std::streamsize>(d.bytes.size()));
+    }
+    FontAtlas a;
+    ASSERT_TRUE(a.load(FontAtlas::kDefaultFont, why, dir.path())) << d.name << ": " << why;
+    EXPECT_FALSE(a.fromCache()) << d.name;
+    EXPECT_TRUE(sameAsBake(a)) << d.name;
+    FontAtlas again;  // the bake was kept again
+    ASSERT_TRUE(again.load(FontAtlas::kDefaultFont, why, dir.path()));
+    EXPECT_TRUE(again.fromCache()) << d.name;
   }
 }
 

@@ -49,7 +49,7 @@ class RemoveAdsFlag : public AdsTest, public ::testing::WithParamInterface<FlagC
 TEST_P(RemoveAdsFlag, OnlyOneSilencesRequestsWhilePagesAndTheAwakeScreenStay) {
   const FlagCase& fc = GetParam();
   auto& aw = world();
-  engine::Prefs::setInt(game::kRemoveAds, fc.removeAds);
+  engine::Prefs::set(game::kRemoveAds, fc.removeAds);
   Ads& ads = aw.start([](Ads& a) {
     a.show_Video = {Show_Video::AdmobRewarded, Show_Video::Empty};
     a.show_Interstitial = {Show_Interstitial::Admob, Show_Interstitial::Empty};
@@ -89,7 +89,7 @@ TEST_F(AdsTest, RemoveAdsSetsTheFlagForGoodAndTakesOnlyTheAudienceNetworkBannerA
   ads.RemoveAds();  // no banner was ever requested: it only sets the flag
   EXPECT_TRUE(ads.AdsRemoved());
   EXPECT_EQ(aw.store().dirtyCount(), 0u) << "flushed at once";
-  engine::Prefs::setInt(game::kRemoveAds, 0);
+  engine::Prefs::set(game::kRemoveAds, 0);
 
   ads.Show_FB_Banner();
   ads.Show_Admob_Native_Banner();

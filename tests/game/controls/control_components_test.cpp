@@ -100,9 +100,9 @@ TEST(ControlComponents, DragPastTheScreenEdgeKeepsThePreviewOnTheScreen) {
     w.frames(1);
     EXPECT_EQ(preview->transform().position(), c.expected);
     const game::ControlKeys& k = game::kControlKeys[0];
-    EXPECT_EQ(engine::Prefs::getString(k.flag), game::kCustomizedFlag);
-    EXPECT_EQ(engine::Prefs::getFloat(k.x), c.expected.x);
-    EXPECT_EQ(engine::Prefs::getFloat(k.y), c.expected.y);
+    EXPECT_EQ(engine::Prefs::get(k.flag), game::kCustomizedFlag);
+    EXPECT_EQ(engine::Prefs::get(k.x), c.expected.x);
+    EXPECT_EQ(engine::Prefs::get(k.y), c.expected.y);
   }
 }
 

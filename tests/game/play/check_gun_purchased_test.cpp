@@ -44,9 +44,9 @@ class CheckGunPurchasedTest : public ::testing::Test {
 };
 
 TEST_F(CheckGunPurchasedTest, OwnedWeaponsAreHandedToThePlayer) {
-  Prefs::setInt(game::kM146, 1);
-  Prefs::setInt(game::kSniper, 1);
-  Prefs::setInt(game::kMp5, 2);  // not 1: not owned
+  Prefs::set(game::kM146, 1);
+  Prefs::set(game::kSniper, 1);
+  Prefs::set(game::kMp5, 2);  // not 1: not owned
   world.frame();
   EXPECT_TRUE(has("M416"));
   EXPECT_TRUE(has("Sniper"));
@@ -58,10 +58,10 @@ TEST_F(CheckGunPurchasedTest, OwnedWeaponsAreHandedToThePlayer) {
 TEST_F(CheckGunPurchasedTest, AWeaponBoughtLaterIsPickedUpAndTheFlagIsNeverCleared) {
   world.frame();
   EXPECT_FALSE(has("Ak47"));
-  Prefs::setInt(game::kAk47, 1);
+  Prefs::set(game::kAk47, 1);
   world.frame();
   EXPECT_TRUE(has("Ak47"));
-  Prefs::setInt(game::kAk47, 0);
+  Prefs::set(game::kAk47, 0);
   world.frame();
   EXPECT_TRUE(has("Ak47"));
 }

@@ -90,7 +90,7 @@ class DeathHookTest : public ::testing::Test {
         [&](GameObject& g) { n += g.name() == name && !g.parent() && g.activeInHierarchy(); });
     return n;
   }
-  static int balance() { return Prefs::getInt(game::kScore); }
+  static int balance() { return Prefs::get(game::kScore); }
   game::Statistics& board() { return *game::Statistics::instance; }
 
   std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
@@ -104,7 +104,7 @@ class DeathHookTest : public ::testing::Test {
 };
 
 TEST_F(DeathHookTest, OneKillIsCountedPaidShownAndLeavesItsEffects) {
-  Prefs::setInt(game::kScore, 1000);
+  Prefs::set(game::kScore, 1000);
   build();
   world.frame();
   EXPECT_EQ(coinText->text(), "1000");
@@ -171,7 +171,7 @@ TEST_F(DeathHookTest, OnlyHitPointsAtOrBelowZeroEndTheHook) {
                         {std::numeric_limits<float>::infinity(), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hitPoints);
-    Prefs::setInt(game::kScore, 0);
+    Prefs::set(game::kScore, 0);
     build();
     hook(enemyA).hitPoints = c.hitPoints;
     world.frames(3);
@@ -194,7 +194,7 @@ TEST_F(DeathHookTest, ADeadEnemyIsPaidOnceHoweverLongItStaysDead) {
 }
 
 TEST_F(DeathHookTest, TwoEnemiesDyingInTheSameFrameAreBothCountedAndPaid) {
-  Prefs::setInt(game::kScore, 50);
+  Prefs::set(game::kScore, 50);
   build();
   world.frame();
   hook(enemyA).hitPoints = 0.0f;
@@ -213,7 +213,7 @@ TEST_F(DeathHookTest, TwoEnemiesDyingInTheSameFrameAreBothCountedAndPaid) {
 
 TEST_F(DeathHookTest, ABalanceNearTheLargestValueSaturatesInsteadOfTurningNegative) {
   const int max = std::numeric_limits<int>::max();
-  Prefs::setInt(game::kScore, max - 50);
+  Prefs::set(game::kScore, max - 50);
   build();
   hook(enemyA).hitPoints = 0.0f;
   world.frame();
@@ -256,7 +256,7 @@ TEST_F(DeathHookTest, TheArmedHookKeepsTheCoinDisplayInStepWithTheStore) {
   build();
   world.frame();
   EXPECT_EQ(coinText->text(), "0");
-  Prefs::setInt(game::kScore, 777);  // a rewarded video, say
+  Prefs::set(game::kScore, 777);  // a rewarded video, say
   world.frame();
   EXPECT_EQ(coinText->text(), "777");
 }
@@ -299,17 +299,17 @@ TEST_F(RewardPromptTest, APickupAddsToTheBalanceStoredAtThatMomentAndSaturates) 
     coins = &GameObject::create("ScoreScript").addComponent<game::ScoreScript>();
   });
   world.frame();
-  Prefs::setInt(game::kScore, 5000);  // credited after the scene started
+  Prefs::set(game::kScore, 5000);     // credited after the scene started
   coins->NewRandomObject();           // no prompts: still pays
-  const int paid = Prefs::getInt(game::kScore) - 5000;
+  const int paid = Prefs::get(game::kScore) - 5000;
   EXPECT_GE(paid, 100);
   EXPECT_LE(paid, 199);
-  EXPECT_EQ(coins->score, Prefs::getInt(game::kScore));
+  EXPECT_EQ(coins->score, Prefs::get(game::kScore));
   EXPECT_EQ(coins->currentscore, 0);
 
-  Prefs::setInt(game::kScore, std::numeric_limits<int>::max() - 1);
+  Prefs::set(game::kScore, std::numeric_limits<int>::max() - 1);
   coins->Coinsadd();
-  EXPECT_EQ(Prefs::getInt(game::kScore), std::numeric_limits<int>::max());
+  EXPECT_EQ(Prefs::get(game::kScore), std::numeric_limits<int>::max());
 }
 
 TEST_F(RewardPromptTest, ThreeKillsGiveALevelScoreThatIsTheSumOfTheirAwards) {

@@ -73,7 +73,7 @@ TEST_F(PlayComponents, TestSwitchPlaysItsLevelAndStoresIt) {
   EXPECT_TRUE(s.roots[2]->activeSelf());
   EXPECT_FALSE(s.roots[0]->activeSelf());
   EXPECT_EQ(Preferences::Instance().Level(), 3);
-  EXPECT_EQ(store->getInt(game::kLevel), 3);
+  EXPECT_EQ(store->getInt(game::kLevel.name), 3);
   EXPECT_TRUE(world.log().contains("level 3"));
 }
 

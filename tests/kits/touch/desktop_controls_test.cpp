@@ -38,7 +38,11 @@ struct Scene {
   touch::LookSensitivity* look = nullptr;
 };
 
+// The kit stores the setting under whatever key the scene gives it.
+constexpr engine::PrefKey<float> kLookKey{"lookSensitivity", 1.0f, "look sensitivity"};
+
 Scene build(UiWorld& w) {
+  touch::installTouch(w.engine());  // as the app's composition root does
   Scene s;
   w.loadScene("desk", [&] {
     GameObject& root = canvas("Canvas");
@@ -50,7 +54,7 @@ Scene build(UiWorld& w) {
     s.keys->bind("Jump", KeyCode::Space);
     s.keys->freeAreaClickButton = "Fire";
     s.look = &hud.addComponent<touch::LookSensitivity>();
-    s.look->storeKey = "lookSensitivity";
+    s.look->storeKey = &kLookKey;
     s.look->display =
         label(root, "txtLook", Anchor::Center, {0, 0}, {200, 60}, "").getComponent<Text>();
   });
@@ -127,7 +131,7 @@ TEST(DesktopControls, TheLookSettingScalesTheLookAndIsStored) {
 
   s.look->LookSensitivityUp();
   s.look->LookSensitivityUp();
-  EXPECT_FLOAT_EQ(Prefs::getFloat("lookSensitivity"), 1.5f);
+  EXPECT_FLOAT_EQ(Prefs::get(kLookKey), 1.5f);
   w.touchDown(4, kView);
   w.touchMove(4, kView + glm::vec2(20, 0));
   EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 20 * axes.swipeSensitivity * 1.5f);
@@ -137,10 +141,10 @@ TEST(DesktopControls, TheLookSettingScalesTheLookAndIsStored) {
   // Held within its range, whatever the store holds or the buttons ask.
   for (int i = 0; i < 20; ++i) s.look->LookSensitivityDown();
   EXPECT_FLOAT_EQ(s.look->value(), s.look->minValue);
-  Prefs::setFloat("lookSensitivity", 1e9f);
+  Prefs::set(kLookKey, 1e9f);
   w.frame();
   EXPECT_FLOAT_EQ(axes.lookSensitivity, s.look->maxValue);
-  Prefs::setFloat("lookSensitivity", std::nanf(""));
+  Prefs::set(kLookKey, std::nanf(""));
   w.frame();
   EXPECT_FLOAT_EQ(axes.lookSensitivity, s.look->defaultValue);
 }

@@ -27,6 +27,7 @@ struct Hud {
 };
 
 Hud buildHud(UiWorld& w) {
+  touch::installTouch(w.engine());  // as the app's composition root does
   Hud h;
   w.loadScene("hud", [&] {
     GameObject& root = canvas("Canvas");
@@ -50,7 +51,7 @@ const glm::vec2 kFree{700, 400};
 TEST(TouchControls, StickAndButtonHeldByTwoFingersAtOnce) {
   UiWorld w;
   Hud h = buildHud(w);
-  ASSERT_NE(w.engine().system<touch::TouchAxes>(), nullptr);  // installed by the controls
+  ASSERT_NE(w.engine().system<touch::TouchAxes>(), nullptr);
 
   w.touchDown(1, kStick + glm::vec2(50, 0));  // the stick reads at once, no drag threshold
   EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.5f);
@@ -174,29 +175,6 @@ TEST(TouchKeyboard, KeysFeedTheSameAxesAndBoundButtons) {
   EXPECT_TRUE(Input::getButton("Fire"));
   EXPECT_FALSE(Input::getButtonUp("Fire"));
   (void)h;
-}
-
-// Adds a button while the frame runs, as a panel shown by a handler would.
-class Spawner : public Component {
-  VM_COMPONENT(Spawner)
- public:
-  bool done = false;
-  void update() override {
-    if (done) return;
-    done = true;
-    GameObject::create("late").addComponent<touch::TouchButton>();
-  }
-};
-
-TEST(TouchInstall, AControlWokenDuringAFrameInstallsTheKitAtTheNextSafePoint) {
-  UiWorld w;
-  w.loadScene("s", [] { GameObject::create("spawner").addComponent<Spawner>(); });
-  EXPECT_EQ(w.engine().system<touch::TouchAxes>(), nullptr);
-  w.frame();
-  EXPECT_EQ(w.engine().system<touch::TouchAxes>(), nullptr);  // not in the middle of the frame
-  w.frame();
-  EXPECT_NE(w.engine().system<touch::TouchAxes>(), nullptr);
-  EXPECT_EQ(w.engine().systems().size(), 3u);  // input, UI events, touch: once
 }
 
 }  // namespace

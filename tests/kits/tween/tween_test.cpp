@@ -3,6 +3,7 @@
 // the Runtime picking the tween system up.
 #include <gtest/gtest.h>
 
+#include "app/systems.h"
 #include "engine/core/engine.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/image.h"
@@ -133,8 +134,8 @@ TEST_F(TweenTest, ActionMayStartTheNextTween) {
   EXPECT_EQ(image->fillAmount(), 1.0f);
 }
 
-TEST(TweenRuntimeTest, EveryRuntimeHasTheTweenSystem) {
-  RuntimeOptions options;
+TEST(TweenRuntimeTest, TheGameRuntimeHasTheTweenSystem) {
+  RuntimeOptions options = app::gameRuntimeOptions();
   options.memoryStore = true;
   Runtime runtime(options);
   EXPECT_NE(runtime.engine().system<tween::TweenSystem>(), nullptr);

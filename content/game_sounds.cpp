@@ -1,5 +1,5 @@
-// The synthesised sound set.
-#include "engine/audio/built_in_sounds.h"
+// The game's synthesised sound set.
+#include "content/game_sounds.h"
 
 #include <cmath>
 #include <memory>
@@ -11,10 +11,13 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_mixer.h"
 
-namespace engine {
+namespace content {
 
 namespace {
 
+using engine::AudioClip;
+using engine::AudioClips;
+using engine::AudioMixer;
 using Synth = AudioClip::Synth;
 using Wave = AudioClip::Waveform;
 
@@ -69,7 +72,7 @@ std::vector<float> musicLoop(int rate) {
 
 }  // namespace
 
-void addBuiltInSounds() {
+void addGameSounds() {
   for (const Effect& e : kEffects) AudioClips::synthesize(e.name, e.seconds, e.synth);
   if (!AudioClips::has("music")) {
     constexpr int kRate = 22050;
@@ -78,4 +81,4 @@ void addBuiltInSounds() {
   }
 }
 
-}  // namespace engine
+}  // namespace content

@@ -56,6 +56,23 @@ TEST_F(LevelSelectionTest, TheSceneHasFortyLevelsWithTheirMissionsAndCovers) {
     // A generated picture with the level's number on it.
     EXPECT_TRUE(screen().Cover[k - 1]->getComponent<engine::Image>()->sprite().hasPixels());
   }
+  // A fresh install has level 1 stored: it is shown selected, as START would play it.
+  EXPECT_EQ(screen().mylevelselect, 1);
+  EXPECT_EQ(shownDetails(), " mission1 Cover1");
+}
+
+// The stored level is shown selected when it is open (after Next it is the next level); a stored
+// level that is locked leaves the choice to the player.
+TEST_F(LevelSelectionTest, TheStoredLevelIsShownSelectedWhenItIsOpen) {
+  game::Preferences::Instance().setLevel(3);
+  open(5);
+  EXPECT_EQ(screen().mylevelselect, 3);
+  EXPECT_EQ(shownDetails(), " mission3 Cover3");
+}
+
+TEST_F(LevelSelectionTest, ALockedStoredLevelIsNotShownSelected) {
+  game::Preferences::Instance().setLevel(4);
+  open(3);
   EXPECT_EQ(screen().mylevelselect, 0);
   EXPECT_EQ(shownDetails(), "");
 }
@@ -71,7 +88,7 @@ TEST_F(LevelSelectionTest, AFreshInstallOpensOnlyTheFirstLevel) {
   }
   // A locked button takes no tap: nothing is selected or stored.
   ASSERT_TRUE(world.tap("level2"));
-  EXPECT_EQ(screen().mylevelselect, 0);
+  EXPECT_EQ(screen().mylevelselect, 1);
   EXPECT_EQ(game::Preferences::Instance().Level(), 1);
   EXPECT_FALSE(engine::GameObject::find("level2")->getComponent<engine::Button>()->interactable());
 }
@@ -120,7 +137,8 @@ TEST_F(LevelSelectionTest, ALevelAboveFortyIsStoredButShowsNothing) {
   screen().btnSelectLevel(41);
   world.frame();
   EXPECT_EQ(game::Preferences::Instance().Level(), 41);
-  EXPECT_EQ(shownDetails(), "");
+  EXPECT_EQ(shownDetails(), " mission1 Cover1")
+      << "no details of its own; the stored level 1's stay";
 }
 
 TEST_F(LevelSelectionTest, StartWithoutASelectionLoadsTheLoadingScreenWithTheStoredLevel) {

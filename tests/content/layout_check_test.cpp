@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
+#include "game/progress/preferences.h"
 #include "kits/adsim/ad_sim_system.h"
 #include "kits/adsim/admob/ad_request.h"
 #include "kits/adsim/admob/banner_view.h"
@@ -178,6 +180,22 @@ std::vector<Screen> screens() {
   };
 }
 
+// A smart banner at the top for the whole run (the ad simulation filling every load at once): the
+// screens must lay out below it. Keep the view alive while the screens are checked.
+std::shared_ptr<adsim::admob::BannerView> showBanner(testing_support::GamePlayWorld& world) {
+  adsim::Config c;
+  c.fillRate = 1.0;
+  c.latencySeconds = 0.1;
+  if (adsim::AdSimSystem* sim = adsim::AdSimSystem::find())
+    sim->setConfig(c);
+  else
+    adsim::installAdSim(world.engine(), c);
+  auto banner = adsim::admob::BannerView::create("layout", adsim::admob::AdSize::smartBanner(),
+                                                 adsim::admob::AdPosition::Top);
+  banner->loadAd(adsim::admob::AdRequest::Builder().build());
+  return banner;
+}
+
 class LayoutCheck : public ::testing::TestWithParam<Aspect> {};
 
 TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
@@ -188,17 +206,7 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
     SCOPED_TRACE(name);
     testing_support::GamePlayWorld world;
     world.engine().setScreenSize(GetParam().width, GetParam().height);
-    // A smart banner shows at the top for the whole run: the screens must lay out below it.
-    adsim::Config c;
-    c.fillRate = 1.0;
-    c.latencySeconds = 0.1;
-    if (adsim::AdSimSystem* sim = adsim::AdSimSystem::find())
-      sim->setConfig(c);
-    else
-      adsim::installAdSim(world.engine(), c);
-    auto banner = adsim::admob::BannerView::create("layout", adsim::admob::AdSize::smartBanner(),
-                                                   adsim::admob::AdPosition::Top);
-    banner->loadAd(adsim::admob::AdRequest::Builder().build());
+    auto banner = showBanner(world);
     if (s.scene == "GamePlay")
       world.play(1);
     else
@@ -217,6 +225,23 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
       world.frames(3);
     }
     for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;
+  }
+}
+
+// Every level's card on the level selection, each chosen through its button with all levels open.
+TEST_P(LayoutCheck, EveryLevelsCardFits) {
+  testing_support::GamePlayWorld world;
+  world.engine().setScreenSize(GetParam().width, GetParam().height);
+  auto banner = showBanner(world);
+  game::Preferences::Instance().setLevelUnlock(40);
+  world.startAt("LevelSelection");
+  world.seconds(0.5);
+  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+  for (int level = 1; level <= 40; ++level) {
+    const std::string button = "level" + std::to_string(level);
+    ASSERT_TRUE(world.tap(button));
+    world.frame();
+    for (const std::string& f : findings(world.engine())) ADD_FAILURE() << button << ": " << f;
   }
 }
 

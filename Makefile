@@ -2,10 +2,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-main test-asan bench clean screenshots
+.PHONY: all deps configure build run test test-main test-asan bench clean screenshots fuzz soak
 
 all: build
 
@@ -43,6 +45,19 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@bash scripts/bench.sh $(BENCH_BUILD)
 
+# Not part of `make test`: 1,000 kills of the game and of the store during saves and drags, each
+# reopen checked, and seeded monkey runs of 20,000 steps across relaunches.
+soak: build
+	@bash scripts/soak.sh $(BUILD)
+
+# libFuzzer targets in a clang build of their own, each run for FUZZ_SECONDS under ASan + UBSan.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_FUZZ=ON \
+	  -DVELMORA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target level_parser_fuzz script_parser_fuzz store_open_fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh $(FUZZ_BUILD)
+
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD)/velmora
 
@@ -55,4 +70,4 @@ format: deps
 	@bash scripts/format.sh --fix
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -46,20 +46,26 @@ void touchable(engine::Engine& e, std::vector<engine::GameObject*>& out) {
 
 }  // namespace
 
-int runMonkey(engine::Engine& e, const MonkeyOptions& o, std::ostream& out) {
+int runMonkey(engine::Engine& started, const MonkeyOptions& o, std::ostream& out) {
+  engine::Engine* current = &started;
   engine::RandomGenerator rng(o.seed);
   auto* input = engine::InputSystem::active();
+  long relaunches = 0;
+  long idle = 0;  // steps in a row that found nothing to touch
+  std::string idleScene;
   std::vector<engine::GameObject*> targets;
   out << "monkey: " << o.steps << " steps, seed " << o.seed << " (rerun with --monkey "
       << o.steps << " --seed " << o.seed << ")\n";
   auto fail = [&](long step, const std::string& what) {
-    out << "monkey: step " << step << ": " << what << " (scene " << e.activeSceneName()
+    out << "monkey: step " << step << ": " << what << " (scene " << current->activeSceneName()
         << "; rerun with --monkey " << o.steps << " --seed " << o.seed << ")\n";
     return 1;
   };
-  const std::string firstScene = e.buildList().empty() ? std::string() : e.buildList().front();
+  const std::string firstScene =
+      started.buildList().empty() ? std::string() : started.buildList().front();
 
   for (long step = 1; step <= o.steps; ++step) {
+    engine::Engine& e = *current;
     touchable(e, targets);
     std::string did = "waited";
     if (!targets.empty()) {
@@ -86,9 +92,27 @@ int runMonkey(engine::Engine& e, const MonkeyOptions& o, std::ostream& out) {
     const int settle = rng.range(1, 90);
     for (int i = 0; i < settle; ++i) e.frame();
 
+    if (targets.empty() && e.activeSceneName() == idleScene) {
+      // A player facing a screen with nothing to touch for this long has a stuck game (a time
+      // scale left at 0 behind a splash that waits in game time, say).
+      if (++idle >= o.idleSteps)
+        return fail(step, "nothing to touch for " + std::to_string(idle) + " steps");
+    } else {
+      idle = targets.empty() ? 1 : 0;
+      idleScene = e.activeSceneName();
+    }
+
     if (e.quitRequested()) {
       // The player quit: start again from the first scene, as a relaunch would.
+      ++relaunches;
+      idle = 0;
+      if (o.relaunch) {
+        current = &o.relaunch();
+        input = engine::InputSystem::active();
+        continue;  // the new engine's checks come after its first step
+      }
       e.clearQuitRequest();
+      e.time().timeScale = 1.0f;  // a new process starts at the normal pace
       e.loadNow(firstScene);
     }
     const float scale = e.time().timeScale;
@@ -103,7 +127,8 @@ int runMonkey(engine::Engine& e, const MonkeyOptions& o, std::ostream& out) {
       if (coins < 0) return fail(step, "after " + did + ": coin balance " + std::to_string(coins) + " in the menu");
     }
   }
-  out << "monkey: " << o.steps << " steps passed\n";
+  out << "monkey: " << o.steps << " steps passed, " << relaunches
+      << (relaunches == 1 ? " relaunch\n" : " relaunches\n");
   return 0;
 }
 

@@ -212,6 +212,11 @@ void buildPlayer(GamePlayScene& s) {
   s.eyes = &eyes;
 }
 
+// A level's number is its file's ("07.level" is level 7); a file without one counts by place.
+int levelNumber(const LevelFile& file, std::size_t index) {
+  return file.number > 0 ? file.number : static_cast<int>(index) + 1;
+}
+
 void wireControllers(GamePlayScene& s) {
   game::GameManager& gm = *s.gameManager;
   gm.pnGamePlay = s.pnGamePlay;
@@ -229,15 +234,22 @@ void wireControllers(GamePlayScene& s) {
   game::LevelManager& lm = *s.levelManager;
   lm.Player = s.player;
   lm.respawnPlayer = true;
-  for (const GamePlayLevel& level : s.levels) {
-    lm.Levels.emplace_back(level.root);
-    lm.playerSpawns.emplace_back(level.spawn);
-  }
-
   game::MissionUI& briefing = *s.missionUI;
   briefing.panelMission = s.panelMission;
   briefing.txtMission = s.txtMission;
-  for (const LevelFile& file : s.files) briefing.missions.push_back(file.briefing);
+  // Indexed by level number: a level whose file did not load leaves its entries empty, so the
+  // levels after it keep their numbers.
+  for (std::size_t i = 0; i < s.levels.size(); ++i) {
+    const auto n = static_cast<std::size_t>(levelNumber(s.files[i], i));
+    if (lm.Levels.size() < n) {
+      lm.Levels.resize(n);
+      lm.playerSpawns.resize(n);
+      briefing.missions.resize(n);
+    }
+    lm.Levels[n - 1] = s.levels[i].root;
+    lm.playerSpawns[n - 1] = s.levels[i].spawn;
+    briefing.missions[n - 1] = s.files[i].briefing;
+  }
 }
 
 }  // namespace
@@ -268,7 +280,7 @@ void buildShared(GamePlayBuild& b) {
 void buildLevels(GamePlayBuild& b, std::size_t from, std::size_t to) {
   GamePlayScene& s = b.scene;
   for (std::size_t i = from; i < to && i < s.files.size(); ++i)
-    s.levels.push_back(buildLevelRoot(s, b.play, s.files[i], static_cast<int>(i) + 1));
+    s.levels.push_back(buildLevelRoot(s, b.play, s.files[i], levelNumber(s.files[i], i)));
 }
 
 void buildFinish(GamePlayBuild& b) {

@@ -81,7 +81,7 @@ struct GamePlayScene {
   game::LevelManager* levelManager = nullptr;
   game::MissionUI* missionUI = nullptr;
 
-  std::vector<GamePlayLevel> levels;  // level i + 1 at index i
+  std::vector<GamePlayLevel> levels;  // one per file of `files`, in number order
 };
 
 // The scene from the level files of `levelsDir`, in one go.

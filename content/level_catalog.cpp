@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "game/frontend/level_selection.h"
+
 namespace content {
 
 namespace {
@@ -132,6 +134,15 @@ std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
 int checkContent(const std::filesystem::path& dir, std::ostream& out) {
   std::vector<ContentError> errors;
   const std::vector<LevelFile> levels = loadLevels(dir, errors);
+  // The level selection has a button for levels 1 to 40 only: a level beyond them could be
+  // reached only by Next from the last one and never chosen again, which is a catalog mistake.
+  constexpr int shown = game::LevelSelection::kDisplayedLevels;
+  for (const LevelFile& level : levels) {
+    if (level.number <= shown) continue;
+    errors.push_back(fileError(level.fileName, "the level selection shows levels 1 to " +
+                                                   std::to_string(shown) +
+                                                   "; this level could never be chosen"));
+  }
   std::set<std::string> files;
   for (const ContentError& e : errors) {
     out << e.format() << '\n';

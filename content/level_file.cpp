@@ -606,17 +606,15 @@ struct SourcePos {
   int column = 0;
 };
 
-// Splits on '\n' and drops a '\r' before it; a final newline does not start another line.
+// Splits on LF, CRLF or a lone CR (old Mac editors); a final line end does not start another line.
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }
@@ -796,11 +794,23 @@ class Parser {
   SourcePos at(const Placement& p) const { return at(p.column, p.row); }
 
   void collectPlacements() {
+    // Every character thinks, moves and is drawn each frame: a level holds at most
+    // kMaxCharactersPerKind of each kind, whether a mission counts them or not.
+    std::array<int, kTiles.size()> characters{};
     for (int r = 0; r < level_.height; ++r) {
       for (int c = 0; c < level_.width; ++c) {
         const TileInfo& t = tileInfo(level_.tileAt(c, r));
         if (t.kind == TileKind::Void) continue;
         const Placement p{c, r, level_.worldPosition(c, r)};
+        if ((t.kind == TileKind::Enemy || t.kind == TileKind::Soldier ||
+             t.kind == TileKind::Follower) &&
+            ++characters[std::size_t(t.kind)] == kMaxCharactersPerKind + 1) {
+          const SourcePos here = at(p);
+          errors_.add(here.line, here.column,
+                      tileText(t) + " number " + std::to_string(kMaxCharactersPerKind + 1) +
+                          "; a level holds at most " + std::to_string(kMaxCharactersPerKind) +
+                          " of each kind of character (enemies, soldiers, followers)");
+        }
         if (t.kind != TileKind::Wall) level_.floors.push_back(p);
         if (t.list) (level_.*t.list).push_back(p);
         if (t.single) {

@@ -166,6 +166,8 @@ constexpr float kBlastRadius = 8.0f;
 constexpr float kBlastDelay = 19.0f;
 constexpr int kTutorialSteps = 9;
 constexpr int kMaxMapSide = 96;
+// Enemies, soldiers and followers a level may hold, each kind on its own.
+constexpr int kMaxCharactersPerKind = 200;
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 // After this many errors in one file the parser stops (one more line says so).
 constexpr int kMaxErrorsPerFile = 25;

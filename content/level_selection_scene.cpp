@@ -50,6 +50,7 @@ struct LevelCard {
   std::string headline = "New mission on the way";
   std::string briefing;
   const LevelLook* look = nullptr;
+  bool loaded = false;  // its level file loaded: the level can be played
 };
 
 std::vector<LevelCard> levelCards(const std::filesystem::path& levelsDir) {
@@ -62,6 +63,7 @@ std::vector<LevelCard> levelCards(const std::filesystem::path& levelsDir) {
     c.headline = std::string(kMissionHeadlines[static_cast<std::size_t>(file.mission)]);
     c.briefing = file.briefing;
     c.look = &file.look();
+    c.loaded = true;
   }
   return cards;
 }
@@ -201,6 +203,7 @@ void buildLevelSelectionScene(const std::filesystem::path& levelsDir) {
 
   const std::vector<LevelCard> cards = levelCards(levelsDir);
   buildLevelGrid(root, screen);
+  for (const LevelCard& card : cards) screen.playable.push_back(card.loaded);
   buildDetails(root, screen, cards);
 }
 

@@ -9,7 +9,7 @@ packages=(
   libbullet-dev libsqlite3-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
-  clang-format-14
+  clang-format-14 clang-14 libclang-rt-14-dev
 )
 
 missing=()

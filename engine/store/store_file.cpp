@@ -352,10 +352,13 @@ StoreFile::OpenResult StoreFile::openFile(std::string& reason, std::vector<Row>&
   rc = queryText(db_, "SELECT group_concat(name) FROM sqlite_schema WHERE type = 'table'", tables);
   if (rc != SQLITE_OK) return classify(rc);
   std::string check;
-  rc = queryText(db_, "PRAGMA quick_check", check);
+  // The full check, not quick_check: quick_check does not see keys out of order in the table's
+  // b-tree, and such a file reads one key twice and answers writes with the stale copy. The
+  // store is a few pages, so the full check costs next to nothing.
+  rc = queryText(db_, "PRAGMA integrity_check", check);
   if (rc != SQLITE_OK) return classify(rc);
   if (check != "ok") {
-    reason = "damaged (quick_check: " + oneLine(check) + ")";
+    reason = "damaged (integrity_check: " + oneLine(check) + ")";
     return OpenResult::MoveAside;
   }
   long long appId = 0, version = 0;

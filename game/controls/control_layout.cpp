@@ -1,16 +1,84 @@
 #include "game/controls/control_layout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/store/prefs.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game {
+
+namespace {
+
+std::string pixels(float x, float y) {
+  std::ostringstream out;
+  out << '(' << x << ", " << y << ')';
+  return out.str();
+}
+
+}  // namespace
+
+bool ControlLayout::firstWarning() const {
+  if (warnedBadPosition_) return false;
+  // The real control and its previews read the same keys: one line per control and scene.
+  bool warned = false;
+  engine::Engine::current().forEachComponent([&](engine::Component& c) {
+    if (auto* other = dynamic_cast<ControlLayout*>(&c))
+      warned = warned || (other->keys_ == keys_ && other->warnedBadPosition_);
+  });
+  return !warned;
+}
 
 void ControlLayout::restore() {
   // Compared exactly: "True" or an empty string leave the control where the scene put it.
   if (engine::Prefs::get(keys_->flag) != kCustomizedFlag) return;
-  ButtonPosition = {engine::Prefs::get(keys_->x), engine::Prefs::get(keys_->y),
-                    engine::Prefs::get(keys_->z)};
-  if (engine::GameObject* o = object_.get())
-    o->transform().setPosition({ButtonPosition[0], ButtonPosition[1], ButtonPosition[2]});
+  const float x = engine::Prefs::get(keys_->x);
+  const float y = engine::Prefs::get(keys_->y);
+  const float z = engine::Prefs::get(keys_->z);
+  engine::GameObject* o = object_.get();
+  // A damaged or edited store may hold anything. Only what is shown is mended: the stored keys
+  // stay as they are, and each control says so once in its scene.
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+    // No place at all: the control stays at the scene's default place.
+    if (firstWarning())
+      engine::Log::warning("CONTROLS: [" + std::string(keys_->control) +
+                           "] stored position is not a number; shown at its default place");
+    warnedBadPosition_ = true;
+    if (o) {
+      const glm::vec3 p = o->transform().position();
+      ButtonPosition = {p.x, p.y, p.z};
+    }
+    return;
+  }
+  // A place off the screen (the pivot outside it, which no drag stores): the control is shown
+  // at the nearest place where all of it is on the screen, so a finger reaches it. A pivot on
+  // the screen is shown as stored.
+  float shownX = x, shownY = y;
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  if (w > 0.0f && h > 0.0f && (x < 0.0f || x > w || y < 0.0f || y > h)) {
+    glm::vec2 lo(0.0f), hi(w, h);
+    if (const auto* rt = o ? o->getComponent<engine::RectTransform>() : nullptr) {
+      const glm::vec2 size = glm::min(rt->size(), glm::vec2(w, h));
+      lo = size * rt->pivot();
+      hi = glm::vec2(w, h) - size * (glm::vec2(1.0f) - rt->pivot());
+    }
+    shownX = std::clamp(x, lo.x, hi.x);
+    shownY = std::clamp(y, lo.y, hi.y);
+  }
+  if ((shownX != x || shownY != y) && !warnedBadPosition_) {
+    if (firstWarning())
+      engine::Log::warning("CONTROLS: [" + std::string(keys_->control) + "] stored position " +
+                           pixels(x, y) + " is off the " + std::to_string(int(w)) + "x" +
+                           std::to_string(int(h)) + " screen; shown at " + pixels(shownX, shownY));
+    warnedBadPosition_ = true;
+  }
+  ButtonPosition = {shownX, shownY, z};
+  if (o) o->transform().setPosition({shownX, shownY, z});
 }
 
 }  // namespace game

@@ -30,13 +30,19 @@ class ControlLayout : public engine::Component {
 
   // Default (flag not exactly "true"): nothing changes and the object keeps the scene's place.
   // Customized: the three floats (0 for an absent one) go into ButtonPosition and become the
-  // object's world position.
+  // object's world position; a position off the screen is shown at the nearest place on it, and
+  // one that is not a finite number leaves the object at the scene's place. Neither rewrites
+  // the stored keys; each logs one line per control and scene.
   void restore();
 
   engine::Ref<engine::GameObject> object_;
 
  private:
+  // False when this control's bad stored position was already logged in this scene.
+  bool firstWarning() const;
+
   const ControlKeys* keys_;
+  bool warnedBadPosition_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/frontend/level_selection.h"
 
+#include <algorithm>
+
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_manager.h"
@@ -40,12 +42,15 @@ void LevelSelection::startDialog() {
 void LevelSelection::start() {
   srcBtnClick = &gameObject().addComponent<engine::AudioSource>();
   engine::Time::setTimeScale(1.0f);
+  // Level 1 is always open: a stored unlock of 0 or below (a damaged or edited save) must not
+  // leave nothing to play.
+  const int unlocked = std::max(1, Preferences::Instance().LevelUnlock());
   for (std::size_t i = 0; i < levels.size(); ++i) {
     engine::Button* button = levels[i].get();
     if (!button) continue;
-    const int unlocked = Preferences::Instance().LevelUnlock();
     engine::GameObject* lock = button->gameObject().child("lock");
-    if (static_cast<int>(i) >= unlocked) {
+    const bool loaded = i >= playable.size() || playable[i];
+    if (static_cast<int>(i) >= unlocked || !loaded) {
       button->setInteractable(false);
       // The lock child is left shown or hidden as the scene has it; only its picture changes.
       // A per-level list shorter than the buttons falls back to the common picture.

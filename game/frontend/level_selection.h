@@ -1,4 +1,5 @@
-// LevelSelection: the level-selection screen. Locks the levels above the highest unlocked one,
+// LevelSelection: the level-selection screen. Locks the levels above the highest unlocked one
+// (level 1 is always open) and those whose file did not load,
 // stores the level the player taps, shows that level's mission and cover with the start object,
 // and leads on to the loading screen (start) or back to the main menu.
 #pragma once
@@ -31,6 +32,9 @@ class LevelSelection : public engine::Component {
   engine::Ref<engine::AudioSource> srcBtnClick;  // added when the scene starts
   // levels[i] is the button of level i + 1; each has a direct child "lock" with an Image.
   std::vector<engine::Ref<engine::Button>> levels;
+  // playable[i]: level i + 1 has a level file that loaded. A level without one is not offered,
+  // whatever is unlocked; an empty list offers every unlocked level.
+  std::vector<bool> playable;
   engine::Sprite lockSprite;
   bool multipleLocks = false;
   std::vector<engine::Sprite> multipleLockSprite;  // indexed like levels

@@ -1,5 +1,7 @@
 #include "game/play/game_manager.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -70,6 +72,11 @@ int GameManager::numberOfLevels() const {
   return lm ? lm->levelCount() : 0;
 }
 
+int GameManager::nextPlayableLevel(int level) const {
+  const LevelManager* lm = levelManager.get();
+  return lm ? lm->nextPlayable(level) : 0;
+}
+
 void GameManager::LevelComplete() {
   // A level already lost gets no completion panel, no unlock, no ad and no line in the log.
   if (isCompleted || isOver) return;
@@ -93,7 +100,7 @@ engine::Routine GameManager::waitlevelComplete() {
   applyUnlockRule();
   show(pnGamePlay, false);
   show(pnLevelComplete, true);
-  if (Preferences::Instance().Level() >= numberOfLevels()) {
+  if (!nextPlayableLevel(Preferences::Instance().Level())) {
     show(GameComp, true);
     show(levelComp, false);
     show(nextButton, false);
@@ -117,9 +124,12 @@ engine::Routine GameManager::lateMenuGo() {
 
 void GameManager::applyUnlockRule() {
   Preferences& p = Preferences::Instance();
-  // Only the highest unlocked level unlocks the next, and never past the last one.
-  if (p.Level() == p.LevelUnlock() && p.LevelUnlock() < numberOfLevels())
-    p.setLevelUnlock(p.LevelUnlock() + 1);
+  // Only the highest unlocked playable level unlocks the next playable one, and never past the
+  // last: a level whose file did not load is stepped over, here and by Next.
+  // Level 1 is open even when the stored unlock says less.
+  const int unlocked = std::max(1, p.LevelUnlock());
+  const int next = nextPlayableLevel(p.Level());
+  if (p.Level() >= 1 && p.Level() <= unlocked && next > unlocked) p.setLevelUnlock(next);
 }
 
 void GameManager::btn_pause() {
@@ -139,7 +149,8 @@ void GameManager::btn_Next() {
   Preferences& p = Preferences::Instance();
   // A stored level outside 1..N (a damaged save) is not advanced: that would store another
   // number no level has.
-  if (p.Level() >= 1 && p.Level() < numberOfLevels()) p.setLevel(p.Level() + 1);
+  if (p.Level() >= 1 && p.Level() < numberOfLevels())
+    if (const int next = nextPlayableLevel(p.Level())) p.setLevel(next);
   engine::SceneManager::load("LevelSelection");
 }
 

@@ -63,6 +63,8 @@ class GameManager : public engine::Component {
   bool over() const { return isOver; }
   // The length of the level list (0 without a LevelManager).
   int numberOfLevels() const;
+  // The first level after `level` that can be played; 0 when there is none.
+  int nextPlayableLevel(int level) const;
 
  private:
   void applyUnlockRule();

@@ -1,5 +1,6 @@
 #include "game/play/level_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -18,12 +19,43 @@ engine::GameObject* entryFor(const std::vector<engine::Ref<engine::GameObject>>&
 
 }  // namespace
 
+bool LevelManager::playable(int level) const { return entryFor(Levels, level) != nullptr; }
+
+int LevelManager::nextPlayable(int level) const {
+  for (int n = std::max(level, 0) + 1; n <= levelCount(); ++n)
+    if (playable(n)) return n;
+  return 0;
+}
+
+int LevelManager::nearestPlayable(int level) const {
+  // Any stored int: clamp first, so the distances below cannot overflow.
+  const int from = std::clamp(level, 0, levelCount() + 1);
+  for (int d = 0; d <= levelCount(); ++d) {
+    if (playable(from - d)) return from - d;
+    if (playable(from + d)) return from + d;
+  }
+  return 0;
+}
+
 void LevelManager::start() {
   if (testLevel) {
     curLevel = testLevelNum;
     Preferences::Instance().setLevel(testLevelNum);
   } else {
     curLevel = Preferences::Instance().Level();
+  }
+  if (!playable(curLevel)) {
+    if (const int nearest = nearestPlayable(curLevel)) {
+      // A damaged or edited save, or a level file that failed to load: play the nearest level
+      // rather than an empty world, and store it so the rest of the scene agrees.
+      const bool beyond = curLevel < 1 || curLevel > levelCount();
+      engine::Log::warning("LEVEL: stored level " + std::to_string(curLevel) +
+                           (beyond ? " is outside 1.." + std::to_string(levelCount())
+                                   : std::string(" did not load")) +
+                           "; playing level " + std::to_string(nearest));
+      curLevel = nearest;
+      Preferences::Instance().setLevel(nearest);
+    }
   }
 
   if (engine::GameObject* player = Player.get(); player && respawnPlayer) {

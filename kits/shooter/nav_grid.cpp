@@ -11,6 +11,21 @@ namespace {
 constexpr float kDiagonal = 1.41421356f;
 // Half a body's width: shortcuts keep this far from blocked cells.
 constexpr float kPathClearance = 0.35f;
+// Cell coordinates are kept within this many cells of the origin: far beyond any grid, and small
+// enough that stepping to a neighbour or measuring a distance in cells never overflows an int.
+constexpr float kCellLimit = 1 << 20;
+
+// A position in cell units to a cell coordinate, for any float: a NaN (a position that is no
+// place) lands far outside every grid, infinities and huge values stop at the limit. Converting
+// such a float to int directly is undefined, and used to send the line walk round for ever.
+int toCellCoord(float cells) {
+  if (std::isnan(cells)) return -static_cast<int>(kCellLimit);
+  return static_cast<int>(std::floor(std::clamp(cells, -kCellLimit, kCellLimit)));
+}
+
+bool withinLimit(glm::vec2 p) {
+  return std::abs(p.x) < kCellLimit && std::abs(p.y) < kCellLimit;  // false for NaN too
+}
 }  // namespace
 
 void NavGrid::resize(int width, int depth, float cellSize, glm::vec3 origin) {
@@ -35,8 +50,8 @@ bool NavGrid::walkable(Cell c) const {
 }
 
 NavGrid::Cell NavGrid::cellAt(glm::vec3 world) const {
-  return {static_cast<int>(std::floor((world.x - origin_.x) / cellSize_)),
-          static_cast<int>(std::floor((world.z - origin_.z) / cellSize_))};
+  return {toCellCoord((world.x - origin_.x) / cellSize_),
+          toCellCoord((world.z - origin_.z) / cellSize_)};
 }
 
 glm::vec3 NavGrid::centre(Cell c) const {
@@ -69,6 +84,8 @@ NavGrid::Cell NavGrid::nearestWalkable(Cell c) const {
 // Walks the cells the segment crosses (in cell units), including both ends; a step through a
 // corner checks both cells beside it.
 bool NavGrid::clearSegment(glm::vec2 a, glm::vec2 b) const {
+  // An end that is no place, or far beyond the grid, is never reached over walkable cells.
+  if (!withinLimit(a) || !withinLimit(b)) return false;
   int x = static_cast<int>(std::floor(a.x));
   int z = static_cast<int>(std::floor(a.y));
   const int endX = static_cast<int>(std::floor(b.x));

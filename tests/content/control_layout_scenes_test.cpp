@@ -2,7 +2,9 @@
 // the main menu's panel places the real controls of the play scene (also on another screen size),
 // and closing either customization panel keeps every stored value as the drags left it.
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -203,3 +205,74 @@ TEST(ControlLayoutScenes, CustomizationSaveWritesAndDiscardsNothing) {
 }
 
 }  // namespace
+
+// Stored positions a damaged or edited store may hold: one off the screen is shown on it, one
+// that is no number at the control's default place; in play and in both customization panels a
+// tap reaches every control, the stored keys stay as they were, and each control logs one line.
+TEST(ControlLayoutScenes, BadStoredPositionsAreShownWhereAFingerReachesThem) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Bad {
+    std::size_t control;
+    float x, y;
+    bool finite;
+  };
+  const Bad bad[] = {
+      {kFire, kNaN, 300, false},     {kMovement, kInf, kInf, false}, {kJump, 1e30f, -1e30f, true},
+      {1 /* Zoom */, -500, 300, true}, {9 /* Crouch */, 5000, 400, true},
+  };
+  struct Scene {
+    const char* name;
+    std::function<void(GameWorld&)> open;
+    std::function<std::string(std::size_t)> path;
+  };
+  const Scene scenes[] = {
+      {"play", [](GameWorld& w) { w.startAt("GamePlay"); }, realPath},
+      {"menu panel", openMenuCustomization, previewPath},
+      {"play panel", openPlayCustomization, previewPath},
+  };
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    std::array<glm::vec3, kControlKeys.size()> defaults;
+    {
+      GameWorld fresh;  // where a fresh install puts each control
+      scene.open(fresh);
+      for (const Bad& b : bad) defaults[b.control] = position(fresh, scene.path(b.control));
+    }
+
+    GameWorld w;
+    for (const Bad& b : bad) {
+      Prefs::set(kControlKeys[b.control].flag, "true");
+      Prefs::set(kControlKeys[b.control].x, b.x);
+      Prefs::set(kControlKeys[b.control].y, b.y);
+      Prefs::set(kControlKeys[b.control].z, 0.0f);
+    }
+    scene.open(w);
+    w.frames(5);
+    for (const Bad& b : bad) {
+      const std::string path = scene.path(b.control);
+      SCOPED_TRACE(path);
+      GameObject& o = object(w, path);
+      const engine::Rect r = o.getComponent<engine::RectTransform>()->screenRect();
+      EXPECT_GE(r.min.x, 0.0f);
+      EXPECT_GE(r.min.y, 0.0f);
+      EXPECT_LE(r.min.x + r.size.x, float(w.engine().screenWidth()));
+      EXPECT_LE(r.min.y + r.size.y, float(w.engine().screenHeight()));
+      if (!b.finite) {
+        EXPECT_EQ(o.transform().position(), defaults[b.control]);
+      }
+      GameObject* hit = engine::EventSystem::active()->hitTest(r.center());
+      EXPECT_TRUE(hit == &o || (hit && hit->parent() == &o))
+          << path << " cannot be tapped: " << (hit ? hit->path() : std::string("nothing"));
+      // Nothing stored is rewritten.
+      const float storedX = Prefs::get(kControlKeys[b.control].x);
+      EXPECT_TRUE(std::isnan(b.x) ? std::isnan(storedX) : storedX == b.x);
+      EXPECT_EQ(Prefs::get(kControlKeys[b.control].y), b.y);
+      const std::string control(kControlKeys[b.control].control);
+      int lines = 0;
+      for (const std::string& line : w.log().texts())
+        if (line.rfind("CONTROLS: [" + control + "] stored position", 0) == 0) ++lines;
+      EXPECT_EQ(lines, 1);
+    }
+  }
+}

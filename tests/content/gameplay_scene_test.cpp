@@ -163,27 +163,27 @@ TEST_F(GamePlaySceneTest, TheTestSwitchShowsStoresAndBriefsItsLevel) {
   EXPECT_TRUE(world.log().contains("level " + std::to_string(scenario_levels::Vehicle)));
 }
 
-// A stored level outside 1..N (an edited or damaged save) shows no level, moves no one, shows no
-// briefing, and the scene runs on without reading past the lists.
-TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsShowsNoLevel) {
+// A stored level outside 1..N (an edited or damaged save) plays the nearest level instead (the
+// first below 1, the last above N), stored as the level chosen and said once in the log; the
+// scene runs on without reading past the lists, and Next goes on from the level played.
+TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsPlaysTheNearestLevel) {
   for (int bad : {0, -1, levels + 1, 1000000, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(bad);
+    const int played = bad < 1 ? 1 : levels;
     world.log().clear();
     world.play(bad);
-    for (const auto& root : lm()->Levels) EXPECT_FALSE(root->activeSelf());
-    // Not moved to a spawn point (with no floor shown it may start to fall: only x and z count).
-    const glm::vec3 at = GameObject::findWithTag(game::kPlayerTag)->transform().position();
-    EXPECT_EQ(glm::vec2(at.x, at.z), glm::vec2(0.0f));
-    EXPECT_FALSE(world.shown("panelMission"));
-    EXPECT_TRUE(world.log().contains("level " + std::to_string(bad)));
+    for (int i = 0; i < levels; ++i)
+      EXPECT_EQ(lm()->Levels[static_cast<std::size_t>(i)]->activeSelf(), i + 1 == played);
+    EXPECT_EQ(world.log().count("LEVEL: stored level " + std::to_string(bad) + " is outside 1.." +
+                                std::to_string(levels) + "; playing level " +
+                                std::to_string(played)),
+              1);
+    EXPECT_TRUE(world.log().contains("level " + std::to_string(played)));
+    EXPECT_TRUE(world.shown("panelMission"));
     EXPECT_TRUE(world.shown("pnGamePlay"));
-    world.seconds(3.0);
-    EXPECT_FALSE(gm()->completed());
-    EXPECT_FALSE(gm()->over());
-    EXPECT_EQ(game::Preferences::Instance().Level(), bad);  // the save is left as it was
-    // Next does not turn one number no level has into another.
+    EXPECT_EQ(game::Preferences::Instance().Level(), played);
     gm()->btn_Next();
-    EXPECT_EQ(game::Preferences::Instance().Level(), bad);
+    EXPECT_EQ(game::Preferences::Instance().Level(), played < levels ? played + 1 : played);
   }
 }
 

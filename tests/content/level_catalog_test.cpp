@@ -2,6 +2,7 @@
 // check's printout, and where the levels are looked for.
 #include "content/level_catalog.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -140,6 +141,24 @@ TEST(LevelCatalog, CheckContentPrintsEachErrorAndASummary) {
             "02.level:4:1: no spawn point: the map needs one 'P'\n"
             "04.level: no level 3 before this one; the numbers must run from 1 without gaps\n"
             "3 errors in 2 files\n");
+}
+
+TEST(LevelCatalog, CheckContentRefusesALevelTheSelectionCannotShow) {
+  support::TempDir dir("levels");
+  for (int n = 1; n <= 41; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.level", n);
+    write(dir / name, goodLevel());
+  }
+  std::ostringstream out;
+  EXPECT_EQ(content::checkContent(dir.path(), out), 1);
+  EXPECT_EQ(out.str(),
+            "41.level: the level selection shows levels 1 to 40; this level could never be "
+            "chosen\n1 error in 1 file\n");
+  fs::remove(dir / "41.level");
+  std::ostringstream ok;
+  EXPECT_EQ(content::checkContent(dir.path(), ok), 0);
+  EXPECT_EQ(ok.str(), "40 levels OK\n");
 }
 
 TEST(LevelCatalog, ContentDirFromTheEnvironmentElseTheShippedLevels) {

@@ -72,17 +72,21 @@ TEST(LevelFile, ReadsHeaderMapAndWorldPositions) {
   EXPECT_EQ(level->floors.size(), 12u);  // every cell inside, props included
 }
 
-TEST(LevelFile, WindowsLineEndingsReadTheSame) {
+TEST(LevelFile, LfCrlfAndCrLineEndingsReadTheSame) {
   const std::string unix =
       "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\nmap:\n#####\n#P.E#\n#####\n";
-  std::string dos;
-  for (char c : unix) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
   std::vector<ContentError> errors;
   const auto a = parseLevel(unix, "01.level", errors);
-  const auto b = parseLevel(dos, "01.level", errors);
-  ASSERT_TRUE(a && b) << (errors.empty() ? "" : errors.front().format());
-  EXPECT_EQ(a->rows, b->rows);
-  EXPECT_EQ(a->title, b->title);
+  ASSERT_TRUE(a) << (errors.empty() ? "" : errors.front().format());
+  for (const std::string ending : {"\r\n", "\r"}) {
+    std::string other;
+    for (char c : unix) other += c == '\n' ? ending : std::string(1, c);
+    const auto b = parseLevel(other, "01.level", errors);
+    ASSERT_TRUE(b) << (errors.empty() ? "" : errors.front().format());
+    EXPECT_EQ(a->rows, b->rows);
+    EXPECT_EQ(a->title, b->title);
+    EXPECT_EQ(a->mapLine, b->mapLine);
+  }
 }
 
 TEST(LevelFile, TutorialLevelKeepsNineMessagesInOrder) {
@@ -230,6 +234,14 @@ std::vector<BadLevel> badLevels() {
       {"tutorial outside level 1", "03.level",
        "mission: Mission1\ntitle: T\nbriefing: B\n" + nineTips() + "map:\n#####\n#P.E#\n#####\n", 4,
        11, "tutorial: the tutorial plays only in level 1; this is level 3"},
+      {"more soldiers than a level holds", "06.level",
+       "mission: Mission6\ntitle: T\nbriefing: B\nmap:\n" + std::string(92, '#') + "\n" +
+           std::string("#") + std::string(90, 'S') + "#\n#" + std::string(90, 'S') + "#\n#" +
+           std::string(90, 'S') + "#\n#P" + std::string(89, '.') + "#\n" + std::string(92, '#') +
+           "\n",
+       8, 22,
+       "soldier 'S' number 201; a level holds at most 200 of each kind of character (enemies, "
+       "soldiers, followers)"},
       {"map row too wide", "02.level", head + "#" + std::string(96, '.') + "\n", 6, 97,
        "map row is 97 columns wide; at most 96"},
   };

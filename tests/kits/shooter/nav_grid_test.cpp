@@ -2,6 +2,8 @@
 // nothing through a closed room, straight lines only over open floor.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -76,3 +78,30 @@ TEST(NavGrid, NoWayIntoAClosedRoom) {
 }
 
 }  // namespace
+
+// Positions that are no place (a teleport to 1e300 becomes an infinity, and arithmetic on it a
+// NaN) or far beyond the map: every query answers at once, and nothing is walkable out there.
+TEST(NavGrid, AnyPositionIncludingNaNAndInfinityAnswersAtOnce) {
+  testing_support::TestWorld world;
+  world.loadScene("grid", [] {});
+  const auto& g = makeGrid({
+      "....",
+      "....",
+  });
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const glm::vec3 open{1.5f, 0, 0.5f};
+  const std::vector<glm::vec3> bad = {{nan, 0, nan}, {inf, 0, inf},    {-inf, 0, 1},
+                                      {1e30f, 0, -1e30f}, {3e9f, 0, 3e9f}, {nan, 0, 1}};
+  std::vector<glm::vec3> path;
+  for (const glm::vec3& p : bad) {
+    SCOPED_TRACE(testing::Message() << p.x << " " << p.z);
+    EXPECT_FALSE(g.inside(g.cellAt(p)));
+    EXPECT_FALSE(g.clearLine(open, p));
+    EXPECT_FALSE(g.clearLine(p, open, 0.35f));
+    EXPECT_FALSE(g.clearLine(p, p));
+    // Nothing out there is open, so no way leads to or from it; a NaN is no place at all.
+    EXPECT_FALSE(g.findPath(open, p, path));
+    EXPECT_FALSE(g.findPath(p, open, path));
+  }
+}

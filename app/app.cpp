@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -63,6 +64,9 @@ int run(int argc, char** argv) {
   Options o;
   if (auto status = parseOptions(argc, argv, o)) return *status;
   engine::Log::setEchoLevel(o.logLevel);
+  // Line by line even into a pipe, so the program's own lines and the log's (on the unbuffered
+  // error stream) come out in the order they were written.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   // One folder of levels for the whole run: the scenes, the check and the bot read the same.
   content::ContentSettings scenes;

@@ -65,7 +65,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--seed", o.seed, "Seed of the random source, so a run repeats")
       ->check(seedNumber());
   std::string level;
-  cli.add_option("--log-level", level, "debug, info, warning, error or off (default info)");
+  cli.add_option("--log-level", level, "What the terminal shows: debug, info, warning, error or off (default warning; "
+                 "the log file keeps every line)");
   cli.add_option("--frame-delta", o.frameDelta, "Seconds per headless frame (default 1/60)")
       ->check(number(0.001, 0.25, false));
   cli.add_flag("--check-content", o.checkContent,

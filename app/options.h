@@ -17,7 +17,8 @@ struct Options {
   std::filesystem::path dataDir;
   bool freshData = false;  // empty the data folder's store before starting (scenario tests)
   std::uint64_t seed = 1;
-  engine::LogLevel logLevel = engine::LogLevel::Info;
+  // What reaches the terminal; the log file keeps every line whatever this is.
+  engine::LogLevel logLevel = engine::LogLevel::Warning;
   float frameDelta = 1.0f / 60.0f;
   bool checkContent = false;
   std::filesystem::path contentDir;

@@ -70,6 +70,26 @@ TEST(CommandLine, AWrongStartSceneListsTheValidNames) {
     EXPECT_NE(r.output.find(scene), std::string::npos) << scene << " in " << r.output;
 }
 
+// By default the terminal gets the program's own lines and warnings, not the info chatter; with
+// --log-level info it gets that too, in the order it was written even through a pipe (the demo's
+// lines are not held back until the end).
+TEST(CommandLine, TheTerminalGetsTheProgramsOwnLinesInOrder) {
+  support::TempDir dir;
+  const Outcome quiet = run(binary() + " --headless --demo", dir.path());
+  EXPECT_EQ(quiet.status, 0) << quiet.output;
+  EXPECT_NE(quiet.output.find("demo: scene MainMenu"), std::string::npos) << quiet.output;
+  EXPECT_EQ(quiet.output.find("[info]"), std::string::npos) << quiet.output;
+
+  const Outcome chatty = run(binary() + " --headless --demo --log-level info", dir.path());
+  EXPECT_EQ(chatty.status, 0);
+  const std::size_t menu = chatty.output.find("demo: scene MainMenu");
+  const std::size_t play = chatty.output.find("demo: scene GamePlay");
+  ASSERT_NE(menu, std::string::npos);
+  ASSERT_NE(play, std::string::npos);
+  const std::size_t between = chatty.output.find("[info]", menu);
+  EXPECT_LT(between, play) << "the log's lines between the scenes come between them";
+}
+
 // The fenced blocks of the README of one language under one heading.
 std::vector<std::string> readmeBlocks(const std::string& heading, const std::string& language) {
   std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/README.md");

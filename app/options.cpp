@@ -65,7 +65,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--seed", o.seed, "Seed of the random source, so a run repeats")
       ->check(seedNumber());
   std::string level;
-  cli.add_option("--log-level", level, "What the terminal shows: debug, info, warning, error or off (default warning; "
+  cli.add_option("--log-level", level,
+                 "What the terminal shows: debug, info, warning, error or off (default warning; "
                  "the log file keeps every line)");
   cli.add_option("--frame-delta", o.frameDelta, "Seconds per headless frame (default 1/60)")
       ->check(number(0.001, 0.25, false));
@@ -97,14 +98,16 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.set_version_flag("--version", std::string(kProgramName) + " " + VELMORA_VERSION,
                        "Print the program's name and version and exit");
   std::string scenes;
-  for (const std::string& name : content::sceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
-  cli.footer("Scenes (for --start-scene): " + scenes +
-             "\n\nExit status:\n"
-             "  0  success\n"
-             "  1  a script expectation failed, or the bot lost or ran out of time\n"
-             "  2  bad usage: an unknown option or value, a script that does not parse, no display\n"
-             "     without --headless\n"
-             "  3  bad content or data: a level file with errors, a renderer that cannot start");
+  for (const std::string& name : content::sceneNames())
+    scenes += (scenes.empty() ? "" : ", ") + name;
+  cli.footer(
+      "Scenes (for --start-scene): " + scenes +
+      "\n\nExit status:\n"
+      "  0  success\n"
+      "  1  a script expectation failed, or the bot lost or ran out of time\n"
+      "  2  bad usage: an unknown option or value, a script that does not parse, no display\n"
+      "     without --headless\n"
+      "  3  bad content or data: a level file with errors, a renderer that cannot start");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   try {
     cli.parse(argc, argv);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/play/level_dress.h"
 #include "content/play/objective_builder.h"
 #include "content/play/shapes.h"
 #include "engine/audio/audio_clips.h"
@@ -21,7 +22,7 @@ using engine::GameObject;
 constexpr float kTriggerHeight = 2.5f;
 constexpr glm::vec3 kPieceSize{0.6f, 0.6f, 0.6f};
 constexpr float kBlastSize = 6.0f;
-constexpr glm::vec4 kPieceColour{0.55f, 0.40f, 0.22f, 1.0f};
+constexpr glm::vec4 kPieceColour{0.62f, 0.58f, 0.52f, 1.0f};  // a tint on the wood
 constexpr glm::vec4 kObjectiveColour{1.0f, 0.85f, 0.1f, 1.0f};
 constexpr glm::vec4 kBombColour{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBlastColour{1.0f, 0.55f, 0.1f, 0.9f};
@@ -55,8 +56,11 @@ GameObject& buildBomb(const LevelContext& level, const Placement& at,
 
 GameObject& buildExplosionPieces(const LevelContext& level, const std::vector<Placement>& pieces) {
   GameObject& root = GameObject::create("explosionObjects", level.root);
-  for (const Placement& p : pieces)
-    solidProp(place(root, "Piece", p.position), kPieceSize, kPieceColour);
+  for (const Placement& p : pieces) {
+    GameObject& piece = place(root, "Piece", p.position);
+    solidProp(piece, kPieceSize, kPieceColour);
+    setMaterial(piece, "crate");
+  }
   level.mission->explosionObjects = &root;
   return root;
 }

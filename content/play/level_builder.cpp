@@ -8,6 +8,7 @@
 #include "content/play/enemy_builder.h"
 #include "content/play/follower_builder.h"
 #include "content/play/goal_builder.h"
+#include "content/play/level_dress.h"
 #include "content/play/objective_builder.h"
 #include "content/play/pickup_builder.h"
 #include "content/play/prop_builder.h"
@@ -50,16 +51,19 @@ void buildGeometry(GameObject& root, const LevelFile& file) {
   GameObject& geometry = GameObject::create("Geometry", &root);
   auto& body = geometry.addComponent<engine::StaticGeometry>();
   const LevelLook& look = file.look();
-  auto solid = [&](std::string name, glm::vec3 centre, glm::vec3 half, glm::vec3 colour) {
+  const LevelDress& dress = dressOf(look);
+  auto solid = [&](std::string name, glm::vec3 centre, glm::vec3 half, glm::vec3 colour,
+                   const char* material) {
     body.addBox(centre, half);
-    addMesh(place(geometry, std::move(name), centre), engine::Primitive::Box, half * 2.0f,
-            glm::vec3(0.0f), opaque(colour));
+    GameObject& block = place(geometry, std::move(name), centre);
+    addMesh(block, engine::Primitive::Box, half * 2.0f, glm::vec3(0.0f), opaque(colour));
+    setMaterial(block, material);
   };
   const float cell = file.cell;
   const float w = static_cast<float>(file.width) * cell;
   const float d = static_cast<float>(file.height) * cell;
   solid("Floor", {w * 0.5f, -kFloorThickness * 0.5f, d * 0.5f},
-        {w * 0.5f, kFloorThickness * 0.5f, d * 0.5f}, look.floor);
+        {w * 0.5f, kFloorThickness * 0.5f, d * 0.5f}, look.floor, dress.floor);
   for (int row = 0; row < file.height; ++row) {
     int column = 0;
     while (column < file.width) {
@@ -73,18 +77,22 @@ void buildGeometry(GameObject& root, const LevelFile& file) {
       const glm::vec3 b = file.worldPosition(column - 1, row);
       const float halfLength = static_cast<float>(column - first) * cell * 0.5f;
       solid("Wall", {(a.x + b.x) * 0.5f, kWallHeight * 0.5f, a.z},
-            {halfLength, kWallHeight * 0.5f, cell * 0.5f}, look.wall);
+            {halfLength, kWallHeight * 0.5f, cell * 0.5f}, look.wall, dress.wall);
     }
   }
   for (const Placement& p : file.pillars)
     solid("Pillar", {p.position.x, kWallHeight * 0.5f, p.position.z},
           {cell * kPillarShare * 0.5f, kWallHeight * 0.5f, cell * kPillarShare * 0.5f},
-          look.wall * 0.85f);
+          look.wall * 0.85f, dress.pillar);
 
   // The level's own light: only the shown level's is on.
   GameObject& sun = GameObject::create("Sun", &root);
   sun.transform().setRotation(engine::Transform::fromEuler({50.0f, 30.0f, 0.0f}));
-  sun.addComponent<engine::DirectionalLight>().intensity = look.light;
+  auto& light = sun.addComponent<engine::DirectionalLight>();
+  light.intensity = look.light;
+  light.color = dress.sun;
+  light.ambient = dress.ambient;
+  if (dress.lamps) hangLamps(root, file);
   // The sky and fog go to the camera when the root is shown.
   auto& sky = root.addComponent<game::LevelLook>();
   sky.skyColor = look.sky;

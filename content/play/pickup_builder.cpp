@@ -25,7 +25,8 @@ using engine::GameObject;
 
 constexpr glm::vec4 kCoinColour{1.0f, 0.80f, 0.15f, 1.0f};
 constexpr glm::vec4 kWeaponColour{0.16f, 0.17f, 0.19f, 1.0f};
-constexpr glm::vec4 kSmokeColour{0.55f, 0.55f, 0.58f, 0.55f};
+// A faint core: the smoke itself is particles (engine/render/particles.h).
+constexpr glm::vec4 kSmokeColour{0.55f, 0.55f, 0.58f, 0.2f};
 constexpr float kCoinHeight = 0.9f;        // the coin floats at waist height
 constexpr float kCoinReach = 0.8f;         // radius of the trigger around it
 constexpr float kCoinTurnPerFrame = 3.0f;  // degrees

@@ -1,5 +1,6 @@
 #include "content/play/prop_builder.h"
 
+#include "content/play/level_dress.h"
 #include "content/play/shapes.h"
 #include "game/play/camera_rotator.h"
 
@@ -9,7 +10,7 @@ namespace {
 constexpr float kDecorationHeight = 1.0f;
 constexpr float kPlinthHeight = 1.0f;
 constexpr float kShowpieceTurn = 30.0f;  // degrees per second while nobody swipes
-constexpr glm::vec4 kCrateColour{0.55f, 0.40f, 0.22f, 1.0f};
+constexpr glm::vec4 kCrateColour{0.62f, 0.58f, 0.52f, 1.0f};  // a tint on the wood
 constexpr glm::vec4 kDecorationColour{0.30f, 0.45f, 0.28f, 1.0f};
 constexpr glm::vec4 kPlinthColour{0.45f, 0.45f, 0.48f, 1.0f};
 constexpr glm::vec4 kShowpieceColour{0.85f, 0.65f, 0.20f, 1.0f};
@@ -19,6 +20,7 @@ engine::GameObject& buildCrate(const LevelContext& level, const Placement& at) {
   const float cell = level.file->cell;
   engine::GameObject& crate = place(*level.root, "Crate", at.position);
   solidProp(crate, {cell * 0.8f, 1.1f, cell * 0.8f}, kCrateColour);
+  setMaterial(crate, "crate");
   return crate;
 }
 
@@ -28,6 +30,7 @@ engine::GameObject& buildDecoration(const LevelContext& level, const Placement& 
   // sight, as the level format promises (a sniper level's soldiers stay in sight of the spawn).
   engine::GameObject& decoration = place(*level.root, "Decoration", at.position);
   solidProp(decoration, {cell * 0.5f, kDecorationHeight, cell * 0.5f}, kDecorationColour);
+  setMaterial(decoration, "grass");
   return decoration;
 }
 

@@ -1,5 +1,6 @@
 #include "content/play/vehicle_builder.h"
 
+#include "content/play/level_dress.h"
 #include "content/play/objective_builder.h"
 #include "content/play/shapes.h"
 #include "engine/core/transform.h"
@@ -46,6 +47,7 @@ Vehicle buildVehicle(const LevelContext& level, const Placement& at) {
       &addObjectiveZone(zone, {cell * 1.6f, kTriggerHeight, cell * 2.2f}, mission);
   GameObject& body = place(vehicle, "Body", at.position);
   solidProp(body, {cell * 0.9f, 1.4f, cell * 1.6f}, kVehicleColour);
+  setMaterial(body, "metal");
   buildWheels(body, cell);
   return {&vehicle, &body};
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,9 +11,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "engine/render/light.h"
+#include "engine/render/particles.h"
 #include "engine/render/primitive_mesh.h"
 
 namespace engine {
@@ -22,10 +26,26 @@ namespace {
 // Renderer flags in the mesh shader.
 constexpr int kEmissive = 1;
 constexpr int kOutline = 2;
-// A horizontal slab at least this large (m²) gets the faint floor grid, so movement reads.
+constexpr int kTextured = 4;
+// A horizontal slab at least this large (m²) without a material of its own is concrete, so
+// movement reads.
 constexpr float kGridArea = 36.0f;
-constexpr int kGridPattern = 4;
+constexpr int kMaterialSize = 128;
+// The sun's shadow map covers a square this many metres across, centred ahead of the camera:
+// the near ground, where shadows read; fog takes the distance.
+constexpr float kShadowSpan = 64.0f;
+constexpr int kShadowSize = 1024;
+constexpr float kShadowStep = 4.0f;
+// Casters at least this big (bounding radius, m) are the still ones (walls, pillars, crates): the
+// map is drawn at once when one of them or the square moves; smaller ones (bodies, props) moving
+// alone redraw it every kMovingShadowFrames frames.
+constexpr float kStillCaster = 1.2f;
+constexpr int kMovingShadowFrames = 3;
+constexpr float kLeastCaster = 0.12f;
+// Particles drawn at most per frame, by quality.
+constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
+// Varyings are packed in fours: a software renderer pays for each one it interpolates.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -36,83 +56,139 @@ uniform mat3 u_normalMatrix;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColour;
 uniform vec3 u_ambient;
-out vec3 v_world;
+uniform vec2 u_tile;
+out vec4 v_world;  // position; w: 1 on upright faces (darkened at their foot)
+out vec4 v_uv;     // xy: across the face (0..1, for the edge line); zw: texture coordinates
+out vec4 v_light;  // rgb: ambient light (plus the sun without shadows); a: the sun's share
+#ifdef SHADOWS
+uniform mat4 u_shadowMatrix;
+out vec3 v_shadow;
+#endif
+#ifdef LAMPS
 out vec3 v_normal;
-out vec2 v_uv;
-out vec3 v_light;
+#endif
 void main() {
   vec4 w = u_model * vec4(a_pos, 1.0);
-  v_world = w.xyz;
   vec3 n = normalize(u_normalMatrix * a_normal);
-  v_normal = n;
-  v_uv = a_uv;
+  v_world = vec4(w.xyz, abs(n.y) > 0.9 ? 0.0 : 1.0);
+  // Flat faces take their texture from the two world axes they do not face, so a texel is the
+  // same size on every wall; round meshes wrap theirs.
+  vec3 a = abs(n);
+  vec2 plane = a.y > 0.5 ? w.xz : (a.x > 0.5 ? w.zy : w.xy);
+  v_uv = vec4(a_uv, u_tile.x > 0.0 ? plane * u_tile.x : a_uv * u_tile.y);
   // Lit per vertex: exact on the flat faces that make up most of a scene, and it keeps the
   // per-pixel work small for software renderers.
   float diffuse = max(dot(n, u_toLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  v_light = u_ambient * (0.7 + 0.6 * sky) + u_lightColour * diffuse;
+  vec3 ambient = u_ambient * (0.7 + 0.6 * sky);
+#ifdef SHADOWS
+  v_light = vec4(ambient, diffuse);
+  // Pushed off the surface along its normal: no self-shadowing stripes on lit faces.
+  v_shadow = (u_shadowMatrix * vec4(w.xyz + n * 0.08, 1.0)).xyz;
+  v_shadow.z = min(v_shadow.z, 1.0);
+#else
+  v_light = vec4(ambient + u_lightColour * diffuse, 0.0);
+#endif
+#ifdef LAMPS
+  v_normal = n;
+#endif
   gl_Position = u_viewProj * w;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
 uniform vec4 u_colour;
-uniform int u_pattern;
 uniform int u_flags;
 uniform vec3 u_camera;
 uniform vec3 u_fogColour;
 uniform vec2 u_fog;
-in vec3 v_world;
+uniform sampler2D u_texture;
+in vec4 v_world;
+in vec4 v_uv;
+in vec4 v_light;
+#ifdef SHADOWS
+uniform highp sampler2DShadow u_shadowMap;
+uniform vec3 u_lightColour;
+in vec3 v_shadow;
+#endif
+#ifdef LAMPS
+uniform vec4 u_lampPos[4];  // position, range
+uniform vec3 u_lampColour[4];
+uniform int u_lampCount;
 in vec3 v_normal;
-in vec2 v_uv;
-in vec3 v_light;
+#endif
 out vec4 o_colour;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-
-// Coordinates across the face, in metres: the two world axes the face is not facing.
-vec2 facePlane(vec3 n, vec3 w) {
-  vec3 a = abs(n);
-  return a.y > 0.5 ? w.xz : (a.x > 0.5 ? w.zy : w.xy);
-}
-
 void main() {
-  vec3 n = v_normal;  // flat faces: no need to normalise again
   vec3 base = u_colour.rgb;
-  vec2 p = facePlane(n, v_world);
-  if (u_pattern == 1) {  // checker
-    float c = mod(floor(p.x) + floor(p.y), 2.0);
-    base *= mix(0.86, 1.06, c);
-  } else if (u_pattern == 2) {  // bricks
-    vec2 b = vec2(p.x * 2.0 + 0.5 * mod(floor(p.y * 4.0), 2.0), p.y * 4.0);
-    vec2 f = fract(b);
-    float mortar = step(0.08, f.x) * step(0.12, f.y);
-    base *= mix(0.72, 1.0, mortar) * (0.94 + 0.08 * hash(floor(b)));
-  } else if (u_pattern == 3) {  // grass
-    base *= 0.9 + 0.2 * hash(floor(p * 6.0));
-  } else if (u_pattern == 4 && n.y > 0.9) {  // floor grid, two metres a tile
-    vec2 g = abs(fract(p * 0.5 + 0.5) - 0.5) / max(fwidth(p * 0.5), vec2(0.0001));
-    float line = min(g.x, g.y);
-    base *= mix(0.88, 1.0, smoothstep(0.0, 1.5, line));
-    base *= 0.97 + 0.05 * hash(floor(p * 0.5));
-  } else if (u_pattern == 5) {  // stripes
-    base *= mix(0.7, 1.0, step(0.5, fract((p.x + p.y) * 1.5)));
-  }
+  if ((u_flags & 4) != 0) base *= texture(u_texture, v_uv.zw).rgb * 2.0;
   vec3 c;
   if ((u_flags & 1) != 0) {
     c = base;
   } else {
-    // Darker where walls meet the floor: grounds the blocks without shadows.
-    float foot = mix(0.72, 1.0, smoothstep(0.0, 1.2, v_world.y));
-    c = base * v_light * (abs(n.y) > 0.9 ? 1.0 : foot);
+    vec3 light = v_light.rgb;
+#ifdef SHADOWS
+    // One tap compares the 2x2 nearest texels and blends them (linear filtering): soft edges.
+    // The map's border texels are never drawn, so outside it is in the light.
+    light += u_lightColour * (v_light.a * texture(u_shadowMap, v_shadow));
+#endif
+#ifdef LAMPS
+    for (int i = 0; i < u_lampCount; ++i) {
+      vec3 d = u_lampPos[i].xyz - v_world.xyz;
+      float r = u_lampPos[i].w;
+      float fall = clamp(1.0 - dot(d, d) / (r * r), 0.0, 1.0);
+      float facing = max(dot(v_normal, normalize(d)), 0.0);
+      light += u_lampColour[i] * fall * fall * (0.25 + 0.75 * facing);
+    }
+#endif
+    // Darker where walls meet the floor: grounds the blocks.
+    float foot = mix(1.0, mix(0.72, 1.0, smoothstep(0.0, 1.2, v_world.y)), v_world.w);
+    c = base * light * foot;
   }
   if ((u_flags & 2) != 0) {
-    vec2 e = min(v_uv, 1.0 - v_uv) / max(fwidth(v_uv), vec2(0.0001));
+    vec2 e = min(v_uv.xy, 1.0 - v_uv.xy) / max(fwidth(v_uv.xy), vec2(0.0001));
     c *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
   }
-  float d = distance(v_world, u_camera);
+  float d = distance(v_world.xyz, u_camera);
   float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
   o_colour = vec4(mix(c, u_fogColour, fog), u_colour.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_mvp;
+void main() { gl_Position = u_mvp * vec4(a_pos, 1.0); }
+)";
+
+// Depth only: no colour is written.
+constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_colour;
+layout(location = 2) in vec3 a_uv;
+uniform mat4 u_viewProj;
+out vec4 v_colour;
+out vec3 v_uv;
+void main() {
+  v_colour = a_colour;
+  v_uv = a_uv;
+  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec4 v_colour;
+in vec3 v_uv;
+out vec4 o_colour;
+void main() {
+  // z: 0 a hard chip, 1 a soft puff, 2 a bullet mark (soft only at its rim).
+  float r = length(v_uv.xy);
+  float a = v_uv.z < 0.5 ? 1.0 : smoothstep(1.0, v_uv.z > 1.5 ? 0.55 : 0.2, r);
+  o_colour = vec4(v_colour.rgb, v_colour.a * a);
 }
 )";
 
@@ -171,15 +247,30 @@ SceneRenderer::~SceneRenderer() {
   for (GpuMesh& m : meshes_) release(m);
   for (auto& [k, m] : capsules_) release(m);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  for (unsigned t : textures_)
+    if (t) glDeleteTextures(1, &t);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
 
 int SceneRenderer::patternOf(std::string_view name) {
-  if (name == "checker") return 1;
-  if (name == "bricks") return 2;
-  if (name == "grass") return 3;
-  if (name == "tiles" || name == "grid") return kGridPattern;
-  if (name == "stripes") return 5;
-  return 0;
+  return static_cast<int>(materialOf(name));
+}
+
+void SceneRenderer::setQuality(int quality) {
+  const int q = quality <= 0 ? 0 : 1;
+  Particles::instance().setDetail(q ? 4 : 2);
+  if (q == quality_) return;
+  quality_ = q;
+  stillKey_ = movingKey_ = 0;  // drawn afresh when shadows come back
+}
+
+int SceneRenderer::materialsMade() const {
+  int n = 0;
+  for (unsigned t : textures_) n += t ? 1 : 0;
+  return n;
 }
 
 SceneRenderer::GpuMesh SceneRenderer::upload(Primitive p, float ratio) {
@@ -211,20 +302,83 @@ SceneRenderer::GpuMesh SceneRenderer::upload(Primitive p, float ratio) {
 }
 
 bool SceneRenderer::init(std::string& why) {
-  if (!meshProgram_.build("mesh", kMeshVertex, kMeshFragment, why)) return false;
+  // The mesh programs are built when a scene first needs them; the sky is drawn by every scene
+  // with a camera.
   if (!skyProgram_.build("sky", kSkyVertex, kSkyFragment, why)) return false;
-  const ShaderProgram& m = meshProgram_;
-  u_ = {m.uniform("u_model"),   m.uniform("u_viewProj"),    m.uniform("u_normalMatrix"),
-        m.uniform("u_colour"),  m.uniform("u_pattern"),     m.uniform("u_flags"),
-        m.uniform("u_toLight"), m.uniform("u_lightColour"), m.uniform("u_ambient"),
-        m.uniform("u_camera"),  m.uniform("u_fogColour"),   m.uniform("u_fog")};
   const ShaderProgram& s = skyProgram_;
   sky_ = {s.uniform("u_invViewProj"), s.uniform("u_camera"),  s.uniform("u_top"),
           s.uniform("u_horizon"),     s.uniform("u_toLight"), s.uniform("u_lightColour")};
   for (Primitive p : {Primitive::Box, Primitive::Plane, Primitive::Sphere, Primitive::Cylinder})
     meshes_[static_cast<int>(p)] = upload(p, 1.0f);
   glGenVertexArrays(1, &emptyVao_);
-  return true;
+  return meshProgram(false, false) != nullptr || (why = "mesh shader failed", false);
+}
+
+SceneRenderer::MeshProgram* SceneRenderer::meshProgram(bool shadows, bool lamps) {
+  MeshProgram& m = meshPrograms_[(shadows ? 1 : 0) + (lamps ? 2 : 0)];
+  if (m.built) return m.program.id() ? &m : nullptr;
+  m.built = true;
+  std::string defines;
+  if (shadows) defines += "#define SHADOWS\n";
+  if (lamps) defines += "#define LAMPS\n";
+  const std::string vs = defines + kMeshVertex, fs = defines + kMeshFragment;
+  std::string why;
+  if (!m.program.build("mesh", vs, fs, why)) {
+    Log::error("RENDER: " + why);
+    return nullptr;
+  }
+  const ShaderProgram& p = m.program;
+  m.model = p.uniform("u_model");
+  m.viewProj = p.uniform("u_viewProj");
+  m.normalMatrix = p.uniform("u_normalMatrix");
+  m.colour = p.uniform("u_colour");
+  m.flags = p.uniform("u_flags");
+  m.toLight = p.uniform("u_toLight");
+  m.lightColour = p.uniform("u_lightColour");
+  m.ambient = p.uniform("u_ambient");
+  m.camera = p.uniform("u_camera");
+  m.fogColour = p.uniform("u_fogColour");
+  m.fog = p.uniform("u_fog");
+  m.tile = p.uniform("u_tile");
+  m.texture = p.uniform("u_texture");
+  m.shadowMap = p.uniform("u_shadowMap");
+  m.shadowMatrix = p.uniform("u_shadowMatrix");
+  m.lampPos = p.uniform("u_lampPos");
+  m.lampColour = p.uniform("u_lampColour");
+  m.lampCount = p.uniform("u_lampCount");
+  p.use();
+  glUniform1i(m.texture, 0);
+  glUniform1i(m.shadowMap, 1);
+  return &m;
+}
+
+unsigned SceneRenderer::materialTexture(Material m) {
+  unsigned& t = textures_[static_cast<std::size_t>(m)];
+  if (t || m == Material::None) return t;
+  generateMaterial(m, kMaterialSize, scratch_);
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaterialSize, kMaterialSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, scratch_.data());
+  // Mipmaps: distant walls stay calm instead of sparkling, and sample faster.
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return t;
+}
+
+glm::vec3 SceneRenderer::materialMean(Material m) {
+  glm::vec3& mean = means_[static_cast<std::size_t>(m)];
+  if (mean.x >= 0.0f) return mean;
+  constexpr int kSample = 16;
+  generateMaterial(m, kSample, scratch_);
+  glm::vec3 sum{0.0f};
+  for (std::size_t i = 0; i + 3 < scratch_.size(); i += 4)
+    sum += glm::vec3(scratch_[i], scratch_[i + 1], scratch_[i + 2]);
+  mean = sum / (255.0f * kSample * kSample);
+  return mean;
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const MeshRenderer& r) {
@@ -251,26 +405,288 @@ void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& invViewProj, 
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::drawMesh(const Draw& d) {
+void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
   const MeshRenderer& r = *d.renderer;
   const GpuMesh& mesh = meshFor(r);
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(d.model));
-  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(u_.colour, 1, glm::value_ptr(r.color));
-  int pattern = patternOf(r.texture);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  Material material = materialOf(r.texture);
   const glm::vec3 scaled{glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
                          glm::length(glm::vec3(d.model[2]))};
-  if (!pattern && r.texture.empty() && r.mesh == Primitive::Box && scaled.x * scaled.z >= kGridArea)
-    pattern = kGridPattern;
-  glUniform1i(u_.pattern, pattern);
-  glUniform1i(u_.flags, (r.emissive ? kEmissive : 0) | (r.mesh == Primitive::Box ? kOutline : 0));
+  if (material == Material::None && r.texture.empty() && r.mesh == Primitive::Box &&
+      scaled.x * scaled.z >= kGridArea)
+    material = Material::Concrete;
+  int flags = (r.emissive ? kEmissive : 0) | (r.mesh == Primitive::Box ? kOutline : 0);
+  glm::vec4 colour = r.color;
+  if (material != Material::None && quality_ == 0) {
+    // Low quality: the material's mean colour instead of its texture, a texture lookup less
+    // per pixel.
+    colour *= glm::vec4(materialMean(material) * 2.0f, 1.0f);
+    material = Material::None;
+  }
+  glUniform4fv(p.colour, 1, glm::value_ptr(colour));
+  if (material != Material::None) {
+    flags |= kTextured;
+    glBindTexture(GL_TEXTURE_2D, materialTexture(material));
+    const bool flat = r.mesh == Primitive::Box || r.mesh == Primitive::Plane;
+    const float tile = materialTile(material);
+    const float around = std::max(scaled.x, scaled.y);
+    glUniform2f(p.tile, flat ? 1.0f / tile : 0.0f, std::max(1.0f, std::round(around / tile)));
+  }
+  glUniform1i(p.flags, flags);
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
 
+bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLight) {
+  if (!shadowProgram_.id()) {
+    std::string why;
+    if (!shadowProgram_.build("shadow", kShadowVertex, kShadowFragment, why)) {
+      Log::error("RENDER: " + why);
+      quality_ = 0;
+      return false;
+    }
+    shadowMvp_ = shadowProgram_.uniform("u_mvp");
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      Log::error("RENDER: the shadow map cannot be drawn into; shadows are off");
+      quality_ = 0;
+      return false;
+    }
+  }
+  // A square of ground ahead of the camera, seen from the sun; its centre moves in steps of a
+  // few metres, so a standing or slowly walking player keeps the same map.
+  glm::vec3 ahead{forward.x, 0.0f, forward.z};
+  ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0.0f, 0.0f, 1.0f);
+  glm::vec3 centre = glm::vec3(eye.x, 0.0f, eye.z) + ahead * (kShadowSpan * 0.3f);
+  centre = glm::round(centre / kShadowStep) * kShadowStep;
+  const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  constexpr float kBack = 100.0f;
+  const glm::mat4 view = glm::lookAt(centre + toLight * kBack, centre, up);
+  const float h = kShadowSpan * 0.5f;
+  const glm::mat4 vp = glm::ortho(-h, h, -h, h, 1.0f, kBack * 2.0f) * view;
+  lightViewProj_ = vp;
+
+  casters_.clear();
+  std::size_t still = 0;  // casters_[0, still): the big ones; the rest: small, may move
+  MeshRenderer::active().forEach([&](const MeshRenderer& r) {
+    if (!r.castShadows || r.emissive || r.color.a < 1.0f || !r.isActiveAndEnabled()) return;
+    const glm::mat4 model =
+        glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
+    // Nothing lies below the floor, so the floor itself casts nothing worth drawing.
+    const float top =
+        model[3].y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y));
+    if (top <= 0.05f) return;
+    const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])),
+                                                      glm::length(glm::vec3(model[1])),
+                                                      glm::length(glm::vec3(model[2]))));
+    // Slivers (a gun's barrel) cast too little to be worth a draw.
+    if (radius < kLeastCaster || outside(lightViewProj_, glm::vec3(model[3]), radius)) return;
+    casters_.push_back({&r, model, radius});
+    if (radius >= kStillCaster) std::swap(casters_[still++], casters_.back());
+  });
+  shadowCasters_ = static_cast<int>(casters_.size());
+  // Each map is drawn again only when the square or one of its casters moved (or came or went).
+  const auto hash = [&vp](const Draw* first, const Draw* last) {
+    std::uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](const void* data, std::size_t bytes) {
+      const auto* b = static_cast<const unsigned char*>(data);
+      for (std::size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+    };
+    mix(&vp, sizeof vp);
+    for (const Draw* c = first; c != last; ++c) {
+      mix(&c->renderer, sizeof c->renderer);
+      mix(&c->model, sizeof c->model);
+    }
+    return key;
+  };
+  const Draw* begin = casters_.data();
+  const std::uint64_t stillKey = hash(begin, begin + still);
+  const std::uint64_t movingKey = hash(begin + still, begin + casters_.size());
+  const bool stillChanged = stillKey != stillKey_;
+  // Bodies moving alone redraw the map every few frames: their shadows follow at a third of the
+  // frame rate, and the pass costs a third as much in a fight.
+  ++framesSinceShadow_;
+  if (!stillChanged && (movingKey == movingKey_ || framesSinceShadow_ < kMovingShadowFrames))
+    return true;
+  framesSinceShadow_ = 0;
+  stillKey_ = stillKey;
+  movingKey_ = movingKey;
+  ++shadowPasses_;
+
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Only the faces turned from the sun: half the triangles, and the lit faces never shadow
+  // themselves. (The sun's view is not mirrored like the camera's, so front faces wind
+  // counter-clockwise here.)
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 1.0f);
+  shadowProgram_.use();
+  const auto draw = [&](const Draw* first, const Draw* last) {
+    // The border texels stay clear (far), so lookups clamped to the edge read "in the light".
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
+    for (const Draw* c = first; c != last; ++c) {
+      const glm::mat4 mvp = lightViewProj_ * c->model;
+      glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+      const GpuMesh& mesh = meshFor(*c->renderer);
+      glBindVertexArray(mesh.vao);
+      glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  };
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  draw(begin, begin + casters_.size());
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return true;
+}
+
+void SceneRenderer::drawParticles(const glm::mat4& camWorld, glm::vec3 eye) {
+  const Particles& pool = Particles::instance();
+  const double now = Time::timeAsDouble();
+  const int budget = kParticleBudget[quality_];
+  if (!particleVao_) {
+    std::string why;
+    if (!particleProgram_.build("particles", kParticleVertex, kParticleFragment, why)) {
+      Log::error("RENDER: " + why);
+      particleVao_ = ~0u;
+      return;
+    }
+    particleViewProj_ = particleProgram_.uniform("u_viewProj");
+    particleVertices_.resize(
+        static_cast<std::size_t>(Particles::kCapacity + Particles::kMarkCapacity) * 6);
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                 nullptr, GL_STREAM_DRAW);
+    const auto attrib = [](GLuint at, GLint n, std::size_t offset) {
+      glEnableVertexAttribArray(at);
+      glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                            reinterpret_cast<const void*>(offset));
+    };
+    attrib(0, 3, offsetof(ParticleVertex, position));
+    attrib(1, 4, offsetof(ParticleVertex, colour));
+    attrib(2, 3, offsetof(ParticleVertex, uv));
+    glBindVertexArray(0);
+  }
+  if (particleVao_ == ~0u) return;
+  const glm::vec3 right{camWorld[0]}, up{camWorld[1]};
+  std::size_t n = 0;
+  const auto quad = [&](glm::vec3 c, glm::vec3 ax, glm::vec3 ay, glm::vec4 colour, float z) {
+    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2& k : corners)
+      particleVertices_[n++] = {c + ax * k.x + ay * k.y, colour, {k.x, k.y, z}};
+  };
+  // Bullet marks, then matter (smoke, dust, debris), then light (fire, sparks) added on top.
+  for (const BulletMark& m : pool.marks()) {
+    if (m.size <= 0.0f) continue;
+    const glm::vec3 a = std::abs(m.normal.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::vec3 t = glm::normalize(glm::cross(m.normal, a)) * m.size;
+    const glm::vec3 b = glm::cross(m.normal, t);
+    quad(m.position, t, b, {m.shade, m.shade * 0.95f, m.shade * 0.9f, 0.9f}, 2.0f);
+  }
+  const std::size_t marks = n;
+  int drawn = 0;
+  std::size_t split = n;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Particle& p : pool.particles()) {
+      if (drawn >= budget) break;
+      if (p.life <= 0.0f || p.additive != (pass == 1)) continue;
+      const float age = static_cast<float>(now - p.born);
+      if (age < 0.0f || age >= p.life) continue;
+      const float t = age / p.life;
+      glm::vec3 pos = p.position + p.velocity * age;
+      pos.y -= 0.5f * p.gravity * age * age;
+      // Falling bits come to rest on the floor.
+      if (p.gravity > 0.0f && p.position.y > 0.0f) pos.y = std::max(pos.y, 0.02f);
+      const float size = 0.5f * p.size * (1.0f + (p.growTo - 1.0f) * t);
+      glm::vec4 colour = p.colour;
+      // Smoke and dust fade in quickly and out slowly; chips stay solid until the end.
+      colour.a *= p.soft ? (1.0f - t) * std::min(1.0f, t * 12.0f + 0.3f)
+                         : (t < 0.7f ? 1.0f : (1.0f - t) / 0.3f);
+      if (p.stretch > 0.0f) {
+        glm::vec3 v = p.velocity - glm::vec3(0.0f, p.gravity * age, 0.0f);
+        const float speed = glm::length(v);
+        if (speed < 1e-3f) continue;
+        v /= speed;
+        glm::vec3 side = glm::cross(v, eye - pos);
+        const float sideLen = glm::length(side);
+        if (sideLen < 1e-4f) continue;
+        side *= size / sideLen;
+        quad(pos - v * (p.stretch * 0.5f), v * (p.stretch * 0.5f), side, colour, 1.0f);
+      } else {
+        quad(pos, right * size, up * size, colour, p.soft ? 1.0f : 0.0f);
+      }
+      ++drawn;
+    }
+    if (pass == 0) split = n;
+  }
+  particles_ = drawn;
+  if (n == 0) return;
+  particleProgram_.use();
+  glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(ParticleVertex)),
+                  particleVertices_.data());
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (marks > 0) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(marks));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  if (split > marks)
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(marks), static_cast<GLsizei>(split - marks));
+  if (n > split) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(split), static_cast<GLsizei>(n - split));
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) {
   drawn_ = 0;
+  shadowCasters_ = 0;
+  lamps_ = 0;
+  particles_ = 0;
   glViewport(0, 0, drawable.x, drawable.y);
   glDepthMask(GL_TRUE);
   Camera* camera = Camera::main();
@@ -279,8 +695,6 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  glClearDepth(1.0);
-  glClear(GL_DEPTH_BUFFER_BIT);
   const glm::mat4 camWorld = camera->transform().localToWorldMatrix();
   const glm::vec3 eye{camWorld[3]};
   // The engine looks along +Z; GL's view space looks along -Z, hence the flip of Z (which also
@@ -300,6 +714,39 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     ambient = light->ambient;
   }
 
+  // The sun's shadow map first (it has its own frame buffer and viewport).
+  const bool shadows =
+      quality_ >= 1 && toLight.y > 0.05f && shadowPass(eye, glm::vec3(camWorld[2]), toLight);
+  glViewport(0, 0, drawable.x, drawable.y);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+
+  // The lamps nearest the camera.
+  struct Lamp {
+    glm::vec4 pos;
+    glm::vec3 colour;
+    float distance;
+  };
+  std::array<Lamp, kMaxLamps> lamps{};
+  // Low quality leaves the lamps out: a loop over them in every pixel is what it saves.
+  PointLight::active().forEach([&](const PointLight& l) {
+    if (quality_ == 0 || !l.isActiveAndEnabled() || l.range <= 0.0f) return;
+    const glm::vec3 at = l.transform().position();
+    const float dist = glm::distance(at, eye) - l.range;
+    if (outside(viewProj_, at, l.range)) return;
+    int slot = lamps_ < kMaxLamps ? lamps_++ : -1;
+    if (slot < 0) {
+      slot = 0;
+      for (int i = 1; i < kMaxLamps; ++i)
+        if (lamps[static_cast<std::size_t>(i)].distance >
+            lamps[static_cast<std::size_t>(slot)].distance)
+          slot = i;
+      if (lamps[static_cast<std::size_t>(slot)].distance <= dist) return;
+    }
+    lamps[static_cast<std::size_t>(slot)] = {glm::vec4(at, l.range), l.color * l.intensity, dist};
+  });
+
   glDisable(GL_BLEND);
 
   opaque_.clear();
@@ -316,14 +763,39 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     (r.color.a < 1.0f ? blended_ : opaque_).push_back({&r, model, glm::distance(centre, eye)});
   });
 
-  meshProgram_.use();
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniform3fv(u_.toLight, 1, glm::value_ptr(toLight));
-  glUniform3fv(u_.lightColour, 1, glm::value_ptr(lightColour));
-  glUniform3fv(u_.ambient, 1, glm::value_ptr(ambient));
-  glUniform3fv(u_.camera, 1, glm::value_ptr(eye));
-  glUniform3fv(u_.fogColour, 1, glm::value_ptr(glm::vec3(camera->skyHorizon)));
-  glUniform2f(u_.fog, camera->fogStart, camera->fogEnd);
+  MeshProgram* program = meshProgram(shadows, lamps_ > 0);
+  if (!program) program = meshProgram(false, false);
+  if (!program) return;
+  const MeshProgram& mp = *program;
+  mp.program.use();
+  glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniform3fv(mp.toLight, 1, glm::value_ptr(toLight));
+  glUniform3fv(mp.lightColour, 1, glm::value_ptr(lightColour));
+  glUniform3fv(mp.ambient, 1, glm::value_ptr(ambient));
+  glUniform3fv(mp.camera, 1, glm::value_ptr(eye));
+  glUniform3fv(mp.fogColour, 1, glm::value_ptr(glm::vec3(camera->skyHorizon)));
+  glUniform2f(mp.fog, camera->fogStart, camera->fogEnd);
+  if (shadows) {
+    // From clip space (-1..1) to the map's texture and depth range (0..1).
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const glm::mat4 shadowMatrix = bias * lightViewProj_;
+    glUniformMatrix4fv(mp.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  if (lamps_ > 0) {
+    glm::vec4 pos[kMaxLamps];
+    glm::vec3 colour[kMaxLamps];
+    for (int i = 0; i < lamps_; ++i) {
+      pos[i] = lamps[static_cast<std::size_t>(i)].pos;
+      colour[i] = lamps[static_cast<std::size_t>(i)].colour;
+    }
+    glUniform4fv(mp.lampPos, lamps_, glm::value_ptr(pos[0]));
+    glUniform3fv(mp.lampColour, lamps_, glm::value_ptr(colour[0]));
+    glUniform1i(mp.lampCount, lamps_);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -332,7 +804,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   // Near to far, so the depth test rejects hidden fragments before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
-  for (const Draw& d : opaque_) drawMesh(d);
+  for (const Draw& d : opaque_) drawMesh(mp, d);
   // The sky after the opaque meshes, at the far plane, so only the pixels they left are shaded.
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
@@ -340,20 +812,22 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   drawSky(*camera, glm::inverse(viewProj_), eye, toLight, lightColour);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
-  meshProgram_.use();
+  mp.program.use();
   if (!blended_.empty()) {
     std::sort(blended_.begin(), blended_.end(),
               [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Draw& d : blended_) drawMesh(d);
+    for (const Draw& d : blended_) drawMesh(mp, d);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  drawParticles(camWorld, eye);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   drawn_ = static_cast<int>(opaque_.size() + blended_.size());
 }
 

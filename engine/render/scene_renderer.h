@@ -1,15 +1,21 @@
 // The 3D pass: a sky gradient from the camera's colours, then every active MeshRenderer lit by
-// the scene's directional light and ambient term, fogged towards the horizon colour. Opaque
-// meshes first, then the translucent ones (alpha below 1) blended over them. Meshes outside the
-// view are skipped.
+// the scene's directional light (with a filtered shadow map of the sun at high quality), its
+// ambient term and the nearest lamps, textured with its material and fogged towards the horizon
+// colour. Opaque meshes first, then the translucent ones (alpha below 1) blended over them, then
+// bullet marks and particles. Meshes outside the view are skipped. Shaders keep to what GLSL ES
+// 3.00 offers, so the browser build draws the same.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/materials.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader_program.h"
 
@@ -20,6 +26,8 @@ class Camera;
 
 class SceneRenderer {
  public:
+  static constexpr int kMaxLamps = 4;
+
   SceneRenderer();
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
@@ -29,11 +37,26 @@ class SceneRenderer {
   // Draws the scene into the drawable; without a camera it clears to `emptyColour`.
   void render(Engine& engine, glm::ivec2 drawable, glm::vec4 emptyColour);
 
-  // The procedural pattern a MeshRenderer's texture name selects (0: plain colour).
+  // 0 low (no shadows or lamps, materials in their mean colour, thinned particles), 1 high (the
+  // default).
+  void setQuality(int quality);
+  int quality() const { return quality_; }
+
+  // The procedural material a MeshRenderer's texture name selects (0: plain colour).
   static int patternOf(std::string_view textureName);
   // The view-projection the last frame used (tests map world points to pixels with it).
   const glm::mat4& viewProjection() const { return viewProj_; }
+  // The sun's view-projection of the last shadow pass (world to its clip space).
+  const glm::mat4& shadowMatrix() const { return lightViewProj_; }
   int drawnLastFrame() const { return drawn_; }
+  // Meshes drawn into the shadow map in the last frame; 0 when it had no shadow pass.
+  int shadowCastersLastFrame() const { return shadowCasters_; }
+  // Times the shadow map was drawn; frames where neither the sun's square nor a caster moved
+  // (or only small casters moved, since the last few frames) reuse the last one.
+  std::uint64_t shadowPasses() const { return shadowPasses_; }
+  int lampsLastFrame() const { return lamps_; }
+  int particlesLastFrame() const { return particles_; }
+  int materialsMade() const;
 
  private:
   struct GpuMesh {
@@ -45,26 +68,55 @@ class SceneRenderer {
     glm::mat4 model;
     float distance;  // from the camera, for back-to-front blending
   };
+  // One build of the mesh shader (with or without shadows, with or without lamps).
+  struct MeshProgram {
+    ShaderProgram program;
+    bool built = false;
+    int model, viewProj, normalMatrix, colour, flags, toLight, lightColour, ambient, camera,
+        fogColour, fog, tile, texture, shadowMap, shadowMatrix, lampPos, lampColour, lampCount;
+  };
+  struct ParticleVertex {
+    glm::vec3 position;
+    glm::vec4 colour;
+    glm::vec3 uv;  // quad corner (-1..1) and softness
+  };
   GpuMesh upload(Primitive p, float ratio);
   const GpuMesh& meshFor(const MeshRenderer& r);
+  MeshProgram* meshProgram(bool shadows, bool lamps);
+  unsigned materialTexture(Material m);
+  glm::vec3 materialMean(Material m);
   void drawSky(const Camera& camera, const glm::mat4& invViewProj, glm::vec3 eye, glm::vec3 toLight,
                glm::vec3 lightColour);
-  void drawMesh(const Draw& d);
+  void drawMesh(const MeshProgram& p, const Draw& d);
+  bool shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLight);
+  void drawParticles(const glm::mat4& camWorld, glm::vec3 eye);
 
-  ShaderProgram meshProgram_, skyProgram_;
-  struct {
-    int model, viewProj, normalMatrix, colour, pattern, flags, toLight, lightColour, ambient,
-        camera, fogColour, fog;
-  } u_{};
+  MeshProgram meshPrograms_[4];
+  ShaderProgram skyProgram_, shadowProgram_, particleProgram_;
   struct {
     int invViewProj, camera, top, horizon, toLight, lightColour;
   } sky_{};
+  int shadowMvp_ = -1, particleViewProj_ = -1;
   GpuMesh meshes_[5];
   std::map<int, GpuMesh> capsules_;  // by height-to-diameter ratio in hundredths
   unsigned emptyVao_ = 0;
-  std::vector<Draw> opaque_, blended_;
+  std::array<unsigned, static_cast<std::size_t>(Material::Count)> textures_{};
+  std::array<glm::vec3, static_cast<std::size_t>(Material::Count)> means_ = [] {
+    std::array<glm::vec3, static_cast<std::size_t>(Material::Count)> a;
+    a.fill(glm::vec3(-1.0f));  // not yet sampled
+    return a;
+  }();
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  unsigned particleVao_ = 0, particleVbo_ = 0;
+  std::vector<ParticleVertex> particleVertices_;
+  std::vector<Draw> opaque_, blended_, casters_;
+  std::uint64_t stillKey_ = 0, movingKey_ = 0, shadowPasses_ = 0;
+  int framesSinceShadow_ = 0;
+  std::vector<std::uint8_t> scratch_;
   glm::mat4 viewProj_{1.0f};
-  int drawn_ = 0;
+  glm::mat4 lightViewProj_{1.0f};
+  int quality_ = 1;
+  int drawn_ = 0, shadowCasters_ = 0, lamps_ = 0, particles_ = 0;
 };
 
 }  // namespace engine

@@ -47,6 +47,17 @@ DirectionalLight* DirectionalLight::main() {
   return found;
 }
 
+ActiveList<PointLight>& PointLight::active() {
+  static ActiveList<PointLight> list;
+  return list;
+}
+void PointLight::onEnable() {
+  active().add(*this);
+}
+void PointLight::onDisable() {
+  active().remove(*this);
+}
+
 ActiveList<MeshRenderer>& MeshRenderer::active() {
   static ActiveList<MeshRenderer> list;
   return list;

@@ -1,6 +1,7 @@
 #include "game/play/enemy_damage.h"
 
 #include "engine/core/random.h"
+#include "engine/render/particles.h"
 #include "engine/store/prefs.h"
 #include "game/play/coin_balance.h"
 #include "game/play/enemy_left.h"
@@ -36,6 +37,7 @@ void EnemyDamage::afterUpdate() {
 
   const glm::vec3 at = transform().position() + kDropOffset;
   spawnAtDeath(fXSmoke, at);
+  if (fXSmoke) engine::Particles::instance().smoke(at, 0.8f, 2.5f);
   spawnAtDeath(PickupGun, at);
   if (Statistics* board = Statistics::instance.get()) board->killingEnemies();
   if (engine::GameObject* self = Enemy.get()) minimap::removeItem(*self, true);

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particles.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
 #include "game/play/tags.h"
@@ -132,6 +133,8 @@ engine::Routine MissionAI::placingBomb() {
   // The template goes; the copy at the planting point stays.
   if (engine::GameObject* bomb = timeBomb.get()) engine::destroyImmediate(*bomb);
   if (engine::GameObject* blast = explosion.get()) engine::instantiate(*blast, at, facing);
+  engine::Particles::instance().explosion(at, 4.0f);
+  engine::Particles::instance().smoke(at, 2.5f, 6.0f);
   if (engine::GameObject* pieces = explosionObjects.get()) looseActivePieces(*pieces);
 
   co_await engine::WaitForSeconds{kBlastSettle};

@@ -44,7 +44,9 @@ using Key = engine::PrefKey<T>;
   X(int, kRemoveAds, "removeAds", 0, "1: ads are removed; any other value: ads are shown.")      \
   /* ---- settings ---- */                                                                       \
   X(float, kLookSensitivity, "lookSensitivity", 1.0f,                                            \
-    "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")
+    "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")     \
+  X(int, kGraphicsQuality, "graphicsQuality", 1,                                                 \
+    "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")
 
 #define VM_DECLARE_KEY(type, constant, name, absent, meaning) \
   inline constexpr Key<type> constant{name, absent, meaning};

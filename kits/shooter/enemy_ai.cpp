@@ -1,5 +1,6 @@
 #include "kits/shooter/enemy_ai.h"
 
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/render/particles.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/enemy_health.h"
 #include "kits/shooter/nav_grid.h"
@@ -272,10 +274,26 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
   const float distance = flatDistance(transform().position(), t.transform().position());
   const auto* pc = t.getComponent<PlayerBody>();
   const float share = pc && pc->crouching() ? crouchedHitShare : 1.0f;
-  if (engine::Random::value() < chanceAt(distance) * share) {
+  const bool hit = engine::Random::value() < chanceAt(distance) * share;
+  if (hit) {
     ++hits_;
     Damage::apply(t, damage);
   }
+  showShot(t, hit);
+}
+
+// The flash at the muzzle and the tracer: to the target's chest when it hits, past it when not.
+void EnemyAI::showShot(const engine::GameObject& t, bool hit) {
+  const engine::GameObject* f = muzzleFlash.get();
+  const glm::vec3 muzzle =
+      f ? f->transform().position() : transform().position() + glm::vec3(0.0f, 1.2f, 0.0f);
+  glm::vec3 to = t.transform().position() + glm::vec3(0.0f, 1.1f, 0.0f);
+  // A miss passes beside the head, by turns left and right (the game's random numbers are
+  // left alone: sights never change a fight).
+  if (!hit) to += glm::vec3(shots_ % 2 ? 0.5f : -0.5f, 0.35f, 0.0f);
+  engine::Particles& sights = engine::Particles::instance();
+  sights.muzzleFlash(muzzle, glm::normalize(to - muzzle + glm::vec3(0.0f, 1e-4f, 0.0f)));
+  sights.tracer(muzzle, to);
 }
 
 void EnemyAI::play(const std::string& clip) {

@@ -96,6 +96,7 @@ class EnemyAI : public engine::Component {
   void turnTowards(glm::vec3 point, float dt);
   void shoot(engine::GameObject& t, double now);
   void play(const std::string& clip);
+  void showShot(const engine::GameObject& t, bool hit);
   void die(double now);
 
   engine::Ref<EnemyHealth> damage_;

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/render/particles.h"
 #include "kits/shooter/damage.h"
 
 namespace shooter {
@@ -23,6 +24,7 @@ void Grenade::Explode() {
   const glm::vec3 at = transform().position();
   std::vector<engine::Collider*> scratch;
   victims_ = Damage::applyInRadius(at, radius, damage, scratch);
+  engine::Particles::instance().explosion(at, std::min(radius, 6.0f) * 0.5f);
   if (const engine::GameObject* e = explosion.get()) {
     engine::GameObject& blast = engine::instantiate(*e, at, e->transform().rotation());
     blast.setActive(true);

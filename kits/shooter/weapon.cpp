@@ -1,5 +1,6 @@
 #include "kits/shooter/weapon.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/render/particles.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/sight.h"
 
@@ -44,6 +46,12 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
   showFlash(true);
   playShot();
 
+  // Where the sights start: the muzzle, or a little below and ahead of the aim point.
+  const engine::GameObject* flash = muzzleFlash.get();
+  const glm::vec3 muzzle = flash ? flash->transform().position()
+                                 : origin + aim * glm::vec3(0.12f, -0.12f, 0.5f);
+  engine::Particles& sights = engine::Particles::instance();
+  sights.muzzleFlash(muzzle, aim * glm::vec3(0.0f, 0.0f, 1.0f));
   const float cone = zoomed ? spread * zoomSpreadScale : spread;
   // The one holding the weapon: its own body never takes the shot.
   const engine::GameObject* carrier = Damage::receiverOf(gameObject());
@@ -52,14 +60,20 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
     engine::RaycastHit hit;
     if (!Sight::raycast(carrier, origin, dir, range, hit, hitMask)) {
       if (report) report->point = origin + dir * range;
+      sights.tracer(muzzle, origin + dir * std::min(range, 60.0f));
       continue;
     }
+    sights.tracer(muzzle, hit.point);
     if (report) {
       report->struck = true;
       report->point = hit.point;
     }
     if (!hit.gameObject) continue;
     const DamageResult r = Damage::applyReport(*hit.gameObject, damage);
+    if (r.applied)
+      sights.hitPuff(hit.point, hit.normal);
+    else
+      sights.impact(hit.point, hit.normal, engine::Particles::surfaceAt(*hit.gameObject, hit.point));
     if (!r.applied || !report) continue;
     ++report->hits;
     if (r.killed) ++report->kills;

@@ -1,0 +1,185 @@
+// Light in a real window: on every level the sun's shadow pass runs at high quality and the floor
+// behind a wall, seen from above, is darker than with shadows off; night levels hang lamps that
+// light the view. The stored "graphicsQuality" 0 takes the shadow pass and the textures away.
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/canvas.h"
+#include "game/play/level_manager.h"
+#include "game/progress/keys.h"
+#include "tests/window/window_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using testing_support::Capture;
+using testing_support::WindowWorld;
+
+struct Box {
+  glm::vec3 centre, half;
+};
+
+Box boxOf(const engine::MeshRenderer& r) {
+  const glm::mat4 m =
+      glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
+  return {glm::vec3(m[3]),
+          0.5f * glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                           glm::length(glm::vec3(m[2])))};
+}
+
+// Mean brightness of a 7x7 patch round a world point in the last capture.
+float brightnessAt(WindowWorld& w, const Capture& c, glm::vec3 at) {
+  const glm::vec4 clip = w.renderer().scene().viewProjection() * glm::vec4(at, 1.0f);
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  const int px = static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(c.width));
+  const int py = static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(c.height));
+  float sum = 0.0f;
+  for (int y = py - 3; y <= py + 3; ++y)
+    for (int x = px - 3; x <= px + 3; ++x) {
+      const glm::vec3 p = c.pixel(std::clamp(x, 0, c.width - 1), std::clamp(y, 0, c.height - 1));
+      sum += (p.r + p.g + p.b) / 3.0f;
+    }
+  return sum / 49.0f;
+}
+
+// A floor point whose ray to the sun passes through the middle of a wall, clear of every other
+// block and prop (so the floor itself is what the camera sees there).
+bool pointInWallShadow(GameObject& root, glm::vec3 toLight, glm::vec3& found) {
+  std::vector<engine::MeshRenderer*> meshes;
+  root.getComponentsInChildren(meshes);
+  std::vector<Box> walls;
+  std::vector<std::pair<Box, float>> blocks;  // and the clearance kept from each
+  Box floor{};
+  for (engine::MeshRenderer* r : meshes) {
+    const std::string& n = r->gameObject().name();
+    if (n == "Floor") {
+      floor = boxOf(*r);
+      continue;
+    }
+    if (n == "Wall") walls.push_back(boxOf(*r));
+    blocks.push_back({boxOf(*r), n == "Wall" || n == "Pillar" ? 0.3f : 1.2f});
+  }
+  for (const Box& wall : walls)
+    // Along the wall, a metre at a time.
+    for (float along = -wall.half.x + 0.5f; along < wall.half.x; along += 1.0f) {
+      const glm::vec3 middle = wall.centre + glm::vec3(along, 0.0f, 0.0f);
+      const glm::vec3 s = middle - toLight * (middle.y / toLight.y);
+      if (std::abs(s.x - floor.centre.x) > floor.half.x - 2.0f ||
+          std::abs(s.z - floor.centre.z) > floor.half.z - 2.0f)
+        continue;
+      bool clear = true;
+      for (const auto& [block, margin] : blocks)
+        if (std::abs(s.x - block.centre.x) < block.half.x + margin &&
+            std::abs(s.z - block.centre.z) < block.half.z + margin)
+          clear = false;
+      if (!clear) continue;
+      found = s;
+      return true;
+    }
+  return false;
+}
+
+// A camera above `at`, looking down at it from the side away from the sun.
+void lookDownAt(GameObject& eye, glm::vec3 at, glm::vec3 away) {
+  const glm::vec3 from = at + glm::vec3(0.0f, 6.0f, 0.0f) + away * 2.5f;
+  const glm::vec3 d = glm::normalize(at - from);
+  eye.transform().setPosition(from);
+  eye.transform().setRotation(engine::Transform::fromEuler(
+      {glm::degrees(std::asin(-d.y)), glm::degrees(std::atan2(d.x, d.z)), 0.0f}));
+}
+
+TEST(SceneLighting, ShadowsFallOnEveryLevelAndNightLevelsHaveLamps) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  w.load("GamePlay");
+  w.frames(2);
+  game::LevelManager* manager = nullptr;
+  w.engine().forEachComponent([&](engine::Component& c) {
+    if (auto* m = dynamic_cast<game::LevelManager*>(&c)) manager = m;
+  });
+  ASSERT_NE(manager, nullptr);
+  ASSERT_GE(manager->levelCount(), 1);
+  GameObject& eye = GameObject::create("TestEye");
+  auto& camera = eye.addComponent<engine::Camera>();
+  camera.depth = 100;
+
+  int nightLevels = 0;
+  for (int i = 0; i < manager->levelCount(); ++i) {
+    GameObject* root = manager->Levels[static_cast<std::size_t>(i)].get();
+    ASSERT_NE(root, nullptr);
+    SCOPED_TRACE(root->name());
+    for (const auto& other : manager->Levels)
+      if (other && other.get() != root) other->setActive(false);
+    root->setActive(true);
+    w.frames(1);
+    // The view alone: no panel (a mission's end screen, say) in front of it.
+    for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
+      if (c) c->gameObject().setActive(false);
+    GameObject* sun = root->child("Sun");
+    ASSERT_NE(sun, nullptr);
+    const glm::vec3 toLight = -glm::normalize(sun->transform().forward());
+    glm::vec3 spot{0.0f};
+    ASSERT_TRUE(pointInWallShadow(*root, toLight, spot)) << "no open floor behind a wall";
+    lookDownAt(eye, spot, -glm::normalize(glm::vec3(toLight.x, 0.0f, toLight.z)));
+
+    // Lamps off while the two qualities are compared (low quality leaves them out).
+    GameObject* lamps = root->child("Lamps");
+    if (lamps) lamps->setActive(false);
+    w.renderer().scene().setQuality(1);
+    const Capture shadowed = w.capture();
+    EXPECT_GT(w.renderer().scene().shadowCastersLastFrame(), 0) << "no shadow pass";
+    const float dark = brightnessAt(w, shadowed, spot);
+    w.renderer().scene().setQuality(0);
+    const Capture lit = w.capture();
+    EXPECT_EQ(w.renderer().scene().shadowCastersLastFrame(), 0);
+    const float bright = brightnessAt(w, lit, spot);
+    EXPECT_LT(dark, bright * 0.92f) << "the floor behind the wall is not in shadow";
+    w.renderer().scene().setQuality(1);
+
+    // Night levels: their lamps light the view under them.
+    if (lamps) lamps->setActive(true);
+    if (lamps && !lamps->children().empty()) {
+      ++nightLevels;
+      const glm::vec3 lamp = lamps->children().front()->transform().position();
+      lookDownAt(eye, {lamp.x, 0.0f, lamp.z}, {0.0f, 0.0f, 0.0f});
+      w.capture();
+      EXPECT_GT(w.renderer().scene().lampsLastFrame(), 0);
+    }
+  }
+  EXPECT_GT(nightLevels, 0) << "no level hung lamps";
+}
+
+TEST(SceneLighting, TheStoredLowQualityDrawsNoShadows) {
+  struct Case {
+    int stored;  // -1: absent
+    bool shadows;
+  };
+  for (const Case& c : {Case{-1, true}, Case{0, false}, Case{1, true}}) {
+    SCOPED_TRACE(c.stored);
+    WindowWorld w;
+    VM_REQUIRE_WINDOW(w);
+    if (c.stored >= 0) engine::Prefs::set(game::kGraphicsQuality, c.stored);
+    w.load("GamePlay");
+    w.seconds(0.3);
+    w.capture();
+    EXPECT_EQ(w.renderer().scene().quality(), c.shadows ? 1 : 0);
+    EXPECT_EQ(w.renderer().scene().shadowCastersLastFrame() > 0, c.shadows);
+    // Low quality paints the materials' mean colours and makes no texture.
+    if (c.shadows)
+      EXPECT_GT(w.renderer().scene().materialsMade(), 1) << "walls and floor share a material";
+    else
+      EXPECT_EQ(w.renderer().scene().materialsMade(), 0);
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,6 +89,34 @@ TEST(CommandLine, TheTerminalGetsTheProgramsOwnLinesInOrder) {
   ASSERT_NE(play, std::string::npos);
   const std::size_t between = chatty.output.find("[info]", menu);
   EXPECT_LT(between, play) << "the log's lines between the scenes come between them";
+}
+
+// `cmake --install` puts the game, its levels and its font under a prefix; the installed game
+// finds its levels from its own place, so it still runs after the prefix is moved, and it reads
+// its own copy (not the source tree's).
+TEST(Install, AnInstalledAndMovedGamePassesTheContentCheck) {
+  namespace fs = std::filesystem;
+  support::TempDir dir;
+  const fs::path build = fs::path(VELMORA_BINARY).parent_path();
+  const fs::path first = dir.path() / "first", moved = dir.path() / "moved";
+  const Outcome install =
+      run("cmake --install '" + build.string() + "' --prefix '" + first.string() + "' >/dev/null",
+          dir.path() / "data");
+  ASSERT_EQ(install.status, 0) << install.output;
+  fs::rename(first, moved);
+  EXPECT_TRUE(fs::exists(moved / "bin" / "velmora"));
+  EXPECT_TRUE(fs::exists(moved / "share" / "velmora" / "levels" / "01.level"));
+  EXPECT_TRUE(fs::exists(moved / "share" / "velmora" / "fonts" / "DejaVuSans.ttf"));
+
+  const std::string game = (moved / "bin" / "velmora").string();
+  const Outcome check = run("'" + game + "' --check-content", dir.path() / "data");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("40 levels OK"), std::string::npos) << check.output;
+  fs::remove(moved / "share" / "velmora" / "levels" / "40.level");
+  const Outcome own = run("'" + game + "' --check-content", dir.path() / "data");
+  EXPECT_NE(own.output.find("39 levels OK"), std::string::npos) << own.output;
+  const Outcome plays = run("'" + game + "' --headless --frames 30", dir.path() / "data");
+  EXPECT_EQ(plays.status, 0) << plays.output;
 }
 
 // The fenced blocks of the README of one language under one heading.

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/version.h"
 #include "content/scenes.h"
 
 namespace app {
@@ -45,10 +46,6 @@ CLI::Validator seedNumber() {
   return CLI::Validator(check, "", "seed");
 }
 
-}  // namespace
-
-namespace {
-constexpr const char* kProgramName = "Velmora Strike";
 }  // namespace
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
@@ -95,7 +92,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   std::string window;
   cli.add_option("--window", window,
                  "Window size WxH in pixels (default 1280x720); headless, the screen size");
-  cli.set_version_flag("--version", std::string(kProgramName) + " " + VELMORA_VERSION,
+  cli.set_version_flag("--version", std::string(kProgramName) + " " + kVersion,
                        "Print the program's name and version and exit");
   std::string scenes;
   for (const std::string& name : content::sceneNames())

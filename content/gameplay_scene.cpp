@@ -154,7 +154,7 @@ void buildPanels(GamePlayScene& s) {
           gm, "btn_MainMenu");
   s.pnGameOver = &over;
 
-  GameObject& settings = menuPanel(root, "settingPanel", {720, 560});
+  GameObject& settings = menuPanel(root, "settingPanel", {720, 700});
   caption(settings, "Title", "Settings");
   onClick(button(settings, "btnSoundOn", Anchor::Center, {-150, 110}, kEndButton, "Music On"), gm,
           "SoundOn");
@@ -168,6 +168,8 @@ void buildPanels(GamePlayScene& s) {
                  kBackColour),
           gm, "ExitGame");
   addLookSensitivityRow(settings, {150, -110});
+  addAimLookRow(settings, {0, -190});
+  addGraphicsQualityRow(settings, {0, 200});
   onClick(button(settings, "btnBack", Anchor::Bottom, {0, 30}, kEndButton, "Back", kBackColour), gm,
           "SetingBack");
   s.settingPanel = &settings;

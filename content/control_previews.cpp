@@ -186,9 +186,11 @@ void buildControlPreviews(GameObject& panel) {
   float x = 0;
   const auto tool = [&](std::string name, float width, std::string_view caption,
                         std::string_view handler) {
-    onClick(button(tools, std::move(name), Anchor::Left, {x, 0}, {width, kHeight}, caption,
-                   kToolColour),
-            editor, handler);
+    GameObject& b = onClick(button(tools, std::move(name), Anchor::Left, {x, 0}, {width, kHeight},
+                                   caption, kToolColour),
+                            editor, handler);
+    // Small enough that every caption keeps to one line of its button.
+    if (auto* text = b.getComponentInChildren<engine::Text>(true)) text->setFontSize(22);
     x += width + kGap;
   };
   tool("btnLayoutReset", 140, "RESET", "LayoutReset");

@@ -174,12 +174,14 @@ void addAimLookRow(GameObject& panel, glm::vec2 at) {
   aim.defaultValue = game::kAimLookSensitivity.absent;
   aim.applies = touch::LookSensitivity::Applies::Aim;
   GameObject& row = group(panel, "AimLookRow", Anchor::Center, {at.x - 150, at.y}, {280, 64});
-  onClick(button(row, "btnAimDown", Anchor::Left, {0, 0}, {88, 64}, "AIM -", kRowColour), aim,
+  onClick(button(row, "btnAimDown", Anchor::Left, {0, 0}, {88, 64}, "-", kRowColour), aim,
           "LookSensitivityDown");
-  onClick(button(row, "btnAimUp", Anchor::Right, {0, 0}, {88, 64}, "AIM +", kRowColour), aim,
+  onClick(button(row, "btnAimUp", Anchor::Right, {0, 0}, {88, 64}, "+", kRowColour), aim,
           "LookSensitivityUp");
+  // The row's own label above its value, between the two buttons.
+  label(row, "Caption", Anchor::Top, {0, 0}, {100, 26}, "AIM", 18);
   aim.display =
-      label(row, "txtAim", Anchor::Center, {0, 0}, {90, 64}, "", 28).getComponent<engine::Text>();
+      label(row, "txtAim", Anchor::Bottom, {0, 0}, {100, 38}, "", 28).getComponent<engine::Text>();
 
   auto& invert = GameObject::create("LookInvert").addComponent<touch::LookInvert>();
   invert.storeKey = &game::kLookInvert;

@@ -25,7 +25,9 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Opens the game in a window; without a display, says so and plays the headless demo instead.
-run: build
+# Builds the game alone: the tests and benchmarks come with `make test` and `make bench`.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora
 	@bash scripts/run.sh $(BUILD)/velmora
 
 # Configures, builds and runs every test, then again with AddressSanitizer and UBSan.

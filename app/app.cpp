@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -64,6 +65,9 @@ int run(int argc, char** argv) {
   Options o;
   if (auto status = parseOptions(argc, argv, o)) return *status;
   engine::Log::setEchoLevel(o.logLevel);
+  // Line by line even into a pipe, so the program's own lines and the log's (on the unbuffered
+  // error stream) come out in the order they were written.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   // One folder of levels for the whole run: the scenes, the check and the bot read the same.
   content::ContentSettings scenes;
@@ -112,6 +116,11 @@ int run(int argc, char** argv) {
   ro.engine.frameDelta = o.frameDelta;
   ro.engine.seed = o.seed;
   ro.engine.headless = !window;
+  // A headless run lays its screens out as a window of --window's size would (a window sets its
+  // own on attach): the same user-interface units, so taps and layouts match.
+  const glm::ivec2 ui = WindowHost::uiSizeFor({o.windowWidth, o.windowHeight});
+  ro.engine.screenWidth = ui.x;
+  ro.engine.screenHeight = ui.y;
   ro.dataDir = o.dataDir;
   ro.logToFile = true;
   // Held by pointer: the monkey's relaunch replaces it with a new one, as a new process would.
@@ -132,7 +141,9 @@ int run(int argc, char** argv) {
 
   const std::string first = o.startScene.empty() ? rt.engine().buildList().front() : o.startScene;
   if (!rt.engine().hasScene(first)) {
-    std::cerr << "velmora: --start-scene: no scene named \"" << first << "\"\n";
+    std::cerr << "velmora: --start-scene: no scene named \"" << first << "\"; the scenes are";
+    for (const std::string& name : rt.engine().buildList()) std::cerr << " " << name;
+    std::cerr << "\n";
     return 2;
   }
   if (!o.autoplay) rt.engine().loadNow(first);  // the bot loads the play scene itself

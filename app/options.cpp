@@ -7,6 +7,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/version.h"
+#include "content/scenes.h"
+
 namespace app {
 namespace {
 
@@ -59,7 +62,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--seed", o.seed, "Seed of the random source, so a run repeats")
       ->check(seedNumber());
   std::string level;
-  cli.add_option("--log-level", level, "debug, info, warning, error or off (default info)");
+  cli.add_option("--log-level", level,
+                 "What the terminal shows: debug, info, warning, error or off (default warning; "
+                 "the log file keeps every line)");
   cli.add_option("--frame-delta", o.frameDelta, "Seconds per headless frame (default 1/60)")
       ->check(number(0.001, 0.25, false));
   cli.add_flag("--check-content", o.checkContent,
@@ -88,12 +93,29 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
   cli.add_flag("--demo", o.demo, "Demo: splash, main menu, level 1 and back, printing the scenes");
   std::string window;
-  cli.add_option("--window", window, "Window size WxH in pixels (default 1280x720)");
+  cli.add_option("--window", window,
+                 "Window size WxH in pixels (default 1280x720); headless, the screen size");
+  cli.set_version_flag("--version", std::string(kProgramName) + " " + kVersion,
+                       "Print the program's name and version and exit");
+  std::string scenes;
+  for (const std::string& name : content::sceneNames())
+    scenes += (scenes.empty() ? "" : ", ") + name;
+  cli.footer(
+      "Scenes (for --start-scene): " + scenes +
+      "\n\nExit status:\n"
+      "  0  success\n"
+      "  1  a script expectation failed, or the bot lost or ran out of time\n"
+      "  2  bad usage: an unknown option or value, a script that does not parse, no display\n"
+      "     without --headless\n"
+      "  3  bad content or data: a level file with errors, a renderer that cannot start");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     std::cout << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "velmora: " << e.what() << "\n"

@@ -17,7 +17,13 @@ struct Options {
   std::filesystem::path dataDir;
   bool freshData = false;  // empty the data folder's store before starting (scenario tests)
   std::uint64_t seed = 1;
+  // What reaches the terminal; the log file keeps every line whatever this is. In the browser the
+  // console is the only record, so it shows everything.
+#if defined(__EMSCRIPTEN__)
   engine::LogLevel logLevel = engine::LogLevel::Info;
+#else
+  engine::LogLevel logLevel = engine::LogLevel::Warning;
+#endif
   float frameDelta = 1.0f / 60.0f;
   bool checkContent = false;
   std::filesystem::path contentDir;

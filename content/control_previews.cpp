@@ -70,7 +70,7 @@ constexpr std::array<ControlLook, 11> kLooks{{
     {Shape::Round, "R", "Reload", Anchor::BottomRight, {-230, 150}, {100, 100}, kActionColour},
     {Shape::Round, "RUN", "Run", Anchor::BottomRight, {-290, 20}, {100, 100}, kActionColour},
     {Shape::Round, "C", "Crouch", Anchor::BottomRight, {-170, 20}, {100, 100}, kActionColour},
-    {Shape::Round, "G", "Grenade", Anchor::BottomRight, {-200, 280}, {90, 90}, kActionColour},
+    {Shape::Round, "G", "Grenade", Anchor::BottomRight, {-215, 300}, {90, 90}, kActionColour},
 }};
 static_assert(kLooks.size() == game::kControlKeys.size(), "one look per movable control");
 
@@ -186,9 +186,11 @@ void buildControlPreviews(GameObject& panel) {
   float x = 0;
   const auto tool = [&](std::string name, float width, std::string_view caption,
                         std::string_view handler) {
-    onClick(button(tools, std::move(name), Anchor::Left, {x, 0}, {width, kHeight}, caption,
-                   kToolColour),
-            editor, handler);
+    GameObject& b = onClick(button(tools, std::move(name), Anchor::Left, {x, 0}, {width, kHeight},
+                                   caption, kToolColour),
+                            editor, handler);
+    // Small enough that every caption keeps to one line of its button.
+    if (auto* text = b.getComponentInChildren<engine::Text>(true)) text->setFontSize(22);
     x += width + kGap;
   };
   tool("btnLayoutReset", 140, "RESET", "LayoutReset");

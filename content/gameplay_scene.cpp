@@ -121,11 +121,12 @@ void buildPanels(GamePlayScene& s) {
 
   GameObject& pause = menuPanel(root, "pnPause", {640, 520});
   caption(pause, "Title", "Paused");
-  onClick(button(pause, "btnResume", Anchor::Center, {0, 90}, kEndButton, "Resume"), gm,
+  // Four rows 100 apart, the last on the panel's bottom margin: clear of each other.
+  onClick(button(pause, "btnResume", Anchor::Center, {0, 110}, kEndButton, "Resume"), gm,
           "btn_resume");
-  onClick(button(pause, "btnReplay", Anchor::Center, {0, -10}, kEndButton, "Replay"), gm,
+  onClick(button(pause, "btnReplay", Anchor::Center, {0, 10}, kEndButton, "Replay"), gm,
           "btn_Replay");
-  onClick(button(pause, "btnSettings", Anchor::Center, {0, -110}, kEndButton, "Settings"), gm,
+  onClick(button(pause, "btnSettings", Anchor::Center, {0, -90}, kEndButton, "Settings"), gm,
           "SettingOn");
   onClick(
       button(pause, "btnMainMenu", Anchor::Bottom, {0, 30}, kEndButton, "Main Menu", kBackColour),

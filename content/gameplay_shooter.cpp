@@ -114,7 +114,7 @@ void buildHud(GamePlayScene& s) {
   GameObject* bar = s.healthBar;
   GameObject* fill = s.healthFill;
   if (!bar) {
-    bar = &image(hud, "HealthBar", Anchor::Top, {0, -96}, {360, 30}, kHealthBack);
+    bar = &image(hud, "HealthBar", Anchor::Top, {0, -176}, {360, 44}, kHealthBack);
     fill = &image(*bar, "Fill", Anchor::Stretch, {0, 0}, {-6, -6}, kHealthFill);
     uiImage(*fill);
   }
@@ -169,12 +169,14 @@ void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
   setting.storeKey = &game::kLookSensitivity;
   setting.defaultValue = game::kLookSensitivity.absent;
   GameObject& row = group(panel, "LookSensitivityRow", Anchor::Center, at, {280, 72});
-  onClick(button(row, "btnLookDown", Anchor::Left, {0, 0}, {88, 64}, "LOOK -", kRowColour), setting,
+  onClick(button(row, "btnLookDown", Anchor::Left, {0, 0}, {88, 64}, "-", kRowColour), setting,
           "LookSensitivityDown");
-  onClick(button(row, "btnLookUp", Anchor::Right, {0, 0}, {88, 64}, "LOOK +", kRowColour), setting,
+  onClick(button(row, "btnLookUp", Anchor::Right, {0, 0}, {88, 64}, "+", kRowColour), setting,
           "LookSensitivityUp");
+  // The row's own label above its value, between the two buttons.
+  label(row, "Caption", Anchor::Top, {0, 0}, {100, 28}, "LOOK", 18);
   setting.display =
-      label(row, "txtLook", Anchor::Center, {0, 0}, {90, 64}, "", 28).getComponent<engine::Text>();
+      label(row, "txtLook", Anchor::Bottom, {0, 0}, {100, 40}, "", 28).getComponent<engine::Text>();
 }
 
 void addAimLookRow(GameObject& panel, glm::vec2 at) {
@@ -183,12 +185,14 @@ void addAimLookRow(GameObject& panel, glm::vec2 at) {
   aim.defaultValue = game::kAimLookSensitivity.absent;
   aim.applies = touch::LookSensitivity::Applies::Aim;
   GameObject& row = group(panel, "AimLookRow", Anchor::Center, {at.x - 150, at.y}, {280, 64});
-  onClick(button(row, "btnAimDown", Anchor::Left, {0, 0}, {88, 64}, "AIM -", kRowColour), aim,
+  onClick(button(row, "btnAimDown", Anchor::Left, {0, 0}, {88, 64}, "-", kRowColour), aim,
           "LookSensitivityDown");
-  onClick(button(row, "btnAimUp", Anchor::Right, {0, 0}, {88, 64}, "AIM +", kRowColour), aim,
+  onClick(button(row, "btnAimUp", Anchor::Right, {0, 0}, {88, 64}, "+", kRowColour), aim,
           "LookSensitivityUp");
+  // The row's own label above its value, between the two buttons.
+  label(row, "Caption", Anchor::Top, {0, 0}, {100, 26}, "AIM", 18);
   aim.display =
-      label(row, "txtAim", Anchor::Center, {0, 0}, {90, 64}, "", 28).getComponent<engine::Text>();
+      label(row, "txtAim", Anchor::Bottom, {0, 0}, {100, 38}, "", 28).getComponent<engine::Text>();
 
   auto& invert = GameObject::create("LookInvert").addComponent<touch::LookInvert>();
   invert.storeKey = &game::kLookInvert;

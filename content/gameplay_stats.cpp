@@ -81,8 +81,8 @@ game::Statistics& buildBoard(GamePlayScene& s) {
 
 }  // namespace
 
-void buildStatisticsBoard(GamePlayScene& s) {
-  buildBoard(s);
+game::Statistics& buildStatisticsBoard(GamePlayScene& s) {
+  return buildBoard(s);
 }
 
 }  // namespace content

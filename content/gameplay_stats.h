@@ -3,11 +3,16 @@
 // game::Statistics.
 #pragma once
 
+namespace game {
+class Statistics;
+}
+
 namespace content {
 
 struct GamePlayScene;
 
-// Adds the board to a built play scene (its HUD and end panels must exist).
-void buildStatisticsBoard(GamePlayScene& scene);
+// Adds the board to a built play scene (its HUD and end panels must exist) and returns its
+// component.
+game::Statistics& buildStatisticsBoard(GamePlayScene& scene);
 
 }  // namespace content

@@ -43,7 +43,8 @@ TutorialTargets buildTargets(GamePlayScene& s) {
   TutorialTargets t;
 
   // The player's health: the shooter kit's health display fills "Fill" from the hit points.
-  GameObject& bar = button(hud, "HealthBar", Anchor::Top, {0, -96}, {360, 30}, "", kHealthBack);
+  // Below the radar and the objective's key, and tall enough to tap.
+  GameObject& bar = button(hud, "HealthBar", Anchor::Top, {0, -176}, {360, 44}, "", kHealthBack);
   GameObject& fill = image(bar, "Fill", Anchor::Stretch, {0, 0}, {-6, -6}, kHealthFill);
   fill.getComponent<engine::Image>()->setRaycastTarget(false);
   t.healthBar = &bar;
@@ -66,13 +67,14 @@ TutorialTargets buildTargets(GamePlayScene& s) {
 }
 
 std::vector<engine::Ref<GameObject>> buildTips(GameObject& hud, const LevelFile& file) {
-  GameObject& holder = group(hud, "tutorials", Anchor::Top, {0, -180}, {940, 72});
+  // Below the health bar, narrow enough to clear SWAP on a 4:3 screen, tall enough for three lines.
+  GameObject& holder = group(hud, "tutorials", Anchor::Top, {0, -232}, {560, 96});
   std::vector<engine::Ref<GameObject>> tips;
   for (std::size_t i = 0; i < file.tutorial.size(); ++i) {
     GameObject& tip =
         image(holder, "Tip" + std::to_string(i + 1), Anchor::Stretch, {0, 0}, {0, 0}, kTipColour);
     tip.getComponent<engine::Image>()->setRaycastTarget(false);
-    label(tip, "Text", Anchor::Stretch, {0, 0}, {-24, 0}, file.tutorial[i], 28);
+    label(tip, "Text", Anchor::Stretch, {0, 0}, {-24, 0}, file.tutorial[i], 24);
     tip.setActive(false);  // the Tutorial shows them one at a time
     tips.emplace_back(&tip);
   }

@@ -39,9 +39,23 @@ ContentError fileError(const std::string& file, std::string message) {
 
 }  // namespace
 
+namespace {
+// An installed game keeps its levels in PREFIX/share/velmora/levels beside PREFIX/bin/velmora:
+// found from the running program's own place, so the prefix can move and the source tree go.
+std::filesystem::path installedLevelsDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  const std::filesystem::path dir =
+      exe.parent_path().parent_path() / "share" / "velmora" / "levels";
+  return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path{};
+}
+}  // namespace
+
 std::filesystem::path defaultLevelsDir() {
   const char* dir = std::getenv("VELMORA_CONTENT_DIR");
   if (dir && *dir) return dir;
+  if (std::filesystem::path installed = installedLevelsDir(); !installed.empty()) return installed;
   return std::filesystem::path(VELMORA_SOURCE_DIR) / "content" / "levels";
 }
 

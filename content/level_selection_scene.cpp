@@ -18,6 +18,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/frontend/level_selection.h"
+#include "game/frontend/locked_level_tap.h"
 
 namespace content {
 namespace {
@@ -33,6 +34,8 @@ constexpr glm::vec2 kLevelButton{84, 84};
 constexpr glm::vec2 kCover{440, 248};
 constexpr int kCoverPixels[2] = {64, 36};
 constexpr glm::vec4 kLockColour{0.85f, 0.87f, 0.9f, 1.0f};
+// Seven lines of the longest briefing fit the card on a 4:3 screen.
+constexpr int kBriefingFontSize = 16;
 
 // The headline of each mission type on its card, in Mission order.
 constexpr std::array<std::string_view, 6> kMissionHeadlines{
@@ -128,6 +131,10 @@ void buildLevelGrid(GameObject& root, LevelSelection& screen) {
     // and gives it its picture.
     GameObject& lock = image(b, "lock", Anchor::BottomRight, {-4, 4}, {34, 34}, kLockColour);
     lock.getComponent<engine::Image>()->setRaycastTarget(false);
+    // A locked level takes no selection, but a tap on it shakes its badge with a sound.
+    auto& locked = b.addComponent<game::LockedLevelTap>();
+    locked.badge = &lock;
+    locked.clip = engine::AudioClips::get("click");
     screen.levels.push_back(b.getComponent<engine::Button>());
   }
 }
@@ -137,15 +144,15 @@ void buildDetails(GameObject& root, LevelSelection& screen, const std::vector<Le
                              kCardMin, kCardMax);
   // Under the covers: seen only until a level is chosen.
   span(label(details, "Hint", Anchor::Center, {0, 0}, {400, 60}, "Choose a level", 30),
-       {0.0f, 0.56f}, {1.0f, 1.0f});
+       {0.0f, 0.62f}, {1.0f, 1.0f});
 
   for (int n = 1; n <= kLevels; ++n) {
     const LevelCard& card = cards[n - 1];
     GameObject& cover = hidden(span(image(details, "Cover" + std::to_string(n), Anchor::Center,
                                           {0, 0}, kCover, coverPicture(n, card.look)),
-                                    {0.0f, 0.56f}, {1.0f, 1.0f}));
+                                    {0.0f, 0.62f}, {1.0f, 1.0f}));
     label(cover, "Number", Anchor::TopLeft, {16, -12}, {200, 56}, "LEVEL " + std::to_string(n), 36);
-    spanX(label(cover, "Title", Anchor::Bottom, {0, 12}, {408, 44}, card.title, 30), 0.0f, 1.0f,
+    spanX(label(cover, "Title", Anchor::Bottom, {0, 12}, {408, 44}, card.title, 24), 0.0f, 1.0f,
           16.0f)
         .getComponent<engine::Text>()
         ->setAlignment(engine::TextAlignment::Left);
@@ -153,12 +160,13 @@ void buildDetails(GameObject& root, LevelSelection& screen, const std::vector<Le
 
     GameObject& mission = hidden(
         span(group(details, "mission" + std::to_string(n), Anchor::Center, {0, 0}, {400, 180}),
-             {0.0f, 0.2f}, {1.0f, 0.55f}, 16.0f));
-    spanX(heading(mission, "Headline", Anchor::Top, {0, 0}, {400, 44}, card.headline, 30), 0.0f,
+             {0.0f, 0.2f}, {1.0f, 0.61f}, 16.0f));
+    // Sized to fit the narrowest card (a 4:3 screen) on one line.
+    spanX(heading(mission, "Headline", Anchor::Top, {0, 0}, {400, 44}, card.headline, 22), 0.0f,
           1.0f);
     auto& brief = *span(label(mission, "Briefing", Anchor::Center, {0, 0}, {400, 128},
-                              card.briefing, kSmallFontSize),
-                        {0.0f, 0.0f}, {1.0f, 0.72f})
+                              card.briefing, kBriefingFontSize),
+                        {0.0f, 0.0f}, {1.0f, 0.78f})
                        .getComponent<engine::Text>();
     brief.setAlignment(engine::TextAlignment::TopLeft);
     screen.mission[n - 1] = &mission;

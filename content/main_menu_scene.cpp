@@ -69,13 +69,14 @@ void buildMainPanel(GameObject& root, MainMenuUI& menu, game::PanelToggle& exitP
                     .getComponent<engine::Text>();
 
   // The caption is the button's one Text.
-  onClick(button(pn, "btnPlay", Anchor::Center, {0, 20}, {400, 104}, "PLAY"), menu, "btn_Play")
+  // The stack stays clear of the bottom row while a banner takes the top strip.
+  onClick(button(pn, "btnPlay", Anchor::Center, {0, 40}, {400, 104}, "PLAY"), menu, "btn_Play")
       .getComponentInChildren<engine::Text>()
       ->setFontSize(44);
   onClick(
-      button(pn, "btnWeapons", Anchor::Center, {0, -96}, kMenuButton, "WEAPONS", kSecondaryColour),
+      button(pn, "btnWeapons", Anchor::Center, {0, -74}, kMenuButton, "WEAPONS", kSecondaryColour),
       menu, "GunPan");
-  onClick(button(pn, "btnSettings", Anchor::Center, {0, -200}, kMenuButton, "SETTINGS",
+  onClick(button(pn, "btnSettings", Anchor::Center, {0, -168}, kMenuButton, "SETTINGS",
                  kSecondaryColour),
           menu, "SettingOn");
 
@@ -176,10 +177,12 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
 
     const float tab = static_cast<float>(w.id) / static_cast<float>(game::kWeapons.size());
     const float next = tab + 1.0f / static_cast<float>(game::kWeapons.size());
-    onClick(span(button(tabs, "btnTab" + text(w.field), Anchor::Center, {0, 0}, kTab, w.title,
-                        kSecondaryColour),
-                 {tab, 0.0f}, {next, 1.0f}, 6.0f),
-            menu, kTabHandlers[static_cast<std::size_t>(w.id)]);
+    GameObject& tabButton = onClick(span(button(tabs, "btnTab" + text(w.field), Anchor::Center,
+                                                {0, 0}, kTab, w.title, kSecondaryColour),
+                                         {tab, 0.0f}, {next, 1.0f}, 6.0f),
+                                    menu, kTabHandlers[static_cast<std::size_t>(w.id)]);
+    // Two lines of it fit a tab as narrow as a 4:3 screen makes it.
+    tabButton.getComponentInChildren<engine::Text>(true)->setFontSize(24);
   }
 }
 

@@ -18,10 +18,14 @@ void registerScenes(engine::Engine& engine, const ContentSettings& settings) {
   engine.registerScene(std::string(game::kLoadingScene), buildLoadingScene);
   engine.registerSteppedScene(std::string(kGamePlayScene),
                               [dir = settings.levelsDir] { return gamePlaySceneSteps(dir); });
+  engine.setBuildList(sceneNames());
+}
+
+std::vector<std::string> sceneNames() {
   // The splash scene first: the game starts there.
-  engine.setBuildList({std::string(kSplashScene), std::string(game::kMainMenuScene),
-                       std::string(game::kLevelSelectionScene), std::string(game::kLoadingScene),
-                       std::string(kGamePlayScene)});
+  return {std::string(kSplashScene), std::string(game::kMainMenuScene),
+          std::string(game::kLevelSelectionScene), std::string(game::kLoadingScene),
+          std::string(kGamePlayScene)};
 }
 
 }  // namespace content

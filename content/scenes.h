@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "content/level_catalog.h"
 
@@ -20,5 +22,8 @@ struct ContentSettings {
 };
 
 void registerScenes(engine::Engine& engine, const ContentSettings& settings = {});
+
+// The names of the game's scenes in build order (the first is where the game starts).
+std::vector<std::string> sceneNames();
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/play/score_script.h"
+#include "game/play/statistics.h"
 #include "game/play/textscript.h"
 
 namespace content {
@@ -82,12 +83,13 @@ PlayContext buildPlayContext(GamePlayScene& s) {
   play.hud = s.pnGamePlay;
   GameObject& hud = *s.pnGamePlay;
 
-  buildStatisticsBoard(s);
+  game::Statistics& board = buildStatisticsBoard(s);
   Text& coinDisplay =
       *label(hud, "textScore", Anchor::TopLeft, {20, -90}, {220, 48}, "", 34).getComponent<Text>();
   coinDisplay.setColor(kCoinTextColour);
   coinDisplay.setAlignment(engine::TextAlignment::Left);
   play.coinDisplay = &coinDisplay;
+  board.textScore = &coinDisplay;
   play.countdown =
       label(hud, "Timess", Anchor::Top, {0, -136}, {220, 40}, "", 32).getComponent<Text>();
 

@@ -2,6 +2,8 @@
 #include "engine/audio/sdl_audio_backend.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/audio_clips.h"
@@ -9,10 +11,37 @@
 
 namespace engine {
 
+namespace {
+// Whether this machine can have a sound device at all. On Linux without a sound card (/dev/snd)
+// and without a sound server's socket, every driver SDL tries fails, and the ALSA library prints
+// a burst of errors on the terminal on the way: such a machine plays silently without asking.
+// An explicit SDL_AUDIODRIVER is always tried.
+bool soundDevicePossible() {
+#if defined(__linux__)
+  if (std::getenv("SDL_AUDIODRIVER")) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    const std::filesystem::path dir(runtime);
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+      if (std::filesystem::exists(dir / socket, ec)) return true;
+  }
+  if (std::getenv("PULSE_SERVER")) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+}  // namespace
+
 SdlAudioBackend::SdlAudioBackend() : mixer_(kSampleRate) {
   // Each clip is rendered at its first play (a short effect takes well under a millisecond);
   // only the button click is made now, as the first sound of every run.
   mixer_.pcm(AudioClips::get("click"));
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && !soundDevicePossible()) {
+    Log::warning("AUDIO: [sdl] no sound device on this machine, playing silently");
+    return;
+  }
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Log::warning(std::string("AUDIO: [sdl] no audio: ") + SDL_GetError());

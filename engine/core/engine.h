@@ -151,8 +151,18 @@ class Engine {
     config_.screenWidth = w;
     config_.screenHeight = h;
   }
+  // The strips along the top and bottom of the screen that a banner ad takes while it shows:
+  // screens lay out inside what they leave (RectTransform), so no control sits under the banner.
+  int bannerTop() const { return bannerTop_; }
+  int bannerBottom() const { return bannerBottom_; }
+  void setBannerStrips(int top, int bottom) {
+    bannerTop_ = top > 0 ? top : 0;
+    bannerBottom_ = bottom > 0 ? bottom : 0;
+  }
 
  private:
+  int bannerTop_ = 0;
+  int bannerBottom_ = 0;
   void runFixedSteps();
   void setInFrame(bool on);
 

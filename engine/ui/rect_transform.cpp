@@ -56,8 +56,11 @@ Rect RectTransform::parentRect(const GameObject& object) {
     if (const RectTransform* rt = parent->getComponent<RectTransform>()) return rt->screenRect();
   const Engine* e = Engine::currentOrNull();
   if (!e) return Rect{};
-  return Rect{{0.0f, 0.0f},
-              {static_cast<float>(e->screenWidth()), static_cast<float>(e->screenHeight())}};
+  // The screen less the banner's strips (both 0 while no banner shows).
+  const float bottom = static_cast<float>(e->bannerBottom());
+  const float height = static_cast<float>(e->screenHeight() - e->bannerTop()) - bottom;
+  return Rect{{0.0f, bottom},
+              {static_cast<float>(e->screenWidth()), height > 1.0f ? height : 1.0f}};
 }
 
 void RectTransform::applySelf() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
+#include "game/play/coin_balance.h"
 #include "game/progress/preferences.h"
 #include "kits/adsim/admob/ad_request.h"
 #include "kits/adsim/admob/ad_size.h"
@@ -199,7 +200,9 @@ void AdmobAds::HandleRewardBasedVideoClosed() {
 
 void AdmobAds::HandleRewardBasedVideoRewarded(const adsim::admob::Reward& reward) {
   game::Preferences& prefs = game::Preferences::Instance();
-  prefs.setScore(prefs.Score() + kRewardCoins);
+  // Saturates like every credit: a balance near the top of int must not wrap negative (the
+  // shop would then write 0 over it).
+  prefs.setScore(game::addCoins(prefs.Score(), kRewardCoins));
   Log::info("HandleRewardBasedVideoRewarded event received for " + plainNumber(reward.amount) +
             " " + reward.type);
 }

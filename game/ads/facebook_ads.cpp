@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/play/coin_balance.h"
 #include "game/progress/preferences.h"
 #include "kits/adsim/audience/ad_view.h"
 #include "kits/adsim/audience/interstitial_ad.h"
@@ -173,7 +174,9 @@ void FacebookAds::RequestFBRewardedVideo() {
     Log::info("Rewarded video ad did close.");
     a.didClose = true;
     game::Preferences& prefs = game::Preferences::Instance();
-    prefs.setScore(prefs.Score() + kRewardCoins);
+    // Saturates like every credit: a balance near the top of int must not wrap negative (the
+    // shop would then write 0 over it).
+    prefs.setScore(game::addCoins(prefs.Score(), kRewardCoins));
     if (auto closed = self.lock()) closed->dispose();
   });
   ad.rewardedVideoAdActivityDestroyed = on(*this, rewardedVideoAd, [](FacebookAds& a, const auto&) {

@@ -64,6 +64,12 @@ void LevelSelection::start() {
       if (lock) lock->setActive(false);
     }
   }
+  // The stored level is shown selected, as START would play it (after Next it is the next one);
+  // a stored level that is locked or outside the list leaves the choice to the player.
+  const Preferences& p = Preferences::Instance();
+  if (p.Level() >= 1 && p.Level() <= p.LevelUnlock() && p.Level() <= kDisplayedLevels &&
+      p.Level() <= static_cast<int>(levels.size()))
+    mylevelselect = p.Level();
 }
 
 void LevelSelection::update() {

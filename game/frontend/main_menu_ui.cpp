@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
 #include "engine/store/prefs.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads.h"
 #include "game/frontend/scene_names.h"
@@ -106,7 +107,7 @@ void MainMenuUI::start() {
   if (visits % kRateUsEvery == 0) engine::Log::info("in rateus");
 }
 
-void MainMenuUI::update() {
+void MainMenuUI::lateUpdate() {
   myscore = engine::Prefs::get(kScore);
   // Formatted into a local buffer: both labels are set every frame and must not allocate.
   char buf[16];
@@ -114,7 +115,25 @@ void MainMenuUI::update() {
   const std::string_view text(buf, ec == std::errc{} ? static_cast<std::size_t>(end - buf) : 0);
   if (engine::Text* t = scores.get()) t->setText(text);
   if (engine::Text* t = scores1.get()) t->setText(text);
+  refreshBuyLooks();
   refreshOwnedWeapons();
+}
+
+void MainMenuUI::refreshBuyLooks() {
+  for (const WeaponInfo& w : kWeapons) {
+    const engine::Ref<engine::GameObject>* buy = buyButton(w.id);
+    engine::GameObject* button = buy ? buy->get() : nullptr;
+    auto* image = button ? button->getComponent<engine::Image>() : nullptr;
+    if (!image) continue;
+    const auto row = static_cast<std::size_t>(w.id);
+    if (!buyColourKept_[row]) {
+      buyColour_[row] = image->color();
+      buyColourKept_[row] = true;
+    }
+    const glm::vec4 kept = buyColour_[row];
+    const float grey = (kept.r + kept.g + kept.b) / 3.0f * 0.55f;
+    image->setColor(myscore >= w.price ? kept : glm::vec4(grey, grey, grey, kept.a * 0.6f));
+  }
 }
 
 void MainMenuUI::refreshOwnedWeapons() {

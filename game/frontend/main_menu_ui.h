@@ -6,6 +6,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+
+#include <array>
+
+#include <glm/glm.hpp>
 #include "game/frontend/weapon_table.h"
 
 namespace engine {
@@ -48,7 +52,11 @@ class MainMenuUI : public engine::Component {
   engine::Ref<engine::GameObject>* ownedMarker(WeaponId id);
 
   void start() override;
-  void update() override;
+  // A buy button looks disabled (greyed) while the balance cannot pay its price; it still takes
+  // the tap, which buys nothing.
+  void refreshBuyLooks();
+  // Late in the frame, after whatever paid or spent coins in it (a purchase, a rewarded video).
+  void lateUpdate() override;
 
   void PlaySound();
   void btn_Play();
@@ -74,6 +82,10 @@ class MainMenuUI : public engine::Component {
  private:
   void showWeapon(WeaponId id);
   void refreshOwnedWeapons();
+
+  // Each buy button's colour as built, the look it has while its weapon can be paid.
+  std::array<glm::vec4, kWeapons.size()> buyColour_{};
+  std::array<bool, kWeapons.size()> buyColourKept_{};
 };
 
 }  // namespace game

@@ -62,6 +62,11 @@ void GameManager::start() {
   requestBanner();
 }
 
+bool GameManager::paused() const {
+  const engine::GameObject* panel = pnPause.get();
+  return panel && panel->activeInHierarchy();
+}
+
 int GameManager::numberOfLevels() const {
   const LevelManager* lm = levelManager.get();
   return lm ? lm->levelCount() : 0;
@@ -73,21 +78,19 @@ int GameManager::nextPlayableLevel(int level) const {
 }
 
 void GameManager::LevelComplete() {
-  if (isCompleted) return;
+  // A level already lost gets no completion panel, no unlock, no ad and no line in the log.
+  if (isCompleted || isOver) return;
   isCompleted = true;
   engine::Log::info("Level Complete Velmora");
-  // A level already lost gets no completion panel, no unlock and no ad.
-  if (isOver) return;
   startRoutine("waitlevelComplete");
   requestVideo();
 }
 
 void GameManager::GameOver() {
-  if (isOver) return;
+  // A completed level cannot be lost afterwards, and says nothing of it.
+  if (isOver || isCompleted) return;
   isOver = true;
   engine::Log::info("Game Over Velmora");
-  // A completed level cannot be lost afterwards.
-  if (isCompleted) return;
   startRoutine("waitGameOver");
   requestVideo();
 }

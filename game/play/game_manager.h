@@ -57,6 +57,8 @@ class GameManager : public engine::Component {
   engine::Routine waitGameOver();
   engine::Routine lateMenuGo();
 
+  // Whether the pause panel is up (the game behind it stands still).
+  bool paused() const;
   bool completed() const { return isCompleted; }
   bool over() const { return isOver; }
   // The length of the level list (0 without a LevelManager).

@@ -1,6 +1,6 @@
 // KeyPressPaused: keyboard keys that set the global time scale (a developer's slow motion). Each
-// frame the first of the four keys that went down wins; with none pressed nothing changes. It
-// overrides whatever the pause button set.
+// frame the first of the four keys that went down wins; with none pressed nothing changes. While
+// the pause panel is up the keys do nothing, so a paused game stays paused.
 #pragma once
 
 #include "engine/core/component.h"

@@ -64,7 +64,7 @@ void MissionAI::start() {
     if (engine::Text* text = txtTimer.get())
       if (engine::GameObject* display = text->gameObject().parent()) display->setActive(showsClock);
     timer = rules.countdownSeconds;
-    // Never cancelled: after the level has ended the ticks go on and the controller ignores them.
+    // Cancelled by the first tick after the level has ended.
     invokeRepeating("timeClock", kCountdownFirstTick, kCountdownPeriod);
   }
   if (rules.objective == Objective::ReachVehicle) startRoutine("assignCarSpecial");
@@ -93,6 +93,12 @@ void MissionAI::MissionDone() {
 }
 
 void MissionAI::timeClock() {
+  // The clock stops when the level ends: a won level keeps the seconds it was won with and is
+  // never lost to the clock afterwards.
+  if (GameManager* gm = levelController(); gm && (gm->completed() || gm->over())) {
+    cancelInvoke("timeClock");
+    return;
+  }
   --timer;
   if (engine::Text* text = txtTimer.get()) text->setText(std::to_string(timer));
   if (timer <= 0)

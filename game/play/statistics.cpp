@@ -38,6 +38,11 @@ void Statistics::start() {
 void Statistics::CoinScore() {
   myscore = engine::Prefs::get(kScore);
   showAll(scores, scores1, scores2, myscore);
+  showNumber(textScore, myscore);
+}
+
+void Statistics::lateUpdate() {
+  CoinScore();
 }
 
 void Statistics::Leveladd() {

@@ -26,6 +26,12 @@ engine::Routine Timers::LooseTime() {
 }
 
 void Timers::update() {
+  // A level already won or lost keeps the time it ended with: the clock stops, the panels show
+  // that time, and a won level is never lost to the clock afterwards.
+  if (GameManager* gm = GameManager::instance.get(); gm && (gm->completed() || gm->over())) {
+    stopRoutine(kLooseTime);
+    return;
+  }
   showNumber(Timess, timess);
   if (Statistics* board = Statistics::instance.get()) {
     showNumber(board->TimeLeft, timess);

@@ -17,8 +17,8 @@ class Timers : public engine::Component {
   engine::Ref<engine::Text> Timess;
 
   void start() override;
-  // Shows the seconds left; below zero, stops the count and asks for game over (every frame after,
-  // which the level controller ignores).
+  // Shows the seconds left; below zero, stops the count and asks for game over. Once the level
+  // is won or lost the count stops and the displays keep the time it ended with.
   void update() override;
   // Forever: one second of game time, then one second less.
   engine::Routine LooseTime();

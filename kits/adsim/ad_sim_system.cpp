@@ -183,7 +183,26 @@ const std::shared_ptr<admob::RewardBasedVideoAd>& AdSimSystem::admobRewardedVide
   return admobRewarded_;
 }
 
-void AdSimSystem::onInput(engine::Engine&) {
+// A banner that spans at least half the screen's width along its top or bottom edge takes that
+// strip from the screens; a box in a corner (a medium rectangle) takes none.
+void AdSimSystem::updateBannerStrips(engine::Engine& engine) const {
+  const int w = engine.screenWidth(), h = engine.screenHeight();
+  int top = 0, bottom = 0;
+  for (const BannerState& b : banners_) {
+    if (!b.visible) continue;
+    const ScreenRect r = rectOf(b, w, h);
+    if (r.width * 2 < w) continue;
+    if (r.y + r.height >= h)
+      top = std::max(top, r.height);
+    else if (r.y <= 0)
+      bottom = std::max(bottom, r.height);
+  }
+  if (top != engine.bannerTop() || bottom != engine.bannerBottom())
+    engine.setBannerStrips(top, bottom);
+}
+
+void AdSimSystem::onInput(engine::Engine& engine) {
+  updateBannerStrips(engine);
   const double t = now();
   // Due timers in due order; a timer may schedule more, which wait for a later frame.
   dueScratch_.clear();

@@ -112,6 +112,8 @@ class AdSimSystem : public engine::EngineSystem {
   orrin::OrrinNetwork& orrin() { return *orrin_; }
 
   void onInput(engine::Engine& engine) override;
+  // Gives the engine the strips the visible banners take (see engine::Engine::setBannerStrips).
+  void updateBannerStrips(engine::Engine& engine) const;
   void onEndFrame(engine::Engine& engine) override;
   void onShutdown(engine::Engine& engine) override;
 

@@ -37,8 +37,8 @@ Parsed parse(std::vector<std::string> args) {
 }
 
 // Options that take no value.
-const std::set<std::string> kFlags = {"--help",          "--headless", "--fresh-data",
-                                      "--check-content", "--demo",     "--fullscreen"};
+const std::set<std::string> kFlags = {"--help",          "--version", "--headless",  "--fresh-data",
+                                      "--check-content", "--demo",    "--fullscreen"};
 
 // Bad values for every option that takes one: the same table is checked against --help below,
 // so a new option cannot be left out.

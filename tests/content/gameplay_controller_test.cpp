@@ -6,6 +6,7 @@
 #include "content/gameplay_scene.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/application.h"
 #include "engine/ui/text.h"
 #include "game/play/enemy_left.h"
@@ -91,7 +92,7 @@ TEST_F(ControllerTest, NextStoresTheFollowingLevelAndOpensTheLevelSelection) {
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "LevelSelection");
 }
 
-TEST_F(ControllerTest, GameOverAfterCompletionShowsNoPanelAndAsksForNoSecondVideo) {
+TEST_F(ControllerTest, GameOverAfterCompletionShowsNoPanelLogsNothingAndAsksForNoSecondVideo) {
   world.play(lv::Goal);
   const int before = world.videoRequests();
   reachGoal();
@@ -105,7 +106,7 @@ TEST_F(ControllerTest, GameOverAfterCompletionShowsNoPanelAndAsksForNoSecondVide
   EXPECT_EQ(world.videoRequests(), before + 1);
   EXPECT_EQ(world.log().count("Level Complete Velmora"), 1);
   EXPECT_EQ(world.log().count("Level Complete"), 1);
-  EXPECT_EQ(world.log().count("Game Over Velmora"), 1);
+  EXPECT_EQ(world.log().count("Game Over Velmora"), 0);  // a won level is never lost
 }
 
 TEST_F(ControllerTest, CompletionAfterGameOverUnlocksNothingAndShowsNoPanel) {
@@ -120,7 +121,7 @@ TEST_F(ControllerTest, CompletionAfterGameOverUnlocksNothingAndShowsNoPanel) {
   EXPECT_TRUE(world.shown("pnGameOver"));
   EXPECT_EQ(Preferences::Instance().LevelUnlock(), lv::Vehicle);
   EXPECT_EQ(world.videoRequests(), before);
-  EXPECT_EQ(world.log().count("Level Complete Velmora"), 1);
+  EXPECT_EQ(world.log().count("Level Complete Velmora"), 0);  // a lost level is never won
   EXPECT_EQ(world.log().count("Level Complete"), 0);
   EXPECT_EQ(world.log().count("Game Over Velmora"), 1);
 }
@@ -173,6 +174,32 @@ TEST_F(ControllerTest, PauseFreezesTimeAndAsksForOneVideoPerPress) {
 
   world.tap("btnPause");
   EXPECT_EQ(world.videoRequests(), before + 2);
+}
+
+// The time-scale keys 7/8/9/0 leave a paused game paused: behind the pause panel (and the
+// settings opened from it) none of them changes the time scale; after Resume they do again.
+TEST_F(ControllerTest, TheTimeScaleKeysLeaveAPausedGamePaused) {
+  world.play(lv::Timed);
+  auto press = [&](engine::KeyCode key) {
+    auto& input = *engine::InputSystem::active();
+    input.queueKey(key, true);
+    world.frame();
+    input.queueKey(key, false);
+    world.frame();
+  };
+  world.tap("btnPause");
+  ASSERT_TRUE(world.shown("pnPause"));
+  for (engine::KeyCode key : {engine::KeyCode::Alpha0, engine::KeyCode::Alpha9,
+                              engine::KeyCode::Alpha8, engine::KeyCode::Alpha7}) {
+    press(key);
+    EXPECT_EQ(Time::timeScale(), 0.0f) << static_cast<int>(key);
+  }
+  world.tap("pnPause/btnResume");
+  ASSERT_EQ(Time::timeScale(), 1.0f);
+  press(engine::KeyCode::Alpha9);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.3f);
+  press(engine::KeyCode::Alpha0);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(ControllerTest, MainMenuRestoresTimeAndLoadsTheMenuBeforeAskingForAVideo) {

@@ -64,7 +64,7 @@ TEST_F(MissionTest, VehicleCountdownLosesTheLevelAt31Seconds) {
   EXPECT_FALSE(world.shown("pnGamePlay"));
 }
 
-TEST_F(MissionTest, ReachingTheVehicleInTimeWinsAndTheLaterZeroTickChangesNothing) {
+TEST_F(MissionTest, ReachingTheVehicleInTimeWinsAndStopsTheClock) {
   world.play(lv::Vehicle);
   world.seconds(10.0);
   walkTo(positionOf("Vehicle"));
@@ -73,11 +73,16 @@ TEST_F(MissionTest, ReachingTheVehicleInTimeWinsAndTheLaterZeroTickChangesNothin
   ASSERT_GE(complete, 0);
   EXPECT_GT(world.log().indexOf("Mission DOne"), complete);
 
-  world.seconds(25.0);  // the countdown goes on below zero and asks for game over again
-  EXPECT_LT(mission().timerSeconds(), -2);
+  // The clock stopped with the win: the panel keeps the time it was won with, and the level is
+  // never lost to the clock afterwards.
+  const int stoppedAt = mission().timerSeconds();
+  EXPECT_GT(stoppedAt, 0);
+  world.seconds(25.0);
+  EXPECT_EQ(mission().timerSeconds(), stoppedAt);
+  EXPECT_EQ(timerText(), std::to_string(stoppedAt));
   EXPECT_FALSE(world.shown("pnGameOver"));
   EXPECT_TRUE(world.shown("pnLevelComplete"));
-  EXPECT_EQ(world.log().count("Game Over Velmora"), 1);
+  EXPECT_EQ(world.log().count("Game Over Velmora"), 0);
 }
 
 // The missions without a weapon hide every weapon control and leave the player's hands empty: the

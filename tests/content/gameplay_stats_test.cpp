@@ -139,7 +139,7 @@ TEST_F(StatsSceneTest, OneKillThroughTheKitsDamage) {
     const int score = std::stoi(value(panel, "Score"));
     EXPECT_GE(score, 100);
     EXPECT_LE(score, 149);
-    EXPECT_EQ(value(panel, "Coins"), "2500");  // without this kill's coins
+    EXPECT_EQ(value(panel, "Coins"), std::to_string(balance()));  // with this kill's coins
   }
   const int paid = balance() - 2500;
   EXPECT_GE(paid, 100);
@@ -194,6 +194,40 @@ TEST_F(StatsSceneTest, ACoinTakenAfterAKillAddsToEverythingPaidSoFar) {
   EXPECT_EQ(shownWithName("Coin").size(), 1u);
   world.frames(30);  // standing where the coin was pays nothing more
   EXPECT_EQ(balance() - afterKill, paid);
+}
+
+// Every coin display (the in-play one and the board's three copies) shows the stored balance at
+// the end of every frame: after each kill, after the last kill (when no enemy's hook is left to
+// refresh anything), after each coin taken, and after a credit from outside play (a rewarded
+// video pays through the store).
+TEST_F(StatsSceneTest, EveryCoinDisplayShowsTheStoredBalanceAtTheEndOfEveryFrame) {
+  engine::Prefs::set(game::kScore, 700);
+  world.play(lv::Range);
+  auto expectAllShowBalance = [&](std::string_view after) {
+    SCOPED_TRACE(after);
+    const std::string stored = std::to_string(balance());
+    EXPECT_EQ(world.object("textScore").getComponent<Text>()->text(), stored);
+    for (std::string_view panel : {"pnGamePlay", "pnLevelComplete", "pnGameOver"})
+      EXPECT_EQ(value(panel, "Coins"), stored) << panel;
+  };
+  world.frame();
+  expectAllShowBalance("the start");
+  for (GameObject* foe : enemies()) {
+    ASSERT_TRUE(shooter::Damage::apply(*foe, 500.0f));
+    world.frame();
+    expectAllShowBalance("a kill");
+  }
+  ASSERT_GT(balance(), 700 + 2 * 99);
+  for (GameObject* coin : shownWithName("Coin")) {
+    const int before = balance();
+    world.putPlayerAt(coin->transform().position());
+    world.frames(3);
+    ASSERT_GT(balance(), before) << "the coin was not taken";
+    expectAllShowBalance("a coin after the last kill");
+  }
+  engine::Prefs::set(game::kScore, balance() + 100);
+  world.frame();
+  expectAllShowBalance("a rewarded video");
 }
 
 TEST_F(StatsSceneTest, OnlyThePlayerTakesACoin) {

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/frontend/level_selection.h"
+#include "game/frontend/locked_level_tap.h"
 #include "game/progress/keys.h"
 #include "game/progress/preferences.h"
 #include "tests/support/game_world.h"
@@ -56,6 +58,23 @@ TEST_F(LevelSelectionTest, TheSceneHasFortyLevelsWithTheirMissionsAndCovers) {
     // A generated picture with the level's number on it.
     EXPECT_TRUE(screen().Cover[k - 1]->getComponent<engine::Image>()->sprite().hasPixels());
   }
+  // A fresh install has level 1 stored: it is shown selected, as START would play it.
+  EXPECT_EQ(screen().mylevelselect, 1);
+  EXPECT_EQ(shownDetails(), " mission1 Cover1");
+}
+
+// The stored level is shown selected when it is open (after Next it is the next level); a stored
+// level that is locked leaves the choice to the player.
+TEST_F(LevelSelectionTest, TheStoredLevelIsShownSelectedWhenItIsOpen) {
+  game::Preferences::Instance().setLevel(3);
+  open(5);
+  EXPECT_EQ(screen().mylevelselect, 3);
+  EXPECT_EQ(shownDetails(), " mission3 Cover3");
+}
+
+TEST_F(LevelSelectionTest, ALockedStoredLevelIsNotShownSelected) {
+  game::Preferences::Instance().setLevel(4);
+  open(3);
   EXPECT_EQ(screen().mylevelselect, 0);
   EXPECT_EQ(shownDetails(), "");
 }
@@ -71,9 +90,36 @@ TEST_F(LevelSelectionTest, AFreshInstallOpensOnlyTheFirstLevel) {
   }
   // A locked button takes no tap: nothing is selected or stored.
   ASSERT_TRUE(world.tap("level2"));
-  EXPECT_EQ(screen().mylevelselect, 0);
+  EXPECT_EQ(screen().mylevelselect, 1);
   EXPECT_EQ(game::Preferences::Instance().Level(), 1);
   EXPECT_FALSE(engine::GameObject::find("level2")->getComponent<engine::Button>()->interactable());
+}
+
+// A locked level takes no selection, but a tap on it answers: its badge shakes for a moment and a
+// sound plays. An open level's tap selects it and shakes nothing.
+TEST_F(LevelSelectionTest, ATapOnALockedLevelShakesItsBadgeWithASound) {
+  open(2);
+  auto* tap = button(3).gameObject().getComponent<game::LockedLevelTap>();
+  ASSERT_NE(tap, nullptr);
+  const glm::vec3 rest = lock(3)->transform().localPosition();
+  ASSERT_TRUE(world.tap("level3"));
+  EXPECT_TRUE(tap->shaking());
+  const auto* sound = button(3).gameObject().getComponent<engine::AudioSource>();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->isPlaying());
+  bool moved = false;
+  for (int i = 0; i < 10; ++i) {
+    world.frame();
+    moved = moved || lock(3)->transform().localPosition() != rest;
+  }
+  EXPECT_TRUE(moved);
+  world.seconds(0.5);
+  EXPECT_FALSE(tap->shaking());
+  EXPECT_EQ(lock(3)->transform().localPosition(), rest);
+
+  ASSERT_TRUE(world.tap("level2"));
+  EXPECT_FALSE(button(2).gameObject().getComponent<game::LockedLevelTap>()->shaking());
+  EXPECT_EQ(screen().mylevelselect, 2);
 }
 
 TEST_F(LevelSelectionTest, EveryLevelOpensWhenTheUnlockReachesTheButtonCount) {
@@ -120,7 +166,8 @@ TEST_F(LevelSelectionTest, ALevelAboveFortyIsStoredButShowsNothing) {
   screen().btnSelectLevel(41);
   world.frame();
   EXPECT_EQ(game::Preferences::Instance().Level(), 41);
-  EXPECT_EQ(shownDetails(), "");
+  EXPECT_EQ(shownDetails(), " mission1 Cover1")
+      << "no details of its own; the stored level 1's stay";
 }
 
 TEST_F(LevelSelectionTest, StartWithoutASelectionLoadsTheLoadingScreenWithTheStoredLevel) {

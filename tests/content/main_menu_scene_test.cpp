@@ -2,6 +2,7 @@
 // driven through taps on the real scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/platform.h"
 #include "engine/store/prefs.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/frontend/deduction_money.h"
 #include "game/frontend/main_menu_ui.h"
@@ -120,6 +122,28 @@ TEST_F(MainMenuTest, BuyingTheSniperWithExactlyItsPriceOwnsItAndSwapsItsButton) 
   EXPECT_EQ(coins(1), "0");
   auto* click = menu().srcBtnClick.get();
   EXPECT_TRUE(click && click->isPlaying());  // the buy button clicks like the others
+}
+
+// A buy button looks disabled (greyed, fainter) while the balance cannot pay its price, and as
+// built once it can.
+TEST_F(MainMenuTest, ABuyButtonLooksDisabledWhileTheBalanceCannotPay) {
+  Prefs::set(game::kScore, 2999);
+  open();
+  openShopAt("Sniper");
+  world.frame();
+  const auto* image = world.object("SniperBuy").getComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  const glm::vec4 short1 = image->color();
+  Prefs::set(game::kScore, 3000);
+  world.frame();
+  const glm::vec4 paid = image->color();
+  EXPECT_LT(short1.a, paid.a);
+  EXPECT_LT(short1.r + short1.g + short1.b, paid.r + paid.g + paid.b);
+  EXPECT_NEAR(std::abs(short1.r - short1.g) + std::abs(short1.g - short1.b), 0.0f, 1e-5f)
+      << "grey while it cannot be paid";
+  Prefs::set(game::kScore, 10);
+  world.frame();
+  EXPECT_EQ(image->color(), short1);
 }
 
 TEST_F(MainMenuTest, OneCoinShortBuysNothing) {

@@ -3,15 +3,22 @@
 // but keeps time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "tests/support/lsan_suppressions.h"
+#include "tests/support/temp_dir.h"
 
 VM_LSAN_SYSTEM_SUPPRESSIONS()
 
@@ -113,6 +120,41 @@ TEST(AudioMixer, ResamplesAndMixesDownOtherRates) {
   EXPECT_NEAR((*pcm)[100], 0.2f, 1e-6f);
   EXPECT_EQ(m.pcm(clip), pcm);  // made once
   EXPECT_EQ(m.play(nullptr, 1.0f, false), 0u);
+}
+
+// A machine with no sound card and no sound server plays silently without asking any driver, so
+// nothing but the game's own warning reaches the terminal (no burst of sound-library errors).
+TEST(SdlAudioBackend, AMachineWithoutASoundDeviceStaysQuietOnTheTerminal) {
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
+  support::TempDir runtime;
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("PULSE_SERVER");
+  const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keptRuntime = oldRuntime ? oldRuntime : "";
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  const std::filesystem::path captured = runtime.path() / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  FILE* file = std::fopen(captured.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  dup2(fileno(file), 2);
+  bool device = true;
+  {
+    engine::SdlAudioBackend backend;
+    device = backend.hasDevice();
+  }
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::fclose(file);
+  if (oldRuntime)
+    setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+  std::ostringstream text;
+  text << std::ifstream(captured).rdbuf();
+  EXPECT_FALSE(device);
+  EXPECT_EQ(text.str().find("ALSA"), std::string::npos) << text.str();
 }
 
 TEST(SdlAudioBackend, WithoutADeviceItIsSilentButKeepsTime) {

@@ -116,6 +116,17 @@ TEST(RectTransform, AScreenSizeChangeReappliesEveryTreeTopDown) {
   EXPECT_EQ(rectOf(*hidden), (Rect{{1800, 960}, {60, 60}}));    // hidden trees too
   // Hit-testing sees the new layout in the same frame.
   EXPECT_EQ(w.events().elementAt({1800, 100}), fire);
+
+  // A banner's strips: every tree lays out inside what they leave, until they are given back.
+  w.engine().setBannerStrips(90, 30);
+  w.frame();
+  EXPECT_EQ(rectOf(*hud), (Rect{{0, 30}, {1920, 960}}));
+  EXPECT_EQ(rectOf(*bar), (Rect{{660, 960}, {600, 20}}));
+  EXPECT_EQ(rectOf(*fire), (Rect{{1760, 70}, {120, 120}}));
+  EXPECT_EQ(rectOf(*hidden), (Rect{{1800, 870}, {60, 60}}));
+  w.engine().setBannerStrips(0, 0);
+  w.frame();
+  EXPECT_EQ(rectOf(*hud), (Rect{{0, 0}, {1920, 1080}}));
 }
 
 TEST(Image, FillAmountIsClampedToZeroOne) {

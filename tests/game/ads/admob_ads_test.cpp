@@ -45,6 +45,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "HandleRewardBasedVideoRewarded event received for 1000000 gems"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The reward saturates like every credit: near the top of int it reads the largest value instead
+// of wrapping negative (which the shop would then reset to 0).
+TEST_F(AdsTest, AdmobRewardAtTheTopOfTheBalanceSaturates) {
+  auto& aw = world();
+  game::Preferences::Instance().setScore(2'147'483'600);
+  Ads& ads = aw.start([](Ads& a) { a.show_Video = {Show_Video::AdmobRewarded}; });
+  aw.settle();
+  ads.ShowVideo();
+  aw.seconds(5.0);
+  ASSERT_EQ(aw.count("HandleRewardBasedVideoRewarded event received for 10 coins"), 1);
+  EXPECT_EQ(game::Preferences::Instance().Score(), 2'147'483'647);
+}
+
 TEST_F(AdsTest, AdmobRewardedClosedEarlyPaysNothing) {
   auto& aw = world();
   Ads& ads = aw.start([](Ads& a) { a.show_Video = {Show_Video::AdmobRewarded}; });

@@ -41,6 +41,20 @@ TEST_F(AdsTest, FbRewardedVideoThatClosesPaysOneHundredAndTheNextOneStays) {
   EXPECT_EQ(game::Preferences::Instance().Score(), 200);
 }
 
+// The reward saturates like every credit: near the top of int it reads the largest value.
+TEST_F(AdsTest, FbRewardAtTheTopOfTheBalanceSaturates) {
+  auto& aw = world();
+  game::Preferences::Instance().setScore(2'147'483'600);
+  Ads& ads = aw.start();
+  auto& fb = *ads.getComponent<Facebook::FacebookAds>();
+  aw.settle();
+  ASSERT_TRUE(fb.isFbRewardedAvailable);
+  fb.ShowFBRewarded();
+  aw.seconds(5.0);
+  ASSERT_EQ(aw.count("Rewarded video ad did close."), 1);
+  EXPECT_EQ(game::Preferences::Instance().Score(), 2'147'483'647);
+}
+
 TEST_F(AdsTest, FbActivityDestroyedLogsItsTwoLinesOnlyUntilTheFirstClose) {
   auto& aw = world();
   Ads& ads = aw.start();

@@ -125,11 +125,11 @@ TEST_F(DeathHookTest, OneKillIsCountedPaidShownAndLeavesItsEffects) {
   const int paid = balance() - 1000;
   EXPECT_GE(paid, 100);
   EXPECT_LE(paid, 199);
-  // The in-play coin display includes this kill's coins; the board, refreshed while the kill
-  // was being counted, shows the balance from before them.
+  // At the end of the frame the in-play coin display and the board both include this kill's
+  // coins.
   EXPECT_EQ(textInt(coinText), balance());
   for (const Text* t : {s.scores.get(), s.scores1.get(), s.scores2.get()})
-    EXPECT_EQ(t->text(), "1000");
+    EXPECT_EQ(textInt(t), balance());
   EXPECT_EQ(game::EnemyLeft::instance->myenemiesleft, 4);
 
   EXPECT_EQ(copiesNamed("Smoke"), 1);

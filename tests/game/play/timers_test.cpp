@@ -80,4 +80,18 @@ TEST_F(TimersTest, StandsStillWhileGameTimeIsFrozen) {
   expectShown("109");
 }
 
+// The clock stops when the level ends: the panels keep the time it was won with, no second is
+// taken after, and the level is not lost when that time would have run out.
+TEST_F(TimersTest, StopsWhenTheLevelIsWon) {
+  world.seconds(10.5);
+  game::GameManager::instance->LevelComplete();
+  world.frame();
+  expectShown("110");
+  world.seconds(130.0);
+  expectShown("110");
+  EXPECT_EQ(timer->timess, 110);
+  EXPECT_FALSE(over());
+  EXPECT_EQ(world.log().count("Game Over Velmora"), 0);
+}
+
 }  // namespace

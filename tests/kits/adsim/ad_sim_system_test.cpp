@@ -293,6 +293,29 @@ TEST(AdSimBanners, AnAdMobBannerShowsItselfOnceLoadedAndHidesOnRequest) {
   EXPECT_TRUE(w.sim->banners().empty()) << "a freed view leaves the screen";
 }
 
+// A banner along the top or bottom edge takes its strip from the screens while it shows; a box in
+// a corner takes none, and a hidden banner gives its strip back.
+TEST(AdSimBanners, AShownStripBannerTakesItsStripFromTheScreens) {
+  SimWorld w;
+  auto box = admob::BannerView::create("box", admob::AdSize::mediumRectangle(),
+                                       admob::AdPosition::BottomRight);
+  box->loadAd(AdRequest::Builder().build());
+  w.world.seconds(1.1);
+  ASSERT_TRUE(w.sim->banners()[0].visible);
+  EXPECT_EQ(w.world.engine().bannerTop(), 0);
+  EXPECT_EQ(w.world.engine().bannerBottom(), 0);
+
+  auto strip = admob::BannerView::create("strip", admob::AdSize::smartBanner(),
+                                         admob::AdPosition::Top);
+  strip->loadAd(AdRequest::Builder().build());
+  w.world.seconds(1.1);
+  EXPECT_EQ(w.world.engine().bannerTop(), 50);
+  EXPECT_EQ(w.world.engine().bannerBottom(), 0);
+  strip->hide();
+  w.world.frame();
+  EXPECT_EQ(w.world.engine().bannerTop(), 0);
+}
+
 TEST(AdSimFailures, InjectedFailuresThrowOrShowNothing) {
   SimWorld w;
   auto ad = admob::InterstitialAd::create("unit");

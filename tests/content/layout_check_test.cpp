@@ -1,0 +1,255 @@
+// The layout check: every panel of every scene, opened through taps, at 16:9, 19.5:9 and 4:3.
+// On each screen it fails, naming the element, when a text does not fit its box (measured with
+// the game's font), when two touch targets overlap, when a target is smaller than 44x44 units, or
+// when the top banner's strip covers a target.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/font_atlas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/play/game_manager.h"
+#include "game/progress/preferences.h"
+#include "kits/adsim/ad_sim_system.h"
+#include "kits/adsim/admob/ad_request.h"
+#include "kits/adsim/admob/banner_view.h"
+#include "tests/support/gameplay_world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+
+constexpr float kMinTarget = 44.0f;
+// The top strip a smart banner takes on a 720-unit-tall screen.
+constexpr float kBannerStrip = 50.0f;
+// Sub-unit slack for rounding in the layout.
+constexpr float kSlack = 0.5f;
+
+struct Aspect {
+  const char* name;
+  int width, height;
+};
+constexpr Aspect kAspects[] = {{"16:9", 1280, 720}, {"19.5:9", 1560, 720}, {"4:3", 960, 720}};
+
+const engine::FontAtlas& font() {
+  static engine::FontAtlas* atlas = [] {
+    auto* a = new engine::FontAtlas;
+    std::string why;
+    if (!a->load(engine::FontAtlas::kDefaultFont, why)) ADD_FAILURE() << "no font: " << why;
+    return a;
+  }();
+  return *atlas;
+}
+
+bool isUnder(const GameObject* g, const GameObject* ancestor) {
+  for (; g; g = g->parent())
+    if (g == ancestor) return true;
+  return false;
+}
+
+// How many lines the font's greedy word wrap gives `text` in `width`, and whether any one line
+// (a word that cannot be broken) is wider than it.
+struct Wrapped {
+  int lines = 0;
+  float widest = 0.0f;
+};
+Wrapped wrap(std::string_view text, float size, float width) {
+  const engine::FontAtlas& f = font();
+  Wrapped out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view para = text.substr(start, end - start);
+    std::string line;
+    std::size_t i = 0;
+    int lines = 0;
+    while (i <= para.size()) {
+      std::size_t space = para.find(' ', i);
+      if (space == std::string_view::npos) space = para.size();
+      const std::string word(para.substr(i, space - i));
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (!line.empty() && f.measure(joined, size) > width + kSlack) {
+        out.widest = std::max(out.widest, f.measure(line, size));
+        ++lines;
+        line = word;
+      } else {
+        line = joined;
+      }
+      i = space + 1;
+    }
+    out.widest = std::max(out.widest, f.measure(line, size));
+    out.lines += lines + 1;
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string describe(const Rect& r) {
+  std::ostringstream s;
+  s << "(" << r.min.x << ", " << r.min.y << " " << r.size.x << "x" << r.size.y << ")";
+  return s.str();
+}
+
+float overlap(const Rect& a, const Rect& b) {
+  const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+  const glm::vec2 d = hi - lo;
+  return d.x > kSlack && d.y > kSlack ? d.x * d.y : 0.0f;
+}
+
+// Every finding on the screen as it is now.
+std::vector<std::string> findings(engine::Engine& e) {
+  std::vector<std::string> out;
+  engine::EventSystem* events = engine::EventSystem::active();
+  if (!events) return {"no UI event system"};
+  const Rect banner{{0.0f, static_cast<float>(e.screenHeight()) - kBannerStrip},
+                    {static_cast<float>(e.screenWidth()), kBannerStrip}};
+  std::vector<std::pair<GameObject*, Rect>> targets;
+  e.forEachObject([&](GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    const auto* rt = g.getComponent<engine::RectTransform>();
+    if (!rt) return;
+    const Rect r = rt->screenRect();
+    if (const auto* t = g.getComponent<engine::Text>(); t && t->enabled() && !t->text().empty()) {
+      const float size = static_cast<float>(t->fontSize());
+      const Wrapped w = wrap(t->text(), size, r.size.x);
+      const float height = static_cast<float>(w.lines) * font().lineHeight(size);
+      if (w.widest > r.size.x + kSlack || height > r.size.y + kSlack)
+        out.push_back(g.path() + ": \"" + t->text() + "\" needs " + std::to_string(w.widest) + "x" +
+                      std::to_string(height) + " in " + describe(r));
+    }
+    if (events->elementAt(r.center()) == &g) targets.emplace_back(&g, r);
+  });
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const auto& [g, r] = targets[i];
+    if (r.size.x + kSlack < kMinTarget || r.size.y + kSlack < kMinTarget)
+      out.push_back(g->path() + ": a target of " + describe(r) + " is under 44x44");
+    if (overlap(r, banner) > 0.0f) out.push_back(g->path() + ": under the banner strip");
+    for (std::size_t j = i + 1; j < targets.size(); ++j) {
+      const auto& [h, q] = targets[j];
+      if (isUnder(g, h) || isUnder(h, g)) continue;
+      if (overlap(r, q) > 0.0f)
+        out.push_back(g->path() + " " + describe(r) + " overlaps " + h->path() + " " + describe(q));
+    }
+  }
+  return out;
+}
+
+// A screen reached from a scene's start through taps (or calls, for the end of a level).
+struct Screen {
+  std::string scene;
+  std::vector<std::string> taps;
+  std::function<void()> then = nullptr;
+};
+
+std::vector<Screen> screens() {
+  auto gm = [] { return game::GameManager::instance.get(); };
+  return {
+      {"MainMenu", {}},
+      {"MainMenu", {"btnWeapons"}},
+      {"MainMenu", {"btnSettings"}},
+      {"MainMenu", {"btnSettings", "settingPanel/Card/btnControls"}},
+      {"MainMenu", {"btnExit"}},
+      {"LevelSelection", {}},
+      {"LoadingScene", {}},
+      {"GamePlay", {}},
+      {"GamePlay", {"btnCloseBriefing"}},
+      {"GamePlay", {"btnCloseBriefing", "btnPause"}},
+      {"GamePlay", {"btnCloseBriefing", "btnPause", "pnPause/btnSettings"}},
+      {"GamePlay", {"btnCloseBriefing", "btnPause", "pnPause/btnSettings", "btnControls"}},
+      {"GamePlay", {"btnCloseBriefing"}, [gm] { gm()->LevelComplete(); }},
+      {"GamePlay", {"btnCloseBriefing"}, [gm] { gm()->GameOver(); }},
+      // Every tip of the first level at once (they show one at a time, each in the same box).
+      {"GamePlay",
+       {"btnCloseBriefing"},
+       [] {
+         if (GameObject* holder = GameObject::find("tutorials"))
+           for (GameObject* tip : holder->children()) tip->setActive(true);
+       }},
+  };
+}
+
+// A smart banner at the top for the whole run (the ad simulation filling every load at once): the
+// screens must lay out below it. Keep the view alive while the screens are checked.
+std::shared_ptr<adsim::admob::BannerView> showBanner(testing_support::GamePlayWorld& world) {
+  adsim::Config c;
+  c.fillRate = 1.0;
+  c.latencySeconds = 0.1;
+  if (adsim::AdSimSystem* sim = adsim::AdSimSystem::find())
+    sim->setConfig(c);
+  else
+    adsim::installAdSim(world.engine(), c);
+  auto banner = adsim::admob::BannerView::create("layout", adsim::admob::AdSize::smartBanner(),
+                                                 adsim::admob::AdPosition::Top);
+  banner->loadAd(adsim::admob::AdRequest::Builder().build());
+  return banner;
+}
+
+class LayoutCheck : public ::testing::TestWithParam<Aspect> {};
+
+TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
+  for (const Screen& s : screens()) {
+    std::string name = s.scene;
+    for (const std::string& t : s.taps) name += " > " + t;
+    if (s.then) name += " > end";
+    SCOPED_TRACE(name);
+    testing_support::GamePlayWorld world;
+    world.engine().setScreenSize(GetParam().width, GetParam().height);
+    auto banner = showBanner(world);
+    if (s.scene == "GamePlay")
+      world.play(1);
+    else
+      world.startAt(s.scene);
+    world.frames(2);
+    world.seconds(0.5);  // the banner loads and shows
+    ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+    bool reached = true;
+    for (const std::string& t : s.taps) {
+      if (!(reached = world.tap(t))) break;
+      world.frames(2);
+    }
+    if (!reached) continue;
+    if (s.then) {
+      s.then();
+      world.frames(3);
+    }
+    for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;
+  }
+}
+
+// Every level's card on the level selection, each chosen through its button with all levels open.
+TEST_P(LayoutCheck, EveryLevelsCardFits) {
+  testing_support::GamePlayWorld world;
+  world.engine().setScreenSize(GetParam().width, GetParam().height);
+  auto banner = showBanner(world);
+  game::Preferences::Instance().setLevelUnlock(40);
+  world.startAt("LevelSelection");
+  world.seconds(0.5);
+  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+  for (int level = 1; level <= 40; ++level) {
+    const std::string button = "level" + std::to_string(level);
+    ASSERT_TRUE(world.tap(button));
+    world.frame();
+    for (const std::string& f : findings(world.engine())) ADD_FAILURE() << button << ": " << f;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, LayoutCheck, ::testing::ValuesIn(kAspects), [](const auto& p) {
+  std::string n = p.param.name;
+  std::replace(n.begin(), n.end(), ':', 'x');
+  std::replace(n.begin(), n.end(), '.', '_');
+  return n;
+});
+
+}  // namespace

@@ -2,12 +2,16 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+WEB_BUILD  ?= build-web
+# make web-serve serves on this address; WEB_HOST=0.0.0.0 opens it to the local network (a phone).
+WEB_HOST   ?= 127.0.0.1
+WEB_PORT   ?= 8080
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-main test-asan bench clean screenshots fuzz soak
+.PHONY: all deps configure build run test test-main test-asan bench clean screenshots web web-serve fuzz soak
 
 all: build
 
@@ -43,6 +47,15 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@bash scripts/bench.sh $(BENCH_BUILD)
 
+# The browser build: build-web/index.html with the game's .js, .wasm and data, the manifest and
+# the service worker. Bullet and SQLite are built for wasm once and kept in $(WEB_BUILD)/deps.
+web: deps
+	@bash scripts/web_build.sh $(WEB_BUILD) $(JOBS)
+
+web-serve: web
+	@echo "Velmora Strike on http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl-C stops)"
+	@python3 -m http.server --bind $(WEB_HOST) --directory $(WEB_BUILD) $(WEB_PORT)
+
 # Not part of `make test`: 1,000 kills of the game and of the store during saves and drags, each
 # reopen checked, and seeded monkey runs of 20,000 steps across relaunches.
 soak: build
@@ -68,4 +81,4 @@ format: deps
 	@bash scripts/format.sh --fix
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

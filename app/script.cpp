@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/number_text.h"
 #include "engine/input/input_system.h"
 
 namespace app {
@@ -52,8 +53,7 @@ bool parseNumber(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
   if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e && std::isfinite(out);
+  return engine::parseGeneral(std::string_view(b, static_cast<std::size_t>(e - b)), out);
 }
 
 bool parseInteger(const std::string& s, long& out) {

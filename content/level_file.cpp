@@ -17,6 +17,8 @@
 #include <deque>
 #include <limits>
 
+#include "engine/core/number_text.h"
+
 namespace content {
 
 // [SECTION] Tables ---------------------------------------------------------------------------
@@ -328,10 +330,8 @@ bool readWhole(std::string_view s, int lo, int hi, int& out) {
 
 bool readDecimal(std::string_view s, float lo, float hi, float& out) {
   float v = 0;
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, v, std::chars_format::fixed);
   // The negated range test also turns away NaN.
-  if (s.empty() || ec != std::errc() || ptr != end || !(v >= lo && v <= hi)) return false;
+  if (!engine::parseFixed(s, v) || !(v >= lo && v <= hi)) return false;
   out = v;
   return true;
 }

@@ -148,4 +148,18 @@ void AudioMixer::mix(float* out, int frames) {
   for (std::size_t i = 0; i < n * 2; ++i) out[i] = std::tanh(out[i]);
 }
 
+void AudioMixer::advance(int frames) {
+  if (paused_ || frames <= 0) return;
+  const auto n = static_cast<std::size_t>(frames);
+  for (VoiceState& v : voices_) {
+    const std::size_t size = v.samples->size();
+    if (v.loop && size > 0) {
+      v.at = (v.at + n) % size;
+    } else {
+      v.at = std::min(size, v.at + n);
+    }
+  }
+  std::erase_if(voices_, [](const VoiceState& v) { return !v.loop && v.at >= v.samples->size(); });
+}
+
 }  // namespace engine

@@ -43,6 +43,9 @@ class AudioMixer {
   // Writes `frames` stereo frames (interleaved) into `out`, advancing every voice; ended voices
   // are dropped. While paused it writes silence and nothing advances.
   void mix(float* out, int frames);
+  // Moves every voice on by `frames` as mix() would, without making the samples (no device to
+  // hear them).
+  void advance(int frames);
 
  private:
   struct VoiceState {

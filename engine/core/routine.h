@@ -6,7 +6,7 @@
 // or destroyed, or its scene is left.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

@@ -146,6 +146,7 @@ void SceneLoader::activateScene(SceneId staged, const std::string& name) {
   world_.setActiveScene(staged);
   activeSceneName_ = name;
   ++loadCount_;
+  Log::info("SCENE: [" + name + "] loaded");
   world_.markSceneLoaded(staged);
   if (sceneLoaded_) sceneLoaded_(name);
 }

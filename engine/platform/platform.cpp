@@ -14,6 +14,7 @@ struct PlatformState {
   bool recordOnly = false;
   std::vector<std::string> opened;
   std::string urlProgram{kDefaultUrlProgram};
+  std::function<bool(const std::string&)> urlOpener;
   SleepTimeout sleep = SleepTimeout::SystemSetting;
   std::function<void(SleepTimeout)> sleepListener;
   ActivityIndicatorStyle indicatorStyle = ActivityIndicatorStyle::DontShow;
@@ -46,6 +47,7 @@ bool Platform::openUrl(std::string_view url) {
     Log::debug("PLATFORM: [open] recorded, not opened: " + std::string(url));
     return true;
   }
+  if (s.urlOpener) return s.urlOpener(std::string(url));
   return ProcessLauncher::spawn(s.urlProgram, {std::string(url)}).has_value();
 }
 
@@ -63,6 +65,9 @@ void Platform::setUrlProgram(std::string program) {
 }
 const std::string& Platform::urlProgram() {
   return state().urlProgram;
+}
+void Platform::setUrlOpener(std::function<bool(const std::string&)> opener) {
+  state().urlOpener = std::move(opener);
 }
 
 void Platform::setScreenSleepTimeout(SleepTimeout timeout) {

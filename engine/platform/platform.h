@@ -38,6 +38,9 @@ class Platform {
   // The opener program, looked up on PATH ("xdg-open" unless changed).
   static void setUrlProgram(std::string program);
   static const std::string& urlProgram();
+  // Where there is no opener program (the browser), the platform layer opens addresses itself;
+  // set, it takes the place of the program. Empty: back to the program.
+  static void setUrlOpener(std::function<bool(const std::string&)> opener);
 
   static void setScreenSleepTimeout(SleepTimeout timeout);
   static SleepTimeout screenSleepTimeout();

@@ -25,6 +25,12 @@ std::vector<pid_t>& children() {
 
 std::optional<pid_t> ProcessLauncher::spawn(const std::string& program,
                                             const std::vector<std::string>& args) {
+#if defined(__EMSCRIPTEN__)
+  // A page starts no programs; the browser layer opens addresses itself (Platform::setUrlOpener).
+  (void)args;
+  Log::error("PLATFORM: [" + program + "] could not be started: no programs in the browser");
+  return std::nullopt;
+#else
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -47,6 +53,7 @@ std::optional<pid_t> ProcessLauncher::spawn(const std::string& program,
   }
   children().push_back(pid);
   return pid;
+#endif
 }
 
 void ProcessLauncher::reapFinished() {

@@ -371,7 +371,13 @@ void FontAtlas::prepare(const std::filesystem::path& file, const std::filesystem
   if (p.result.valid()) return;
   p.file = file;
   p.cacheDir = cacheDir;
-  p.result = std::async(std::launch::async, [file, cacheDir] {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // No threads (the browser without shared memory): the bake runs when it is asked for.
+  constexpr auto kLaunch = std::launch::deferred;
+#else
+  constexpr auto kLaunch = std::launch::async;
+#endif
+  p.result = std::async(kLaunch, [file, cacheDir] {
     auto atlas = std::make_unique<FontAtlas>();
     std::string why;
     if (!atlas->load(file, why, cacheDir)) atlas.reset();

@@ -38,7 +38,12 @@ class Renderer final : public EngineSystem {
   // Drawn after the UI, in the order added.
   void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
 
-  void onRender(Engine& engine) override { draw(engine); }
+  void onRender(Engine& engine) override {
+    if (drawing_) draw(engine);
+  }
+  // Off, frames run without drawing (a script in the browser draws only the frames it shows).
+  void setDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
   // Draws the whole frame into the back buffer.
   void draw(Engine& engine);
 
@@ -60,6 +65,7 @@ class Renderer final : public EngineSystem {
   std::vector<Overlay> overlays_;
   glm::ivec2 drawable_{1280, 720};
   std::uint64_t frames_ = 0;
+  bool drawing_ = true;
 };
 
 // Writes RGBA rows (top first) as a PNG; creates the folder. False, with the reason.

@@ -7,7 +7,13 @@ namespace engine {
 
 namespace {
 
+// The shaders are written in the common subset of GLSL 3.30 and GLSL ES 3.00.
+#if defined(VELMORA_GLES)
+constexpr std::string_view kHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
 constexpr std::string_view kHeader = "#version 330 core\n";
+#endif
 
 GLuint compile(GLenum kind, std::string_view body, std::string& why) {
   const GLuint s = glCreateShader(kind);

@@ -2,9 +2,9 @@
 // that writes what the main thread hands it (see store_file.cpp for the file itself).
 #include "engine/store/preference_store.h"
 
-#include <bit>
 #include <utility>
 
+#include "engine/core/bit_cast.h"
 #include "engine/core/log.h"
 
 namespace engine {

@@ -5,12 +5,13 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
+
+#include "engine/core/bit_cast.h"
 
 namespace engine::store {
 namespace {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "game/progress/preferences.h"
 #include "kits/adsim/admob/ad_request.h"
 #include "kits/adsim/admob/ad_size.h"
@@ -46,12 +47,9 @@ AdRequest defaultRequest() {
 // A double in its plain text form, the shortest that reads back exactly: 10 for ten, 2.5, 1000000;
 // only very large or very small amounts take an exponent (1e+20).
 std::string plainNumber(double v) {
-  char buf[64];
   const double a = std::fabs(v);
   const bool plain = std::isfinite(v) && (a == 0.0 || (a >= 1e-5 && a < 1e15));
-  const auto r = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
-                       : std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return plain ? engine::shortestFixedText(v) : engine::shortestText(v);
 }
 
 // A subscriber that calls `handler` on the adapter while it still exists.

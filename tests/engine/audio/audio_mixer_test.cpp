@@ -74,6 +74,32 @@ TEST(AudioMixer, LoopsWrapAndPauseHoldsEverything) {
   EXPECT_FALSE(m.isPlaying(v));
 }
 
+// Advancing without a device (the browser before its sound is unlocked) keeps each voice where
+// mixing the same frames would have left it: loops wrap, ended voices go, a pause holds.
+TEST(AudioMixer, AdvanceMovesVoicesAsMixingWould) {
+  AudioMixer mixed(kRate), advanced(kRate);
+  for (AudioMixer* m : {&mixed, &advanced}) {
+    m->play(constant(0.1f, 100), 1.0f, false);
+    m->play(constant(0.2f, 30), 1.0f, true);
+    m->play(constant(0.3f, 40), 1.0f, false);
+  }
+  std::vector<float> out(2 * 64);
+  for (int step : {25, 10, 64, 1}) {
+    mixed.mix(out.data(), step);
+    advanced.advance(step);
+    ASSERT_EQ(advanced.voiceCount(), mixed.voiceCount()) << "after " << step;
+    for (engine::AudioBackend::Voice v = 1; v <= 3; ++v) {
+      EXPECT_EQ(advanced.isPlaying(v), mixed.isPlaying(v)) << "voice " << v;
+      EXPECT_NEAR(advanced.position(v), mixed.position(v), 1e-6f) << "voice " << v;
+    }
+  }
+  EXPECT_EQ(advanced.voiceCount(), 1u);  // only the loop is left
+  advanced.setPaused(true);
+  const float held = advanced.position(2);
+  advanced.advance(17);
+  EXPECT_NEAR(advanced.position(2), held, 1e-6f);
+}
+
 TEST(AudioMixer, ResamplesAndMixesDownOtherRates) {
   AudioMixer m(kRate);
   // Two seconds of stereo at twice the mixer's rate: two seconds at the mixer's.

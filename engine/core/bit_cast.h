@@ -1,0 +1,15 @@
+// std::bit_cast for every build: the browser build's standard library lacks it, and the
+// compiler's builtin does the same.
+#pragma once
+
+#include <bit>
+
+#if !defined(__cpp_lib_bit_cast)
+namespace std {
+template <class To, class From>
+constexpr To bit_cast(const From& from) noexcept {
+  static_assert(sizeof(To) == sizeof(From), "bit_cast needs types of one size");
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif

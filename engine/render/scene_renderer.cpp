@@ -447,16 +447,16 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
     if (mask != lampMask_) {
       lampMask_ = mask;
       glm::vec4 pos[kMaxLamps];
-      glm::vec3 colour[kMaxLamps];
+      glm::vec3 lampColour[kMaxLamps];
       int n = 0;
       for (int i = 0; i < lamps_; ++i)
         if (mask & (1 << i)) {
           pos[n] = lampPos_[i];
-          colour[n++] = lampColour_[i];
+          lampColour[n++] = lampColour_[i];
         }
       if (n > 0) {
         glUniform4fv(p.lampPos, n, glm::value_ptr(pos[0]));
-        glUniform3fv(p.lampColour, n, glm::value_ptr(colour[0]));
+        glUniform3fv(p.lampColour, n, glm::value_ptr(lampColour[0]));
       }
       glUniform1i(p.lampCount, n);
     }

@@ -81,7 +81,7 @@ void openLevel(testing_support::WindowWorld& w, int level, int quality) {
 // The heaviest level of all the level files, lamps' cost included. The play scene is built once
 // to count each level's meshes and lamps; the levels with the most meshes, and the ones with the
 // most meshes among those that hang lamps, are then played a few frames at high quality, and the
-// one whose frames cost the most CPU time is the heaviest.
+// one whose frames cost the most CPU time (the least of three samples) is the heaviest.
 int heaviestLevel(testing_support::WindowWorld& w, int& meshes) {
   w.load("GamePlay");
   struct Count {
@@ -119,10 +119,14 @@ int heaviestLevel(testing_support::WindowWorld& w, int& meshes) {
     openLevel(w, c.level, 1);
     w.frames(5);
     glFinish();
-    const double cpu0 = cpuSeconds();
-    w.frames(15);
-    glFinish();
-    const double cpu = cpuSeconds() - cpu0;
+    // The least of three samples: on a busy machine the others' work only ever adds.
+    double cpu = 1.0e9;
+    for (int sample = 0; sample < 3; ++sample) {
+      const double cpu0 = cpuSeconds();
+      w.frames(8);
+      glFinish();
+      cpu = std::min(cpu, cpuSeconds() - cpu0);
+    }
     if (cpu > worst) {
       worst = cpu;
       best = c.level;

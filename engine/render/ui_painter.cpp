@@ -186,15 +186,16 @@ void UiPainter::quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colo
   if (r.size.x <= 0.0f || r.size.y <= 0.0f || colour.a <= 0.0f) return;
   const Pass pass = mode == kSolid && radius <= 0.0f ? flatPass(r, colour.a) : Pass::Shaped;
   if (pass == Pass::Opaque) dropHidden(r);
-  if (pass == Pass::Shaped && mode == kSolid && solidInParts(r, colour, radius)) return;
+  if (pass == Pass::Shaped && mode == kSolid && radius > 0.0f && solidInParts(r, colour, radius))
+    return;
   piece(r, r, uv0, uv1, colour, radius, mode, texture, pass);
 }
 
 bool UiPainter::solidInParts(const Rect& r, glm::vec4 colour, float radius) {
-  // A solid shape's coverage is 1 wherever it lies more than half a pixel inside its outline, so
-  // only a thin ring along the edges and the rounded corners need the coverage shader; the inside
-  // is drawn with the flat shader (no blending when opaque). The pieces share their edges exactly,
-  // so every pixel is still drawn once, with the colour it had before.
+  // A solid rounded shape's coverage is 1 wherever it lies more than half a pixel inside its
+  // outline, so only a thin ring along the edges and the rounded corners need the coverage
+  // shader; the inside is drawn with the flat shader (no blending when opaque). The pieces share
+  // their edges exactly, so every pixel is still drawn once, with the colour it had before.
   const glm::vec2 half = r.size * 0.5f;
   const float rad = std::clamp(radius, 0.0f, std::min(half.x, half.y));
   const float ring = 2.0f / pixelScale_;  // two pixels: the shader's ramp is one

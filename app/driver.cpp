@@ -417,7 +417,10 @@ Driver::Seen Driver::check(const cmd::ExpectPref& c, bool) {
   const int i = engine::PrefsByName::getInt(c.key);
   const float f = engine::PrefsByName::getFloat(c.key);
   const double v = f != 0.0f ? static_cast<double>(f) : static_cast<double>(i);
-  s.ok = compare(v, c.op, want);
+  // A float key holds the written number rounded to a float, so 1.2 is compared as 1.2f (else
+  // `expect pref layoutScale == 1.2` could never hold).
+  const double wantAsStored = f != 0.0f ? static_cast<double>(static_cast<float>(want)) : want;
+  s.ok = compare(v, c.op, wantAsStored);
   s.found = c.key + " = " + fmt(v);
   return s;
 }

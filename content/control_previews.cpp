@@ -17,6 +17,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/controls/controls.h"
+#include "game/controls/layout_editor.h"
 #include "game/progress/keys.h"
 #include "kits/touch/joystick.h"
 #include "kits/touch/touch_button.h"
@@ -173,10 +174,47 @@ void addDrop(GameObject& go, std::size_t index, GameObject& target) {
 }  // namespace
 
 void buildControlPreviews(GameObject& panel) {
+  // On the panel itself, so it is enabled (and remembers the layout) each time the panel opens.
+  auto& editor = panel.addComponent<game::LayoutEditor>();
+  // A row across the top, below the panel's title and SAVE and above every control's place in the
+  // default and the mirrored layouts (the highest, SWAP, ends 200 px below the top). Made before
+  // the previews, so they are drawn over it: a control dragged onto it stays in reach.
+  constexpr float kGap = 12, kHeight = 64, kStepRow = 244;
+  constexpr glm::vec4 kToolColour{0.20f, 0.24f, 0.30f, 0.95f};
+  GameObject& tools = group(panel, "LayoutTools", Anchor::Top, {0, -136},
+                            {140 + 190 + 150 + 2 * kStepRow + 4 * kGap, kHeight});
+  float x = 0;
+  const auto tool = [&](std::string name, float width, std::string_view caption,
+                        std::string_view handler) {
+    onClick(button(tools, std::move(name), Anchor::Left, {x, 0}, {width, kHeight}, caption,
+                   kToolColour),
+            editor, handler);
+    x += width + kGap;
+  };
+  tool("btnLayoutReset", 140, "RESET", "LayoutReset");
+  tool("btnLayoutMirror", 190, "LEFT-HANDED", "LayoutMirror");
+  tool("btnLayoutCancel", 150, "UNDO ALL", "LayoutCancel");
+  // The buttons are named after their handlers: btnLayoutScaleDown, btnLayoutScaleUp, ...
+  const auto stepRow = [&](const std::string& name) {
+    GameObject& row = group(tools, name + "Row", Anchor::Left, {x, 0}, {kStepRow, kHeight});
+    x += kStepRow + kGap;
+    onClick(button(row, "btn" + name + "Down", Anchor::Left, {0, 0}, {kHeight, kHeight}, "-",
+                   kToolColour),
+            editor, name + "Down");
+    onClick(button(row, "btn" + name + "Up", Anchor::Right, {0, 0}, {kHeight, kHeight}, "+",
+                   kToolColour),
+            editor, name + "Up");
+    return label(row, "txtValue", Anchor::Center, {0, 0}, {kStepRow - 2 * kHeight, kHeight}, "",
+                 18)
+        .getComponent<engine::Text>();
+  };
+  editor.scaleText = stepRow("LayoutScale");
+  editor.opacityText = stepRow("LayoutOpacity");
   for (std::size_t i = 0; i < kLooks.size(); ++i) {
     GameObject& preview = drawControl(panel, i).object;
     // The preview stores its own position: it is the object the player drags.
     addDrag(preview, i, preview);
+    editor.previews[i] = &preview;
   }
 }
 

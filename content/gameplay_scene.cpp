@@ -153,7 +153,7 @@ void buildPanels(GamePlayScene& s) {
           gm, "btn_MainMenu");
   s.pnGameOver = &over;
 
-  GameObject& settings = menuPanel(root, "settingPanel", {720, 560});
+  GameObject& settings = menuPanel(root, "settingPanel", {720, 700});
   caption(settings, "Title", "Settings");
   onClick(button(settings, "btnSoundOn", Anchor::Center, {-150, 110}, kEndButton, "Music On"), gm,
           "SoundOn");
@@ -167,6 +167,8 @@ void buildPanels(GamePlayScene& s) {
                  kBackColour),
           gm, "ExitGame");
   addLookSensitivityRow(settings, {150, -110});
+  addAimLookRow(settings, {0, -190});
+  addGraphicsQualityRow(settings, {0, 200});
   onClick(button(settings, "btnBack", Anchor::Bottom, {0, 30}, kEndButton, "Back", kBackColour), gm,
           "SetingBack");
   s.settingPanel = &settings;

@@ -12,6 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "game/frontend/graphics_quality_switch.h"
+#include "game/play/aim_look.h"
 #include "game/play/game_manager.h"
 #include "game/progress/keys.h"
 #include "kits/minimap/minimap.h"
@@ -78,6 +80,8 @@ void buildHud(GamePlayScene& s) {
   auto* character = s.player->getComponent<shooter::PlayerBody>();
   auto* shooting = s.player->getComponent<shooter::PlayerShooting>();
 
+  // The look uses the aiming sensitivity while this player's view is zoomed in.
+  hud.addComponent<game::AimLook>().shooting = shooting;
   auto& display = hud.addComponent<shooter::ShooterHud>();
   display.player = character;
   display.shooting = shooting;
@@ -160,6 +164,35 @@ void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
           "LookSensitivityUp");
   setting.display =
       label(row, "txtLook", Anchor::Center, {0, 0}, {90, 64}, "", 28).getComponent<engine::Text>();
+}
+
+void addAimLookRow(GameObject& panel, glm::vec2 at) {
+  auto& aim = GameObject::create("AimLookSensitivity").addComponent<touch::LookSensitivity>();
+  aim.storeKey = &game::kAimLookSensitivity;
+  aim.defaultValue = game::kAimLookSensitivity.absent;
+  aim.applies = touch::LookSensitivity::Applies::Aim;
+  GameObject& row = group(panel, "AimLookRow", Anchor::Center, {at.x - 150, at.y}, {280, 64});
+  onClick(button(row, "btnAimDown", Anchor::Left, {0, 0}, {88, 64}, "AIM -", kRowColour), aim,
+          "LookSensitivityDown");
+  onClick(button(row, "btnAimUp", Anchor::Right, {0, 0}, {88, 64}, "AIM +", kRowColour), aim,
+          "LookSensitivityUp");
+  aim.display =
+      label(row, "txtAim", Anchor::Center, {0, 0}, {90, 64}, "", 28).getComponent<engine::Text>();
+
+  auto& invert = GameObject::create("LookInvert").addComponent<touch::LookInvert>();
+  invert.storeKey = &game::kLookInvert;
+  GameObject& b =
+      button(panel, "btnLookInvert", Anchor::Center, {at.x + 150, at.y}, {240, 64}, "INVERT OFF", kRowColour);
+  onClick(b, invert, "LookInvert");
+  invert.display = b.child("Text")->getComponent<engine::Text>();
+}
+
+void addGraphicsQualityRow(GameObject& panel, glm::vec2 at) {
+  GameObject& b =
+      button(panel, "btnGraphicsQuality", Anchor::Center, at, {320, 64}, "GRAPHICS HIGH", kRowColour);
+  auto& quality = b.addComponent<game::GraphicsQualitySwitch>();
+  onClick(b, quality, "GraphicsQuality");
+  quality.display = b.child("Text")->getComponent<engine::Text>();
 }
 
 void buildShooter(GamePlayScene& s) {

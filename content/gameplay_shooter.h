@@ -26,6 +26,11 @@ void buildShooter(GamePlayScene& scene);
 // The look-sensitivity row of a settings panel, centred at `at` in `panel`: lower, the value,
 // raise. Its setting lives on a scene-level object, so it applies while the panel is hidden.
 void addLookSensitivityRow(engine::GameObject& panel, glm::vec2 at);
+// The aiming row below it: the sensitivity used while zoomed in (lower, the value, raise) on the
+// left of `at`, and the invert-look switch on its right.
+void addAimLookRow(engine::GameObject& panel, glm::vec2 at);
+// The graphics-quality switch of a settings panel, centred at `at` in `panel`.
+void addGraphicsQualityRow(engine::GameObject& panel, glm::vec2 at);
 
 // The game's music, made on first use: a soft triangle pad sliding from A up to D over `seconds`,
 // fading in and out over `fade` seconds at `gain`. The menu and the play scene loop their own.

@@ -186,7 +186,7 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
 void buildSettings(GameObject& root, MainMenuUI& menu) {
   GameObject& dim = hidden(backdrop(root, "settingPanel", kDimColour));
   menu.settingPanel = &dim;
-  GameObject& card = image(dim, "Card", Anchor::Center, {0, 0}, {640, 560}, kCardColour);
+  GameObject& card = image(dim, "Card", Anchor::Center, {0, 0}, {640, 700}, kCardColour);
   heading(card, "Title", Anchor::Top, {0, -24}, {500, 64}, "SETTINGS");
   label(card, "MusicLabel", Anchor::Center, {0, 110}, {300, 44}, "MUSIC", kLabelFontSize);
   onClick(button(card, "btnMusicOn", Anchor::Center, {-110, 50}, {200, 72}, "ON"), menu, "SoundOn");
@@ -197,6 +197,8 @@ void buildSettings(GameObject& root, MainMenuUI& menu) {
                  kSecondaryColour),
           menu, "CustomizationOn");
   addLookSensitivityRow(card, {0, -144});
+  addAimLookRow(card, {0, -216});
+  addGraphicsQualityRow(card, {0, 190});
   onClick(button(card, "btnSettingsBack", Anchor::Bottom, {0, kMargin}, {240, 72}, "BACK",
                  kSecondaryColour),
           menu, "SetingBack");

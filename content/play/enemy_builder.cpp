@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/level_file.h"
+#include "content/play/soldier_body.h"
 #include "engine/anim/animation.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,9 +23,6 @@ using engine::GameObject;
 
 constexpr float kBodyRadius = 0.4f;
 constexpr float kBodyHeight = 1.8f;
-constexpr glm::vec4 kEnemyColour{0.75f, 0.18f, 0.15f, 1.0f};
-constexpr glm::vec4 kSoldierColour{0.35f, 0.42f, 0.22f, 1.0f};
-constexpr glm::vec4 kGunMetal{0.13f, 0.14f, 0.16f, 1.0f};
 constexpr glm::vec4 kFlashColour{1.0f, 0.85f, 0.35f, 1.0f};
 
 // A shadowless primitive: the enemy's gun and its muzzle flash.
@@ -42,18 +40,15 @@ GameObject& meshObject(GameObject& parent, std::string name, engine::Primitive m
 }
 
 // The body rays hit, and the model child that draws it: the walk, shoot and death clips move the
-// model while the enemy's own object is walked and turned by its behaviour.
-GameObject& buildBody(GameObject& enemy, glm::vec4 colour) {
+// model while the enemy's own object is walked and turned by its behaviour; the figure's own
+// clips move its limbs.
+GameObject& buildBody(GameObject& enemy, SoldierOutfit outfit) {
   auto& body = enemy.addComponent<engine::CapsuleCollider>();
   body.radius = kBodyRadius;
   body.height = kBodyHeight;
   body.center = {0.0f, kBodyHeight * 0.5f, 0.0f};
   GameObject& model = GameObject::create(std::string(kModelName), &enemy);
-  auto& look = model.addComponent<engine::MeshRenderer>();
-  look.mesh = engine::Primitive::Capsule;
-  look.size = {kBodyRadius * 2.0f, kBodyHeight, kBodyRadius * 2.0f};
-  look.offset = body.center;
-  look.color = colour;
+  buildSoldierBody(model, outfit);
   return model;
 }
 
@@ -71,10 +66,10 @@ game::EnemyDamage& buildDamage(GameObject& enemy, const PlayContext& play,
 
 // Its weapon in hand and the behaviour that walks it about and shoots at the player.
 void arm(GameObject& enemy, GameObject& model, GameObject& player) {
-  meshObject(model, "Gun", engine::Primitive::Box, {0.08f, 0.1f, 0.6f}, {0.3f, 1.2f, 0.35f},
-             kGunMetal);
-  GameObject& flash = meshObject(model, "MuzzleFlash", engine::Primitive::Sphere, glm::vec3(0.18f),
-                                 {0.3f, 1.22f, 0.72f}, kFlashColour, true);
+  GameObject* gun = model.child("Torso/Gun");
+  GameObject& flash = meshObject(gun ? *gun : model, "MuzzleFlash", engine::Primitive::Sphere,
+                                 glm::vec3(0.18f), gun ? kGunMuzzle : glm::vec3(0.3f, 1.22f, 0.72f),
+                                 kFlashColour, true);
   auto& ai = enemy.addComponent<shooter::EnemyAI>();
   ai.target = &player;
   ai.muzzleFlash = &flash;
@@ -88,7 +83,7 @@ Enemy buildEnemy(const PlayContext& play, const LevelContext& level, GameObject&
   GameObject& enemy = GameObject::create(soldier ? "Soldier" : "Enemy", &parent);
   enemy.setTag(std::string(soldier ? game::kSoldierTag : game::kEnemyTag));
   enemy.transform().setPosition(position);
-  GameObject& model = buildBody(enemy, soldier ? kSoldierColour : kEnemyColour);
+  GameObject& model = buildBody(enemy, soldier ? SoldierOutfit::Soldier : SoldierOutfit::Fighter);
   enemy.addComponent<minimap::MinimapMarker>().kind = minimap::MarkerKind::Enemy;
   game::EnemyDamage& damage = buildDamage(enemy, play, level);
 

@@ -6,6 +6,7 @@
 
 #include "content/gameplay_scene.h"
 #include "content/play/pickup_builder.h"
+#include "content/play/weapon_models.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -28,27 +29,27 @@ using engine::GameObject;
 
 // Where the held weapon sits in front of the eyes: low on the right, pointing ahead.
 constexpr glm::vec3 kHoldPosition{0.2f, -0.2f, 0.46f};
-constexpr glm::vec4 kGunMetal{0.13f, 0.14f, 0.16f, 1.0f};
 constexpr glm::vec4 kFlashColour{1.0f, 0.85f, 0.35f, 1.0f};
 constexpr glm::vec4 kImpactColour{1.0f, 0.95f, 0.7f, 1.0f};
 constexpr glm::vec4 kBlastColour{1.0f, 0.55f, 0.12f, 0.9f};
 constexpr glm::vec4 kGrenadeColour{0.22f, 0.30f, 0.16f, 1.0f};
-// How each weapon looks and sounds in the hand: the barrel's length and thickness, the stock's
-// colour and the clip of its shot, one row per weapon of the weapon table.
+// How each weapon looks, sounds and kicks in the hand: the colour of its furniture (stock, grip,
+// handguard), the clip of its shot, and how far a shot throws it back (units) and up (degrees);
+// one row per weapon of the weapon table. The model itself is built by buildWeaponModel.
 struct GunLook {
   game::WeaponId id;
-  float length;
-  float thickness;
   glm::vec4 colour;
   std::string_view shot;
+  float kickBack;
+  float kickPitch;
 };
 constexpr std::array<GunLook, 6> kGunLooks{{
-    {game::WeaponId::Pistol, 0.20f, 0.032f, {0.18f, 0.18f, 0.20f, 1.0f}, "shot_pistol"},
-    {game::WeaponId::Ak47, 0.55f, 0.036f, {0.45f, 0.28f, 0.14f, 1.0f}, "shot_ak47"},
-    {game::WeaponId::Mp5, 0.40f, 0.036f, {0.20f, 0.21f, 0.24f, 1.0f}, "shot_mp5"},
-    {game::WeaponId::ShotGun, 0.60f, 0.05f, {0.38f, 0.22f, 0.12f, 1.0f}, "shot_shotgun"},
-    {game::WeaponId::M416, 0.52f, 0.036f, {0.30f, 0.30f, 0.24f, 1.0f}, "shot_m416"},
-    {game::WeaponId::Sniper, 0.75f, 0.03f, {0.16f, 0.24f, 0.18f, 1.0f}, "shot_sniper"},
+    {game::WeaponId::Pistol, {0.18f, 0.18f, 0.20f, 1.0f}, "shot_pistol", 0.035f, 9.0f},
+    {game::WeaponId::Ak47, {0.45f, 0.28f, 0.14f, 1.0f}, "shot_ak47", 0.04f, 5.0f},
+    {game::WeaponId::Mp5, {0.20f, 0.21f, 0.24f, 1.0f}, "shot_mp5", 0.025f, 3.0f},
+    {game::WeaponId::ShotGun, {0.38f, 0.22f, 0.12f, 1.0f}, "shot_shotgun", 0.08f, 12.0f},
+    {game::WeaponId::M416, {0.30f, 0.30f, 0.24f, 1.0f}, "shot_m416", 0.035f, 4.0f},
+    {game::WeaponId::Sniper, {0.16f, 0.24f, 0.18f, 1.0f}, "shot_sniper", 0.09f, 10.0f},
 }};
 constexpr std::string_view kExplosionClip = "explosion";
 constexpr std::string_view kPickupClip = "pickup";
@@ -86,21 +87,17 @@ void dressWeapon(GameObject& go, const GunLook& look) {
   auto* weapon = go.getComponent<shooter::Weapon>();
   if (!weapon) return;
   GameObject& model = GameObject::create("Model", &go);
-  meshObject(model, "Body", engine::Primitive::Box, {0.05f, 0.08f, look.length * 0.55f},
-             {0, 0, look.length * 0.1f}, look.colour);
-  meshObject(model, "Barrel", engine::Primitive::Cylinder,
-             {look.thickness, look.length, look.thickness}, {0, 0.03f, look.length * 0.5f},
-             kGunMetal)
-      .transform()
-      .setLocalRotation(engine::Transform::fromEuler({90, 0, 0}));
-  meshObject(model, "Grip", engine::Primitive::Box, {0.04f, 0.1f, 0.05f}, {0, -0.08f, 0},
-             look.colour);
+  const glm::vec3 muzzle = buildWeaponModel(model, look.id, look.colour);
   GameObject& flash = meshObject(go, "MuzzleFlash", engine::Primitive::Sphere, glm::vec3(0.09f),
-                                 {0, 0.03f, look.length + 0.05f}, kFlashColour, true);
+                                 muzzle + glm::vec3(0.0f, 0.0f, 0.04f), kFlashColour, true);
   flash.setActive(false);
   weapon->muzzleFlash = &flash;
   weapon->shotClip = engine::AudioClips::get(look.shot);
   go.addComponent<engine::AudioSource>().setClip(weapon->shotClip);
+  // Heavier guns kick harder.
+  auto& motion = go.addComponent<WeaponMotion>();
+  motion.kickBack = look.kickBack;
+  motion.kickPitch = look.kickPitch;
 }
 
 GameObject& makeImpact() {

@@ -37,6 +37,7 @@ bool Animation::play() {
   if (playing_ == clip_) return true;  // already playing: keep going, no rewind
   playing_ = clip_;
   time_ = 0.0f;
+  fadeSeconds_ = fadeTime_ = fadeShare_ = 0.0f;
   playFrame_ = Time::frameCount();
   return true;
 }
@@ -49,6 +50,14 @@ bool Animation::play(std::string_view name) {
   }
   clip_ = std::move(c);
   return play();
+}
+
+bool Animation::crossFade(std::string_view name, float seconds) {
+  if (isPlaying(name)) return true;
+  if (!play(name)) return false;
+  fadeSeconds_ = std::max(seconds, 0.0f);
+  fadeTime_ = fadeShare_ = 0.0f;
+  return true;
 }
 
 void Animation::stop() {
@@ -71,7 +80,20 @@ WrapMode Animation::effectiveMode() const {
 
 void Animation::lateUpdate() {
   if (!playing_) return;
-  if (Time::frameCount() != playFrame_) time_ += Time::deltaTime();
+  if (Time::frameCount() != playFrame_) {
+    time_ += Time::deltaTime();
+    fadeTime_ += Time::deltaTime();
+  }
+  // Over a cross-fade the clip's share of the pose rises linearly to 1. Each frame moves the pose
+  // on screen the part of the remaining way that keeps that share: a blend of the pose the fade
+  // began from and the clip's, without keeping a copy of the first.
+  float weight = 1.0f;
+  if (fadeSeconds_ > 0.0f) {
+    const float share = std::clamp((fadeTime_ + Time::deltaTime()) / fadeSeconds_, 0.0f, 1.0f);
+    weight = share >= 1.0f ? 1.0f : (share - fadeShare_) / (1.0f - fadeShare_);
+    fadeShare_ = share;
+    if (share >= 1.0f) fadeSeconds_ = 0.0f;
+  }
   // Keep the clip alive through the sample even if a callee swaps clips.
   const ClipPtr clip = playing_;
   const float length = clip->length();
@@ -80,7 +102,7 @@ void Animation::lateUpdate() {
     case WrapMode::Default:
     case WrapMode::Once:
       if (time_ >= length) {
-        clip->sample(gameObject(), length);
+        clip->sample(gameObject(), length, weight);
         stop();
         return;
       }
@@ -102,7 +124,7 @@ void Animation::lateUpdate() {
       at = time_;
       break;
   }
-  clip->sample(gameObject(), at);
+  clip->sample(gameObject(), at, weight);
 }
 
 }  // namespace engine

@@ -42,6 +42,10 @@ class Animation : public Component {
   bool play();
   // Makes the named clip current and plays it; false (and a warning) for an unknown name.
   bool play(std::string_view name);
+  // Makes the named clip current and blends into it from the pose on screen over `seconds`
+  // (its share of the pose rising linearly), then plays it on as play() does. A clip already playing keeps
+  // playing undisturbed; 0 seconds is play(name). False (and a warning) for an unknown name.
+  bool crossFade(std::string_view name, float seconds);
   // Stops and rewinds; the pose stays as last sampled.
   void stop();
   bool isPlaying() const { return playing_ != nullptr; }
@@ -68,6 +72,10 @@ class Animation : public Component {
   // Frame in which play() began: that frame's sample shows the first pose, so time counts from
   // the frame after the call (a clip started between frames counts from the next frame).
   std::uint64_t playFrame_ = 0;
+  // The cross-fade into the playing clip: its length and how far it has gone (seconds).
+  float fadeSeconds_ = 0.0f;
+  float fadeTime_ = 0.0f;
+  float fadeShare_ = 0.0f;  // the clip's share of the pose after the last frame's sample
   bool playAutomatically_ = true;
 };
 

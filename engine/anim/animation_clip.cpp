@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -29,6 +31,12 @@ glm::vec3 AnimationClip::evaluate(const Curve& curve, float time) {
 }
 
 void AnimationClip::sample(GameObject& root, float time) const {
+  sample(root, time, 1.0f);
+}
+
+void AnimationClip::sample(GameObject& root, float time, float weight) const {
+  const float w = std::clamp(weight, 0.0f, 1.0f);
+  const bool whole = w >= 1.0f;
   for (const Curve& c : curves_) {
     GameObject* target = c.path.empty() ? &root : root.child(c.path);
     if (!target || c.keys.empty()) continue;
@@ -36,13 +44,16 @@ void AnimationClip::sample(GameObject& root, float time) const {
     Transform& t = target->transform();
     switch (c.property) {
       case Property::Position:
-        t.setLocalPosition(v);
+        t.setLocalPosition(whole ? v : glm::mix(t.localPosition(), v, w));
         break;
       case Property::Rotation:
-        t.setLocalEulerAngles(v);
+        if (whole)
+          t.setLocalEulerAngles(v);
+        else
+          t.setLocalRotation(glm::slerp(t.localRotation(), Transform::fromEuler(v), w));
         break;
       case Property::Scale:
-        t.setLocalScale(v);
+        t.setLocalScale(whole ? v : glm::mix(t.localScale(), v, w));
         break;
     }
   }

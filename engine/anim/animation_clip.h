@@ -58,6 +58,10 @@ class AnimationClip {
   // Applies every curve at `time` (seconds into the clip) to `root` and its children. Curves whose
   // path names no child are skipped.
   void sample(GameObject& root, float time) const;
+  // As sample(), but moves each target only `weight` (0..1) of the way from its present pose to
+  // the clip's: a cross-fade that raises the weight over a few frames blends one clip into the
+  // next. Rotations are blended as rotations, so a turn never takes the long way round.
+  void sample(GameObject& root, float time, float weight) const;
 
  private:
   std::string name_;

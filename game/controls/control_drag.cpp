@@ -1,6 +1,7 @@
 #include "game/controls/control_drag.h"
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -8,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
+#include "engine/ui/rect_transform.h"
+#include "game/controls/layout_editor.h"
 
 namespace game {
 
@@ -34,12 +37,35 @@ void ControlDrag::onDrag(const engine::PointerEventData&) {
     warnedNoObject_ = true;
     return;
   }
+  store(*stored);
+}
+
+void ControlDrag::store(engine::GameObject& stored) {
   engine::Prefs::set(keys().flag, kCustomizedFlag);
-  const glm::vec3 p = stored->transform().position();
+  const glm::vec3 p = stored.transform().position();
   ButtonPosition = {p.x, p.y, p.z};
   engine::Prefs::set(keys().x, ButtonPosition[0]);
   engine::Prefs::set(keys().y, ButtonPosition[1]);
   engine::Prefs::set(keys().z, ButtonPosition[2]);
+}
+
+void ControlDrag::onEndDrag(const engine::PointerEventData&) {
+  engine::GameObject* stored = object_.get();
+  auto* rect = getComponent<engine::RectTransform>();
+  engine::GameObject* panel = gameObject().parent();
+  if (!stored || !rect || !panel) return;
+  std::vector<engine::Rect> others;
+  for (engine::GameObject* sibling : panel->children()) {
+    if (sibling == &gameObject() || !sibling->activeInHierarchy()) continue;
+    if (!sibling->getComponent<ControlDrag>()) continue;
+    if (auto* r = sibling->getComponent<engine::RectTransform>()) others.push_back(r->screenRect());
+  }
+  const engine::Rect mine = rect->screenRect();
+  const glm::vec2 to = freePlace(mine, others, layoutSafeArea());
+  if (to == mine.min) return;
+  const glm::vec3 p = transform().position();
+  transform().setPosition({p.x + (to.x - mine.min.x), p.y + (to.y - mine.min.y), p.z});
+  store(*stored);
 }
 
 }  // namespace game

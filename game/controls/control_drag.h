@@ -9,7 +9,9 @@
 
 namespace game {
 
-class ControlDrag : public ControlLayout, public engine::IDragHandler {
+class ControlDrag : public ControlLayout,
+                    public engine::IDragHandler,
+                    public engine::IEndDragHandler {
  public:
   static void methods(engine::MethodTable<ControlDrag>& t) {
     t.add("SetKey", &ControlDrag::SetKey);
@@ -25,12 +27,18 @@ class ControlDrag : public ControlLayout, public engine::IDragHandler {
   // The event data is not used: the preview follows Input::mousePosition(), the primary pointer
   // (the mouse, or the longest-held finger), even when another finger started the drag.
   void onDrag(const engine::PointerEventData& data) override;
+  // The preview let go: dropped over another preview of its panel, or partly off the safe area,
+  // it moves to the nearest free place inside it, and that place is stored as a drag stores it.
+  void onEndDrag(const engine::PointerEventData& data) override;
 
  protected:
   using ControlLayout::ControlLayout;
   ControlDrag(const ControlDrag&) = default;
 
  private:
+  // Writes the flag and the object field's position, as every drag event does.
+  void store(engine::GameObject& stored);
+
   bool warnedNoObject_ = false;
 };
 

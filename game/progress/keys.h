@@ -45,6 +45,13 @@ using Key = engine::PrefKey<T>;
   /* ---- settings ---- */                                                                       \
   X(float, kLookSensitivity, "lookSensitivity", 1.0f,                                            \
     "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")     \
+  X(float, kAimLookSensitivity, "aimLookSensitivity", 1.0f,                                      \
+    "Look sensitivity while zoomed in, used in place of lookSensitivity, 0.25 to 3 (absent: 1).") \
+  X(int, kLookInvert, "lookInvert", 0, "1: looking up and down is inverted; 0: it is not.")        \
+  X(float, kLayoutScale, "layoutScale", 1.0f,                                                    \
+    "Size of every touch control, a factor on its own size, 0.5 to 2 (absent: 1).")              \
+  X(float, kLayoutOpacity, "layoutOpacity", 1.0f,                                                \
+    "Opacity of every touch control, a factor on its own opacity, 0.2 to 1 (absent: 1).")     \
   X(int, kGraphicsQuality, "graphicsQuality", 1,                                                 \
     "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")
 
@@ -52,6 +59,11 @@ using Key = engine::PrefKey<T>;
   inline constexpr Key<type> constant{name, absent, meaning};
 VM_SCALAR_KEYS(VM_DECLARE_KEY)
 #undef VM_DECLARE_KEY
+
+// The ranges the settings above are held within when read (a value outside, or not a number, is
+// what a damaged or hand-edited store may hold).
+inline constexpr float kMinLayoutScale = 0.5f, kMaxLayoutScale = 2.0f;
+inline constexpr float kMinLayoutOpacity = 0.2f, kMaxLayoutOpacity = 1.0f;
 
 inline constexpr std::array<Key<int>, 5> kWeaponKeys{kMp5, kSniper, kAk47, kShotGun, kM146};
 

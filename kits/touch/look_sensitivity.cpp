@@ -37,12 +37,32 @@ void LookSensitivity::update() {
 void LookSensitivity::apply() {
   const float v = value();
   if (engine::Engine* e = engine::Engine::currentOrNull())
-    if (TouchAxes* axes = e->system<TouchAxes>()) axes->lookSensitivity = v;
+    if (TouchAxes* axes = e->system<TouchAxes>())
+      (applies == Applies::Aim ? axes->aimLookSensitivity : axes->lookSensitivity) = v;
   if (engine::Text* t = display.get(); t && v != shown_) {
     shown_ = v;
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
     t->setText(buf);
+  }
+}
+
+bool LookInvert::value() const {
+  return storeKey && std::clamp(engine::Prefs::get(*storeKey), 0, 1) == 1;
+}
+
+void LookInvert::toggle() {
+  if (storeKey) engine::Prefs::set(*storeKey, value() ? 0 : 1);
+  apply();
+}
+
+void LookInvert::apply() {
+  const bool on = value();
+  if (engine::Engine* e = engine::Engine::currentOrNull())
+    if (TouchAxes* axes = e->system<TouchAxes>()) axes->invertLook = on;
+  if (engine::Text* t = display.get(); t && static_cast<int>(on) != shown_) {
+    shown_ = on;
+    t->setText(on ? "INVERT ON" : "INVERT OFF");
   }
 }
 

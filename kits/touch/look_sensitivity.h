@@ -4,6 +4,7 @@
 // touch kit's publisher, so a change made in one scene's settings holds in every other scene.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -21,6 +22,10 @@ class LookSensitivity final : public engine::Component {
   // The store key (the game declares it; its absent value is the default); null: nothing is
   // stored and the value stays at defaultValue.
   const engine::PrefKey<float>* storeKey = nullptr;
+  // Which of the publisher's two sensitivities it sets: the normal one, or the one used while
+  // the view is zoomed in.
+  enum class Applies : std::uint8_t { Look, Aim };
+  Applies applies = Applies::Look;
   float defaultValue = 1.0f;
   float step = 0.25f;
   float minValue = 0.25f;
@@ -45,6 +50,32 @@ class LookSensitivity final : public engine::Component {
   void apply();
 
   float shown_ = -1.0f;
+};
+
+// The invert-look setting: up and down of the look swapped, kept under the key the scene names
+// (0 off, 1 on; anything else is held to that range), switched by a settings button bound by name
+// and shown on a text. Applied to the publisher every frame, as LookSensitivity is.
+class LookInvert final : public engine::Component {
+  VM_COMPONENT(LookInvert)
+ public:
+  const engine::PrefKey<int>* storeKey = nullptr;
+  engine::Ref<engine::Text> display;
+
+  static void methods(engine::MethodTable<LookInvert>& t) {
+    t.add("LookInvert", &LookInvert::toggle);
+  }
+
+  bool value() const;
+  // The handler "LookInvert": on to off, off to on.
+  void toggle();
+
+  void awake() override { apply(); }
+  void update() override { apply(); }
+
+ private:
+  void apply();
+
+  int shown_ = -1;
 };
 
 }  // namespace touch

@@ -40,7 +40,8 @@ void TouchAxes::onInput(engine::Engine&) {
   for (const engine::Touch& t : Input::touches())
     if (!events || !events->pressBeganOnElement(t.fingerId)) look += t.delta * swipeSensitivity;
   if (pointerCaptured_ || Input::getMouseButton(1)) look += Input::mouseDelta() * mouseSensitivity;
-  look *= lookSensitivity;
+  look *= aiming ? aimLookSensitivity : lookSensitivity;
+  if (invertLook) look.y = -look.y;
   Input::setAxis(kMouseX, look.x);
   Input::setAxis(kMouseY, look.y);
 

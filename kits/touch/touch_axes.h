@@ -37,6 +37,12 @@ class TouchAxes final : public engine::EngineSystem {
   float swipeSensitivity = 0.1f;
   // The player's setting, multiplying both (see LookSensitivity).
   float lookSensitivity = 1.0f;
+  // The player's second setting, used in place of lookSensitivity while `aiming` (the view zoomed
+  // in; set every frame by the game, which knows the zoom).
+  float aimLookSensitivity = 1.0f;
+  bool aiming = false;
+  // The player's setting: up and down swapped ("Mouse Y" negated).
+  bool invertLook = false;
 
   // The window grabs the mouse (relative mode): its movement looks around without a button held,
   // and the left button counts as a click on the free area. Set by the window layer.

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include <limits>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
@@ -17,7 +20,9 @@
 #include "engine/store/preference_store.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/controls/control_layout.h"
 #include "game/controls/controls.h"
 #include "game/progress/keys.h"
 #include "tests/support/game_world.h"
@@ -204,6 +209,144 @@ TEST(ControlLayoutScenes, CustomizationSaveWritesAndDiscardsNothing) {
   }
 }
 
+// Where every control of the open panel sits, and in play every real control too.
+std::vector<glm::vec3> placesOf(GameWorld& w, bool real) {
+  std::vector<glm::vec3> out;
+  for (std::size_t i = 0; i < kControlKeys.size(); ++i)
+    out.push_back(position(w, real ? realPath(i) : previewPath(i)));
+  return out;
+}
+
+void closeToPlay(GameWorld& w) {
+  ASSERT_TRUE(w.tap("btnSave"));
+  ASSERT_TRUE(w.tap("btnBack"));
+  ASSERT_TRUE(w.tap("btnResume"));
+}
+
+engine::Rect rectOf(GameWorld& w, const std::string& path) {
+  return object(w, path).getComponent<engine::RectTransform>()->screenRect();
+}
+
+// RESET after drags: every flag stops reading "true" and every control, preview and real one, is
+// back where a fresh install puts it, in both panels.
+TEST(ControlLayoutScenes, LayoutResetPutsEveryControlWhereAFreshInstallDoes) {
+  for (const bool play : {false, true}) {
+    SCOPED_TRACE(play ? "GamePlay" : "MainMenu");
+    GameWorld w;
+    play ? openPlayCustomization(w) : openMenuCustomization(w);
+    const auto freshPreviews = placesOf(w, false);
+    drag(w, previewPath(kFire), {640, 300});
+    drag(w, previewPath(kMovement), {700, 500});
+    ASSERT_TRUE(w.tap("btnLayoutMirror"));
+    ASSERT_TRUE(w.tap("btnLayoutReset"));
+    for (const game::ControlKeys& k : kControlKeys) EXPECT_NE(Prefs::get(k.flag), "true");
+    EXPECT_EQ(placesOf(w, false), freshPreviews);
+    if (play) {
+      closeToPlay(w);
+      for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
+        SCOPED_TRACE(realPath(i));
+        EXPECT_TRUE(atSceneDefault(object(w, realPath(i))));
+      }
+    }
+  }
+}
+
+// LEFT-HANDED in play: the stick moves to the right of the fire button, every control stays on
+// the screen and is stored like a drag, and MIRROR twice gives the layout back.
+TEST(ControlLayoutScenes, LayoutMirrorPutsTheStickRightOfFire) {
+  GameWorld w;
+  openPlayCustomization(w);
+  const auto fresh = placesOf(w, false);
+  ASSERT_TRUE(w.tap("btnLayoutMirror"));
+  for (const game::ControlKeys& k : kControlKeys) EXPECT_EQ(Prefs::get(k.flag), "true");
+  EXPECT_EQ(Prefs::get(kControlKeys[kFire].x), position(w, previewPath(kFire)).x);
+  closeToPlay(w);
+  EXPECT_GT(rectOf(w, realPath(kMovement)).min.x, rectOf(w, realPath(kFire)).max().x);
+  for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
+    SCOPED_TRACE(realPath(i));
+    const engine::Rect r = rectOf(w, realPath(i));
+    EXPECT_GE(r.min.x, 0.0f);
+    EXPECT_LE(r.max().x, static_cast<float>(engine::Screen::width()));
+  }
+  ASSERT_TRUE(w.tap("btnPause"));
+  ASSERT_TRUE(w.tap("btnSettings"));
+  ASSERT_TRUE(w.tap("btnControls"));
+  ASSERT_TRUE(w.tap("btnLayoutMirror"));
+  EXPECT_EQ(placesOf(w, false), fresh);
+}
+
+// UNDO ALL: drags, a mirror and a size change made since the panel opened are all undone, and the
+// layout stored before the panel opened comes back too.
+TEST(ControlLayoutScenes, LayoutCancelRestoresTheLayoutOfWhenThePanelOpened) {
+  GameWorld w;
+  openMenuCustomization(w);
+  drag(w, previewPath(kJump), {500, 400});
+  ASSERT_TRUE(w.tap("btnSave"));
+  ASSERT_TRUE(w.tap("btnControls"));
+  const auto opened = placesOf(w, false);
+  drag(w, previewPath(kFire), {640, 300});
+  ASSERT_TRUE(w.tap("btnLayoutMirror"));
+  ASSERT_TRUE(w.tap("btnLayoutScaleUp"));
+  EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutScale), 1.1f);
+  ASSERT_TRUE(w.tap("btnLayoutCancel"));
+  w.frame();
+  EXPECT_EQ(placesOf(w, false), opened);
+  EXPECT_EQ(Prefs::get(kControlKeys[kJump].flag), "true");
+  EXPECT_NE(Prefs::get(kControlKeys[kFire].flag), "true");
+  EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutScale), 1.0f);
+}
+
+// A preview let go over another one moves aside to a free place nearby, inside the screen, and
+// that place is what is stored; one dragged half off the screen comes back fully on it.
+TEST(ControlLayoutScenes, APreviewDroppedOverAnotherMovesAsideInsideTheScreen) {
+  GameWorld w;
+  openMenuCustomization(w);
+  const engine::Rect fire = rectOf(w, previewPath(kFire));
+  drag(w, previewPath(kJump), fire.center());
+  const engine::Rect jump = rectOf(w, previewPath(kJump));
+  for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
+    if (i == kJump) continue;
+    SCOPED_TRACE(previewPath(i));
+    const engine::Rect o = rectOf(w, previewPath(i));
+    const bool apart = jump.max().x <= o.min.x || o.max().x <= jump.min.x ||
+                       jump.max().y <= o.min.y || o.max().y <= jump.min.y;
+    EXPECT_TRUE(apart);
+  }
+  EXPECT_LT(glm::length(jump.max() - fire.center()), 300.0f) << "moved aside, not far away";
+  EXPECT_EQ(Prefs::get(kControlKeys[kJump].x), position(w, previewPath(kJump)).x);
+  EXPECT_EQ(Prefs::get(kControlKeys[kJump].y), position(w, previewPath(kJump)).y);
+
+  drag(w, previewPath(kMovement), {0, 700});
+  const engine::Rect stick = rectOf(w, previewPath(kMovement));
+  EXPECT_GE(stick.min.x, 0.0f);
+  EXPECT_LE(stick.max().y, static_cast<float>(engine::Screen::height()));
+}
+
+// SIZE and OPACITY apply to every real control in play, within their ranges, and are kept.
+TEST(ControlLayoutScenes, SizeAndOpacityApplyToTheRealControls) {
+  GameWorld w;
+  openPlayCustomization(w);
+  closeToPlay(w);
+  const glm::vec2 fireSize = rectOf(w, realPath(kFire)).size;
+  const float fireAlpha = object(w, realPath(kFire)).getComponent<engine::Image>()->color().a;
+  ASSERT_TRUE(w.tap("btnPause"));
+  ASSERT_TRUE(w.tap("btnSettings"));
+  ASSERT_TRUE(w.tap("btnControls"));
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(w.tap("btnLayoutScaleUp"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.tap("btnLayoutOpacityDown"));
+  EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutScale), 2.0f);
+  EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutOpacity), 0.7f);
+  closeToPlay(w);
+  EXPECT_EQ(rectOf(w, realPath(kFire)).size, fireSize * 2.0f);
+  EXPECT_FLOAT_EQ(object(w, realPath(kFire)).getComponent<engine::Image>()->color().a,
+                  fireAlpha * 0.7f);
+  // A damaged value reads as within its range.
+  Prefs::set(game::kLayoutScale, 40.0f);
+  Prefs::set(game::kLayoutOpacity, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(game::layoutScale(), 2.0f);
+  EXPECT_FLOAT_EQ(game::layoutOpacity(), 1.0f);
+}
+
 }  // namespace
 
 // Stored positions a damaged or edited store may hold: one off the screen is shown on it, one
@@ -273,6 +416,31 @@ TEST(ControlLayoutScenes, BadStoredPositionsAreShownWhereAFingerReachesThem) {
       for (const std::string& line : w.log().texts())
         if (line.rfind("CONTROLS: [" + control + "] stored position", 0) == 0) ++lines;
       EXPECT_EQ(lines, 1);
+    }
+  }
+}
+
+// A whole layout stored on a 1280x720 screen (mirrored, so every control is stored, the far-right
+// ones too) keeps every real control fully on the screen of a wider phone. (On a narrower screen a
+// control whose pivot is on it but whose rectangle reaches past the edge is shown as stored.)
+TEST(ControlLayoutScenes, ALayoutStoredAt1280x720StaysOnAWiderScreen) {
+  GameWorld w;
+  openMenuCustomization(w);
+  drag(w, previewPath(kFire), {1270, 500});
+  ASSERT_TRUE(w.tap("btnLayoutMirror"));
+  ASSERT_TRUE(w.tap("btnSave"));
+  for (const glm::ivec2 size : {glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    w.engine().setScreenSize(size.x, size.y);
+    w.startAt("GamePlay");
+    w.frames(2);
+    for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
+      SCOPED_TRACE(realPath(i));
+      const engine::Rect r = rectOf(w, realPath(i));
+      EXPECT_GE(r.min.x, 0.0f);
+      EXPECT_GE(r.min.y, 0.0f);
+      EXPECT_LE(r.max().x, float(w.engine().screenWidth()));
+      EXPECT_LE(r.max().y, float(w.engine().screenHeight()));
     }
   }
 }

@@ -69,7 +69,9 @@ class ControlLayoutTest : public ::testing::Test {
   }
 
   GameObject& real(std::size_t i) const { return *hud_->children().at(i); }
-  GameObject& preview(std::size_t i) const { return *panel_->children().at(i); }
+  GameObject& preview(std::size_t i) const {
+    return *panel_->child(std::string(kControlKeys[i].control));
+  }
   static glm::vec3 position(const GameObject& o) { return o.transform().position(); }
 
   // Whether the object sits where its anchors put it (re-applying them moves nothing).
@@ -115,7 +117,8 @@ TEST_F(ControlLayoutTest, WithNoStoredLayoutEveryControlStaysWhereTheSceneWasBui
   build();
   world_.frames(3);
   ASSERT_EQ(hud_->children().size(), kControls);
-  ASSERT_EQ(panel_->children().size(), kControls);
+  // The previews, then the column of layout buttons beside them.
+  ASSERT_EQ(panel_->children().size(), kControls + 1);
   for (std::size_t i = 0; i < kControls; ++i) {
     const std::string control(kControlKeys[i].control);
     SCOPED_TRACE(control);
@@ -162,6 +165,8 @@ TEST_F(ControlLayoutTest, EachDragStoresOnlyItsControlAndMovesPreviewAndRealCont
   const std::uint64_t commitsAtOpen = store_->commitCount();
   std::array<glm::vec3, kControls> defaults{};
   for (std::size_t i = 0; i < kControls; ++i) defaults[i] = position(real(i));
+  // Where each preview settled when let go: moved aside when dropped over one dragged before.
+  std::array<glm::vec2, kControls> placed{};
 
   for (std::size_t i = 0; i < kControls; ++i) {
     const game::ControlKeys& k = kControlKeys[i];
@@ -183,21 +188,24 @@ TEST_F(ControlLayoutTest, EachDragStoresOnlyItsControlAndMovesPreviewAndRealCont
       if (j == i) continue;
       SCOPED_TRACE("other control " + std::string(kControlKeys[j].control));
       if (j < i) {
-        EXPECT_EQ(position(real(j)), at(freeSpot(j)));
-        EXPECT_EQ(Prefs::get(kControlKeys[j].x), freeSpot(j).x);
+        EXPECT_EQ(position(real(j)), at(placed[j]));
+        EXPECT_EQ(Prefs::get(kControlKeys[j].x), placed[j].x);
       } else {
         EXPECT_EQ(position(real(j)), defaults[j]);
         EXPECT_TRUE(keysAbsent(j));
       }
     }
     release(to);
+    placed[i] = glm::vec2(position(preview(i)));
+    EXPECT_EQ(Prefs::get(k.x), placed[i].x);
+    EXPECT_EQ(Prefs::get(k.y), placed[i].y);
   }
   EXPECT_EQ(store_->size(), 4 * kControls);
   EXPECT_EQ(store_->commitCount(), commitsAtOpen);  // nothing asked the store to flush
   EXPECT_TRUE(store_->flush());
   openStore();  // what reached the disk
   EXPECT_EQ(Prefs::get(kControlKeys[3].flag), "true");
-  EXPECT_EQ(Prefs::get(kControlKeys[3].y), freeSpot(3).y);
+  EXPECT_EQ(Prefs::get(kControlKeys[3].y), placed[3].y);
 }
 
 // The pivot jumps under the pointer (no offset kept), and later moves follow it exactly.
@@ -286,11 +294,13 @@ TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZer
       previews = &group(root, "panel", Anchor::Stretch, {0, 0}, {0, 0});
       content::buildControlPreviews(*previews);
       realDefault = hud->children()[reload]->transform().position();
-      previewDefault = previews->children()[reload]->transform().position();
+      previewDefault =
+          previews->child(std::string(kControlKeys[reload].control))->transform().position();
     });
     world.frames(2);
     const glm::vec3 real = hud->children()[reload]->transform().position();
-    const glm::vec3 preview = previews->children()[reload]->transform().position();
+    const glm::vec3 preview =
+        previews->child(std::string(kControlKeys[reload].control))->transform().position();
     EXPECT_EQ(real, c.customized ? c.expected : realDefault);
     EXPECT_EQ(preview, c.customized ? c.expected : previewDefault);
     EXPECT_EQ(store->dirtyCount(), store->size());  // reading wrote nothing back

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/image.h"
@@ -194,6 +195,86 @@ TEST(ShooterMenuTest, TheMainMenuSettingsHaveTheLookSensitivityToo) {
   EXPECT_EQ(row->child("txtLook")->getComponent<engine::Text>()->text(), "2.00");
   world.tap(row->child("btnLookDown")->path());
   EXPECT_FLOAT_EQ(engine::Prefs::get(game::kLookSensitivity), 1.75f);
+}
+
+// The look's vertical axis after the mouse, right button held, moves 20 pixels up in one frame.
+float lookUp(GamePlayWorld& world) {
+  auto* input = world.engine().system<engine::InputSystem>();
+  input->queueMouseButton(1, true, 640, 300);
+  world.frame();
+  input->queueMouseMove(640, 320);
+  world.frame();
+  const float y = engine::Input::getAxis("Mouse Y");
+  input->queueMouseButton(1, false, 640, 320);
+  world.frame();
+  return y;
+}
+
+// Invert swaps up and down of the look; the aiming sensitivity replaces the normal one while the
+// view is zoomed in (Z) and not otherwise; both are set in the play settings and kept.
+TEST_F(ShooterSceneTest, InvertLookAndTheAimingSensitivityApplyToTheLook) {
+  play(2);
+  const float base = lookUp(world);
+  ASSERT_GT(base, 0.0f);
+  world.tap("btnPause");
+  world.tap("pnPause/btnSettings");
+  world.tap("btnLookInvert");
+  for (int i = 0; i < 4; ++i) world.tap("AimLookRow/btnAimUp");
+  EXPECT_EQ(engine::Prefs::get(game::kLookInvert), 1);
+  EXPECT_FLOAT_EQ(engine::Prefs::get(game::kAimLookSensitivity), 2.0f);
+  EXPECT_EQ(world.object("btnLookInvert/Text").getComponent<engine::Text>()->text(), "INVERT ON");
+  world.tap("settingPanel/btnBack");
+  world.tap("btnResume");
+  EXPECT_FLOAT_EQ(lookUp(world), -base);
+  key(engine::KeyCode::Z);
+  EXPECT_FLOAT_EQ(lookUp(world), -2.0f * base);
+  key(engine::KeyCode::Z);
+  EXPECT_FLOAT_EQ(lookUp(world), -base);
+}
+
+// Values a damaged store may hold are read within their ranges.
+TEST(ShooterMenuTest, StoredLookSettingsOutsideTheirRangesAreHeldInside) {
+  testing_support::GameWorld world;
+  engine::Prefs::set(game::kAimLookSensitivity, 50.0f);
+  engine::Prefs::set(game::kLookInvert, 7);
+  world.startAt("MainMenu");
+  world.tap("btnSettings");
+  GameObject* row = GameObject::find("AimLookRow");
+  GameObject* invert = GameObject::find("btnLookInvert");
+  ASSERT_TRUE(row && invert);
+  EXPECT_EQ(row->child("txtAim")->getComponent<engine::Text>()->text(), "3.00");
+  EXPECT_EQ(invert->child("Text")->getComponent<engine::Text>()->text(), "INVERT ON");
+  world.tap(invert->path());
+  EXPECT_EQ(engine::Prefs::get(game::kLookInvert), 0);
+}
+
+// The graphics-quality switch of both settings panels: high by default, low at a tap, and a value
+// outside 0 and 1 is read as the nearest of them.
+TEST(ShooterMenuTest, TheGraphicsQualitySwitchIsInBothSettingsPanels) {
+  for (const bool play : {false, true}) {
+    SCOPED_TRACE(play ? "play" : "menu");
+    GamePlayWorld world;
+    if (play) {
+      world.useLevels(kLevels);
+      world.play(1);
+      world.tap("btnCloseBriefing");
+      world.tap("btnPause");
+      world.tap("pnPause/btnSettings");
+    } else {
+      world.startAt("MainMenu");
+      world.tap("btnSettings");
+    }
+    GameObject* b = GameObject::find("btnGraphicsQuality");
+    ASSERT_NE(b, nullptr);
+    const auto text = [&] { return b->child("Text")->getComponent<engine::Text>()->text(); };
+    EXPECT_EQ(text(), "GRAPHICS HIGH");
+    world.tap(b->path());
+    EXPECT_EQ(engine::Prefs::get(game::kGraphicsQuality), 0);
+    EXPECT_EQ(text(), "GRAPHICS LOW");
+    engine::Prefs::set(game::kGraphicsQuality, 9);
+    world.frame();
+    EXPECT_EQ(text(), "GRAPHICS HIGH");
+  }
 }
 
 }  // namespace

@@ -162,3 +162,45 @@ TEST_F(AnimationTest, PlaysAutomaticallyWhenItStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A still pose: x held at `x`, the arm turned `yaw` degrees.
+std::shared_ptr<AnimationClip> hold(const char* name, float x, float yaw) {
+  auto clip = std::make_shared<AnimationClip>(name, WrapMode::Loop);
+  clip->addCurve("", AnimationClip::Property::Position, {{0.0f, {x, 0, 0}}, {1.0f, {x, 0, 0}}});
+  clip->addCurve("arm", AnimationClip::Property::Rotation,
+                 {{0.0f, {0, yaw, 0}}, {1.0f, {0, yaw, 0}}});
+  return clip;
+}
+
+TEST_F(AnimationTest, CrossFadeBlendsFromThePoseOnScreenIntoTheNextClip) {
+  build(hold("Left", 0.0f, -170.0f), WrapMode::Default);
+  anim->addClip(hold("Right", 10.0f, 170.0f));
+  world.frames(3);
+  EXPECT_NEAR(x(), 0.0f, kEps);
+
+  ASSERT_TRUE(anim->crossFade("Right", 0.5f));
+  float lastX = x();
+  for (int i = 0; i < 27; ++i) {
+    world.frame();
+    // The share rises linearly: a thirtieth of the way a frame.
+    EXPECT_NEAR(x() - lastX, 10.0f / 30.0f, 0.35f) << "frame " << i;
+    EXPECT_LT(x(), 10.0f - kEps) << "frame " << i;
+    // From -170 to 170 the short way round, through 180, never through 0.
+    EXPECT_GT(std::abs(armYaw()), 165.0f) << "frame " << i;
+    lastX = x();
+  }
+  world.frames(4);  // past the fade: the clip's own pose
+  EXPECT_NEAR(x(), 10.0f, kEps);
+  EXPECT_NEAR(std::abs(armYaw()), 170.0f, 0.05f);
+
+  // Fading into the clip that plays changes nothing; an unknown name is refused.
+  EXPECT_TRUE(anim->crossFade("Right", 0.5f));
+  world.frame();
+  EXPECT_NEAR(x(), 10.0f, kEps);
+  EXPECT_FALSE(anim->crossFade("Nowhere", 0.5f));
+  EXPECT_TRUE(anim->isPlaying("Right"));
+}
+
+}  // namespace

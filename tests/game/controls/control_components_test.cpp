@@ -69,17 +69,20 @@ TEST(ControlComponents, PreviewWithoutObjectStoresNothingAndSaysSoOnce) {
 namespace {
 
 // A mouse held down may be reported past the window's edge. The preview, and the stored layout,
-// stay on the screen: a control stored off it could never be grabbed again.
+// stay on the screen: while held its pivot stays on it, and once let go the whole preview comes
+// inside (a control stored half off the screen could never be grabbed again).
 TEST(ControlComponents, DragPastTheScreenEdgeKeepsThePreviewOnTheScreen) {
   struct Case {
     glm::vec2 pointer;
+    glm::vec3 whileHeld;
     glm::vec3 expected;
   };
   const Case cases[] = {
-      {{-40, 300}, {0, 300, 0}},      // past the left edge
-      {{1400, 900}, {1280, 720, 0}},  // past the top-right corner
-      {{500, -25}, {500, 0, 0}},      // below the bottom
-      {{1280, 0}, {1280, 0, 0}},      // on the edge itself: unchanged
+      {{-40, 300}, {0, 300, 0}, {50, 300, 0}},        // past the left edge
+      {{1400, 900}, {1280, 720, 0}, {1230, 670, 0}},  // past the top-right corner
+      {{500, -25}, {500, 0, 0}, {500, 50, 0}},        // below the bottom
+      {{1280, 0}, {1280, 0, 0}, {1230, 50, 0}},       // on the corner itself
+      {{640, 360}, {640, 360, 0}, {640, 360, 0}},     // inside: unchanged
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pointer.x << "," << c.pointer.y);
@@ -96,6 +99,7 @@ TEST(ControlComponents, DragPastTheScreenEdgeKeepsThePreviewOnTheScreen) {
     w.mouseDown({640, 360});
     w.mouseMove({600, 340});
     w.mouseMove(c.pointer);
+    EXPECT_EQ(preview->transform().position(), c.whileHeld);
     w.mouseUp(c.pointer);
     w.frames(1);
     EXPECT_EQ(preview->transform().position(), c.expected);

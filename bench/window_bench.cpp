@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +25,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
 #include "engine/render/gl.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/rect_transform.h"
@@ -58,12 +60,34 @@ double& bareFrameCpuMs() {
 constexpr engine::PrefKey<int> kGraphicsQuality{"graphicsQuality", 1,
                                                 "0: low graphics quality, 1: high"};
 
-// The level with the most meshes among all the level files, by building the play scene once and
-// counting.
+// Opens a level's play scene at a graphics quality, closes the briefing with a tap, as a player
+// would, and lets it settle.
+void openLevel(testing_support::WindowWorld& w, int level, int quality) {
+  engine::Prefs::set(kGraphicsQuality, quality);
+  engine::Prefs::set(game::kLevelUnlock, level);
+  engine::Prefs::set(game::kLevel, level);
+  w.load("GamePlay");
+  w.seconds(0.5);
+  if (engine::GameObject* b = engine::GameObject::find("btnCloseBriefing")) {
+    const glm::vec2 c = b->getComponent<engine::RectTransform>()->screenRect().center();
+    engine::InputSystem::active()->queueMouseButton(0, true, c.x, c.y);
+    w.frames(1);
+    engine::InputSystem::active()->queueMouseButton(0, false, c.x, c.y);
+    w.frames(1);
+  }
+  w.seconds(0.5);
+}
+
+// The heaviest level of all the level files, lamps' cost included. The play scene is built once
+// to count each level's meshes and lamps; the levels with the most meshes, and the ones with the
+// most meshes among those that hang lamps, are then played a few frames at high quality, and the
+// one whose frames cost the most CPU time (the least of three samples) is the heaviest.
 int heaviestLevel(testing_support::WindowWorld& w, int& meshes) {
   w.load("GamePlay");
-  int best = 1;
-  meshes = 0;
+  struct Count {
+    int level, meshes, lamps;
+  };
+  std::vector<Count> counts;
   for (int n = 1; n <= 99; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "Level%02d", n);
@@ -74,9 +98,39 @@ int heaviestLevel(testing_support::WindowWorld& w, int& meshes) {
     if (!root) break;
     std::vector<engine::MeshRenderer*> found;
     root->getComponentsInChildren(found, true);
-    if (static_cast<int>(found.size()) > meshes) {
-      meshes = static_cast<int>(found.size());
-      best = n;
+    std::vector<engine::PointLight*> lamps;
+    root->getComponentsInChildren(lamps, true);
+    counts.push_back({n, static_cast<int>(found.size()), static_cast<int>(lamps.size())});
+  }
+  meshes = 0;
+  if (counts.empty()) return 1;
+  std::sort(counts.begin(), counts.end(),
+            [](const Count& a, const Count& b) { return a.meshes > b.meshes; });
+  std::vector<Count> candidates;
+  int withLamps = 0;
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    if (i < 3 || (counts[i].lamps > 0 && withLamps < 3)) {
+      candidates.push_back(counts[i]);
+      if (counts[i].lamps > 0) ++withLamps;
+    }
+  int best = candidates.front().level;
+  double worst = -1.0;
+  for (const Count& c : candidates) {
+    openLevel(w, c.level, 1);
+    w.frames(5);
+    glFinish();
+    // The least of three samples: on a busy machine the others' work only ever adds.
+    double cpu = 1.0e9;
+    for (int sample = 0; sample < 3; ++sample) {
+      const double cpu0 = cpuSeconds();
+      w.frames(8);
+      glFinish();
+      cpu = std::min(cpu, cpuSeconds() - cpu0);
+    }
+    if (cpu > worst) {
+      worst = cpu;
+      best = c.level;
+      meshes = c.meshes;
     }
   }
   return best;
@@ -204,22 +258,10 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
     state.SkipWithError(w.error().c_str());
     return;
   }
-  int meshes = 0;
-  const int level = heaviestLevel(w, meshes);
-  engine::Prefs::set(kGraphicsQuality, static_cast<int>(state.range(0)));
-  engine::Prefs::set(game::kLevelUnlock, level);
-  engine::Prefs::set(game::kLevel, level);
-  w.load("GamePlay");
-  w.seconds(0.5);
-  // Close the briefing with a tap, as a player would, and look across the level.
-  if (engine::GameObject* b = engine::GameObject::find("btnCloseBriefing")) {
-    const glm::vec2 c = b->getComponent<engine::RectTransform>()->screenRect().center();
-    engine::InputSystem::active()->queueMouseButton(0, true, c.x, c.y);
-    w.frames(1);
-    engine::InputSystem::active()->queueMouseButton(0, false, c.x, c.y);
-    w.frames(1);
-  }
-  w.seconds(0.5);
+  // Found once per run: the benchmark is called again for each quality and iteration count.
+  static int meshes = 0;
+  static const int level = heaviestLevel(w, meshes);
+  openLevel(w, level, static_cast<int>(state.range(0)));
   measureFrames(state, w);
   state.counters["level"] = level;
   state.counters["meshes"] = meshes;

@@ -435,6 +435,32 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
     glUniform2f(p.tile, flat ? 1.0f / tile : 0.0f, std::max(1.0f, std::round(around / tile)));
   }
   glUniform1i(p.flags, flags);
+  if (lamps_ > 0) {
+    const glm::vec3 centre{d.model[3]};
+    const float radius = 0.5f * glm::length(scaled);
+    int mask = 0;
+    for (int i = 0; i < lamps_; ++i) {
+      const float reach = lampPos_[i].w + radius;
+      const glm::vec3 to = glm::vec3(lampPos_[i]) - centre;
+      if (glm::dot(to, to) < reach * reach) mask |= 1 << i;
+    }
+    if (mask != lampMask_) {
+      lampMask_ = mask;
+      glm::vec4 pos[kMaxLamps];
+      glm::vec3 lampColour[kMaxLamps];
+      int n = 0;
+      for (int i = 0; i < lamps_; ++i)
+        if (mask & (1 << i)) {
+          pos[n] = lampPos_[i];
+          lampColour[n++] = lampColour_[i];
+        }
+      if (n > 0) {
+        glUniform4fv(p.lampPos, n, glm::value_ptr(pos[0]));
+        glUniform3fv(p.lampColour, n, glm::value_ptr(lampColour[0]));
+      }
+      glUniform1i(p.lampCount, n);
+    }
+  }
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
@@ -795,6 +821,9 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     glUniform4fv(mp.lampPos, lamps_, glm::value_ptr(pos[0]));
     glUniform3fv(mp.lampColour, lamps_, glm::value_ptr(colour[0]));
     glUniform1i(mp.lampCount, lamps_);
+    std::copy(pos, pos + lamps_, lampPos_);
+    std::copy(colour, colour + lamps_, lampColour_);
+    lampMask_ = (1 << lamps_) - 1;
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

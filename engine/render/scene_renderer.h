@@ -117,6 +117,12 @@ class SceneRenderer {
   glm::mat4 lightViewProj_{1.0f};
   int quality_ = 1;
   int drawn_ = 0, shadowCasters_ = 0, lamps_ = 0, particles_ = 0;
+  // This frame's lamps (the nearest the camera), and which of them the mesh shader has now: each
+  // mesh gets only the lamps whose reach touches it, so pixels out of every lamp's reach skip the
+  // loop.
+  glm::vec4 lampPos_[kMaxLamps]{};
+  glm::vec3 lampColour_[kMaxLamps]{};
+  int lampMask_ = -1;
 };
 
 }  // namespace engine

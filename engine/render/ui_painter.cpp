@@ -186,20 +186,70 @@ void UiPainter::quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colo
   if (r.size.x <= 0.0f || r.size.y <= 0.0f || colour.a <= 0.0f) return;
   const Pass pass = mode == kSolid && radius <= 0.0f ? flatPass(r, colour.a) : Pass::Shaped;
   if (pass == Pass::Opaque) dropHidden(r);
+  if (pass == Pass::Shaped && mode == kSolid && radius > 0.0f && solidInParts(r, colour, radius))
+    return;
+  piece(r, r, uv0, uv1, colour, radius, mode, texture, pass);
+}
+
+bool UiPainter::solidInParts(const Rect& r, glm::vec4 colour, float radius) {
+  // A solid rounded shape's coverage is 1 wherever it lies more than half a pixel inside its
+  // outline, so only a thin ring along the edges and the rounded corners need the coverage
+  // shader; the inside is drawn with the flat shader (no blending when opaque). The pieces share
+  // their edges exactly, so every pixel is still drawn once, with the colour it had before.
+  const glm::vec2 half = r.size * 0.5f;
+  const float rad = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  const float ring = 2.0f / pixelScale_;  // two pixels: the shader's ramp is one
+  const float inset = std::max(rad, ring);
+  const glm::vec2 lo = r.min, hi = r.max();
+  // Too small to gain from: the inside would be a sliver.
+  if (r.size.x < 2.0f * inset + 8.0f * ring || r.size.y < 2.0f * inset + 8.0f * ring) return false;
+  const Pass inside = colour.a >= 1.0f ? Pass::Opaque : Pass::Flat;
+  const auto part = [&](glm::vec2 a, glm::vec2 b, Pass pass) {
+    piece(r, Rect{a, b - a}, {0, 0}, {1, 1}, colour, rad, kSolid, white_, pass);
+  };
+  // Rows from the bottom: the bottom band (corners and edge), the middle, the top band.
+  const float y0 = lo.y + inset, y1 = hi.y - inset;
+  const float x0 = lo.x + inset, x1 = hi.x - inset;
+  const float rx0 = lo.x + ring, rx1 = hi.x - ring;
+  const float ry0 = lo.y + ring, ry1 = hi.y - ring;
+  // The ring and the corners (shaped).
+  part({lo.x, lo.y}, {x0, y0}, Pass::Shaped);
+  part({x0, lo.y}, {x1, ry0}, Pass::Shaped);
+  part({x1, lo.y}, {hi.x, y0}, Pass::Shaped);
+  part({lo.x, y0}, {rx0, y1}, Pass::Shaped);
+  part({rx1, y0}, {hi.x, y1}, Pass::Shaped);
+  part({lo.x, y1}, {x0, hi.y}, Pass::Shaped);
+  part({x0, ry1}, {x1, hi.y}, Pass::Shaped);
+  part({x1, y1}, {hi.x, hi.y}, Pass::Shaped);
+  // The inside (flat): the middle band between the ring's sides, and the bands between the
+  // corners above and below it.
+  part({rx0, y0}, {rx1, y1}, inside);
+  if (ry0 < y0) {
+    part({x0, ry0}, {x1, y0}, inside);
+    part({x0, y1}, {x1, ry1}, inside);
+  }
+  return true;
+}
+
+void UiPainter::piece(const Rect& whole, const Rect& r, glm::vec2 uv0, glm::vec2 uv1,
+                      glm::vec4 colour, float radius, float mode, unsigned texture, Pass pass) {
+  if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
   if (pass != Pass::Shaped) {
     useFlat(pass);
   } else if (mode != kSolid || batches_.empty() || batches_.back().pass != Pass::Shaped) {
     // Solid shapes sample nothing, so they join whatever shaped batch is open.
     useTexture(mode == kSolid ? white_ : texture);
   }
-  const glm::vec2 half = r.size * 0.5f;
+  // The shape is the whole rectangle's; a piece of it carries its own corners' place in it.
+  const glm::vec2 half = whole.size * 0.5f;
   const glm::vec4 shape{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), mode};
   const auto base = static_cast<std::uint32_t>(vertices_.size());
-  const glm::vec2 c = r.center();
-  const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  for (const glm::vec2& k : corners) {
-    const glm::vec2 t = (k + 1.0f) * 0.5f;
-    vertices_.push_back({c + k * half, glm::mix(uv0, uv1, t), colour, k * half, shape});
+  const glm::vec2 c = whole.center();
+  const glm::vec2 lo = r.min, hi = r.max();
+  const glm::vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  for (const glm::vec2& p : corners) {
+    const glm::vec2 t = (p - whole.min) / whole.size;
+    vertices_.push_back({p, glm::mix(uv0, uv1, t), colour, p - c, shape});
   }
   indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   batches_.back().count += 6;

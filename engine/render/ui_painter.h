@@ -94,6 +94,12 @@ class UiPainter {
             unsigned texture);
   void useTexture(unsigned texture);
   // Opens a flat batch of that pass unless the last one is one.
+  // One quad, or a piece of it (r inside whole, which gives the shape and the texture's span).
+  void piece(const Rect& whole, const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour,
+             float radius, float mode, unsigned texture, Pass pass);
+  // A solid rounded shape big enough drawn as a coverage-shaded ring and corners around a flat inside;
+  // false when it is too small to gain from that.
+  bool solidInParts(const Rect& r, glm::vec4 colour, float radius);
   void useFlat(Pass pass);
   // The pass a square solid quad can take, or Shaped when its edges are not on whole pixels
   // (where the coverage shader softens them).

@@ -212,11 +212,14 @@ async function playCase(browser, origin) {
 
   // A keyboard works too: F fires.
   const beforeKey = await g.inspect('txtAmmo');
+  // Held until a shot shows (or 5 s), since a loaded machine may draw few frames a second.
   await g.page.keyboard.down('KeyF');
-  await sleep(150);
+  let afterKey = beforeKey;
+  for (let waited = 0; waited < 5000 && !(num(afterKey.text) < num(beforeKey.text)); waited += 100) {
+    await sleep(100);
+    afterKey = await g.inspect('txtAmmo');
+  }
   await g.page.keyboard.up('KeyF');
-  await sleep(400);
-  const afterKey = await g.inspect('txtAmmo');
   check(num(afterKey.text) < num(beforeKey.text),
         `the F key fires (ammo ${beforeKey.text} -> ${afterKey.text})`);
 

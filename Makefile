@@ -31,7 +31,7 @@ run: configure
 	@bash scripts/run.sh $(BUILD)/velmora
 
 # Configures, builds and runs every test, then again with AddressSanitizer and UBSan.
-test: test-main test-asan
+test: format-check test-main test-asan
 
 test-main: build
 	@bash scripts/ctest.sh $(BUILD) $(JOBS)

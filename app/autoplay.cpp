@@ -181,10 +181,10 @@ class Autoplay {
   glm::vec2 lookHome_{900.0f, 360.0f};
 
   std::vector<Foe> foes_;
-  std::vector<GameObject*> found_;    // scratch of see()
+  std::vector<GameObject*> found_;       // scratch of see()
   std::vector<std::size_t> byDistance_;  // scratch of see(): foes_ nearest first
-  std::vector<SightMemo> sightMemo_;  // one per foe slot, in the order see() finds them
-  engine::Ref<GameObject> quarry_;  // the foe being hunted
+  std::vector<SightMemo> sightMemo_;     // one per foe slot, in the order see() finds them
+  engine::Ref<GameObject> quarry_;       // the foe being hunted
   std::vector<glm::vec3> path_;
   std::size_t pathStep_ = 0;
   glm::vec3 pathGoal_{1e9f};

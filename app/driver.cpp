@@ -208,7 +208,9 @@ bool Driver::perform(const cmd::Frames& f, std::string&) {
   return true;
 }
 
-bool Driver::perform(const cmd::Tap& t, std::string& why) { return tap(t.selector, why); }
+bool Driver::perform(const cmd::Tap& t, std::string& why) {
+  return tap(t.selector, why);
+}
 
 bool Driver::perform(const cmd::Drag& d, std::string& why) {
   return drag(d.selector, d.x, d.y, why);
@@ -216,8 +218,10 @@ bool Driver::perform(const cmd::Drag& d, std::string& why) {
 
 bool Driver::perform(const cmd::Pointer& p, std::string&) {
   auto* input = engine::InputSystem::active();
-  if (p.phase == cmd::Phase::Move) input->queueMouseMove(p.x, p.y);
-  else input->queueMouseButton(0, p.phase == cmd::Phase::Down, p.x, p.y);
+  if (p.phase == cmd::Phase::Move)
+    input->queueMouseMove(p.x, p.y);
+  else
+    input->queueMouseButton(0, p.phase == cmd::Phase::Down, p.x, p.y);
   frames(1);
   return true;
 }
@@ -279,9 +283,12 @@ bool Driver::perform(const cmd::Teleport& t, std::string& why) {
 }
 
 bool Driver::perform(const cmd::SetPref& p, std::string&) {
-  if (const int* i = std::get_if<int>(&p.value)) engine::PrefsByName::setInt(p.key, *i);
-  else if (const float* f = std::get_if<float>(&p.value)) engine::PrefsByName::setFloat(p.key, *f);
-  else engine::PrefsByName::setString(p.key, std::get<std::string>(p.value));
+  if (const int* i = std::get_if<int>(&p.value))
+    engine::PrefsByName::setInt(p.key, *i);
+  else if (const float* f = std::get_if<float>(&p.value))
+    engine::PrefsByName::setFloat(p.key, *f);
+  else
+    engine::PrefsByName::setString(p.key, std::get<std::string>(p.value));
   engine::Prefs::save();
   return true;
 }
@@ -333,7 +340,8 @@ bool Driver::perform(const cmd::Expect& e, std::string& why) {
   Seen seen = std::visit([&](const auto& check) { return this->check(check, e.negated); }, e.check);
   if (e.negated) seen.ok = !seen.ok;
   if (!seen.ok)
-    why = "expected " + std::string(e.negated ? "not " : "") + seen.wanted + ", found " + seen.found;
+    why =
+        "expected " + std::string(e.negated ? "not " : "") + seen.wanted + ", found " + seen.found;
   return seen.ok;
 }
 
@@ -396,8 +404,7 @@ Driver::Seen Driver::check(const cmd::ExpectCount& c, bool) {
   std::string w;
   const auto n = static_cast<double>(resolve(c.selector, w).size());
   return {compare(n, c.op, static_cast<double>(c.count)),
-          "count " + std::string(toString(c.op)) + " " + c.written,
-          "count " + fmt(n)};
+          "count " + std::string(toString(c.op)) + " " + c.written, "count " + fmt(n)};
 }
 
 Driver::Seen Driver::check(const cmd::ExpectPref& c, bool) {

@@ -6,7 +6,11 @@
 // parts in a window, keeps a buffer for the life of the process that only dbus_shutdown() frees,
 // and SDL never calls it: without this the sanitized game exits 1 after every windowed run. Only
 // that library is excused; a leak of our own still fails the run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
 #endif
 
-int main(int argc, char** argv) { return app::run(argc, argv); }
+int main(int argc, char** argv) {
+  return app::run(argc, argv);
+}

@@ -54,8 +54,8 @@ int runMonkey(engine::Engine& started, const MonkeyOptions& o, std::ostream& out
   long idle = 0;  // steps in a row that found nothing to touch
   std::string idleScene;
   std::vector<engine::GameObject*> targets;
-  out << "monkey: " << o.steps << " steps, seed " << o.seed << " (rerun with --monkey "
-      << o.steps << " --seed " << o.seed << ")\n";
+  out << "monkey: " << o.steps << " steps, seed " << o.seed << " (rerun with --monkey " << o.steps
+      << " --seed " << o.seed << ")\n";
   auto fail = [&](long step, const std::string& what) {
     out << "monkey: step " << step << ": " << what << " (scene " << current->activeSceneName()
         << "; rerun with --monkey " << o.steps << " --seed " << o.seed << ")\n";
@@ -69,7 +69,8 @@ int runMonkey(engine::Engine& started, const MonkeyOptions& o, std::ostream& out
     touchable(e, targets);
     std::string did = "waited";
     if (!targets.empty()) {
-      engine::GameObject* g = targets[static_cast<std::size_t>(rng.range(0, static_cast<int>(targets.size()) - 1))];
+      engine::GameObject* g =
+          targets[static_cast<std::size_t>(rng.range(0, static_cast<int>(targets.size()) - 1))];
       const glm::vec2 c = g->getComponent<engine::RectTransform>()->screenRect().center();
       const bool dragIt = rng.range(0, 4) == 0;
       const std::string path = g->path();  // g may be gone once the frames below have run
@@ -117,14 +118,17 @@ int runMonkey(engine::Engine& started, const MonkeyOptions& o, std::ostream& out
     }
     const float scale = e.time().timeScale;
     if (scale != 0.0f && scale != 1.0f)
-      return fail(step, "after " + did + ": time scale " + std::to_string(scale) + ", expected 0 or 1");
+      return fail(step,
+                  "after " + did + ": time scale " + std::to_string(scale) + ", expected 0 or 1");
     const int unlock = engine::Prefs::get(game::kLevelUnlock);
     if (unlock < 1 || unlock > o.levelCount)
       return fail(step, "after " + did + ": levelUnlock " + std::to_string(unlock) +
                             ", expected 1.." + std::to_string(o.levelCount));
     if (e.activeSceneName() == "MainMenu") {
       const int coins = engine::Prefs::get(game::kScore);
-      if (coins < 0) return fail(step, "after " + did + ": coin balance " + std::to_string(coins) + " in the menu");
+      if (coins < 0)
+        return fail(step,
+                    "after " + did + ": coin balance " + std::to_string(coins) + " in the menu");
     }
   }
   out << "monkey: " << o.steps << " steps passed, " << relaunches

@@ -26,24 +26,36 @@ std::optional<Op> parseOp(const std::string& t) {
 
 const char* toString(Op op) {
   switch (op) {
-    case Op::Eq: return "==";
-    case Op::Ne: return "!=";
-    case Op::Lt: return "<";
-    case Op::Le: return "<=";
-    case Op::Gt: return ">";
-    case Op::Ge: return ">=";
+    case Op::Eq:
+      return "==";
+    case Op::Ne:
+      return "!=";
+    case Op::Lt:
+      return "<";
+    case Op::Le:
+      return "<=";
+    case Op::Gt:
+      return ">";
+    case Op::Ge:
+      return ">=";
   }
   return "?";
 }
 
 bool compare(double a, Op op, double b) {
   switch (op) {
-    case Op::Eq: return a == b;
-    case Op::Ne: return a != b;
-    case Op::Lt: return a < b;
-    case Op::Le: return a <= b;
-    case Op::Gt: return a > b;
-    case Op::Ge: return a >= b;
+    case Op::Eq:
+      return a == b;
+    case Op::Ne:
+      return a != b;
+    case Op::Lt:
+      return a < b;
+    case Op::Le:
+      return a <= b;
+    case Op::Gt:
+      return a > b;
+    case Op::Ge:
+      return a >= b;
   }
   return false;
 }
@@ -131,7 +143,8 @@ bool validSelector(const std::string& s, std::string& why) {
     }
   }
   if (s.find(':') != std::string::npos && !prefixed("component:") && !prefixed("tag:")) {
-    why = "unknown selector kind in \"" + s + "\"; expected NAME, a/b/c, button:, component: or tag:";
+    why =
+        "unknown selector kind in \"" + s + "\"; expected NAME, a/b/c, button:, component: or tag:";
     return false;
   }
   if (s.front() == '/' || s.back() == '/' || s.find("//") != std::string::npos) {
@@ -161,7 +174,8 @@ struct Reader {
 
   bool number(std::size_t i, const char* what, double lo, double hi, double& out) const {
     if (!parseNumber(c.args[i], out))
-      return fail(err, c.line, std::string(what) + ": expected a number, found \"" + c.args[i] + "\"");
+      return fail(err, c.line,
+                  std::string(what) + ": expected a number, found \"" + c.args[i] + "\"");
     if (out < lo || out > hi)
       return fail(err, c.line,
                   std::string(what) + ": expected a number from " + fmtBound(lo) + " to " +
@@ -201,10 +215,14 @@ struct Reader {
   }
   bool phase(std::size_t i, cmd::Phase& out) const {
     const std::string& p = c.args[i];
-    if (p == "down") out = cmd::Phase::Down;
-    else if (p == "move") out = cmd::Phase::Move;
-    else if (p == "up") out = cmd::Phase::Up;
-    else return fail(err, c.line, c.name + ": expected down, move or up, found \"" + p + "\"");
+    if (p == "down")
+      out = cmd::Phase::Down;
+    else if (p == "move")
+      out = cmd::Phase::Move;
+    else if (p == "up")
+      out = cmd::Phase::Up;
+    else
+      return fail(err, c.line, c.name + ": expected down, move or up, found \"" + p + "\"");
     return true;
   }
   bool quotedText(std::size_t i, const char* what, std::string& out) const {
@@ -276,8 +294,8 @@ bool parseTouch(const Reader& r, cmd::Action& out) {
   if (f > engine::InputSystem::kMaxFingerId)
     return fail(r.err, r.c.line,
                 "touch: expected a finger number from 0 to " +
-                    std::to_string(engine::InputSystem::kMaxFingerId) + ", found \"" +
-                    r.c.args[0] + "\"");
+                    std::to_string(engine::InputSystem::kMaxFingerId) + ", found \"" + r.c.args[0] +
+                    "\"");
   cmd::Touch t{static_cast<int>(f), cmd::Phase::Down, 0, 0};
   return r.phase(1, t.phase) && r.coordinate(2, "X", t.x) && r.coordinate(3, "Y", t.y) &&
          put(out, t);
@@ -323,8 +341,7 @@ bool parseCall(const Reader& r, cmd::Action& out) {
 
 bool parseDamage(const Reader& r, cmd::Action& out) {
   cmd::Damage d;
-  return r.selector(0, d.selector) && r.floatValue(1, "damage", d.amount) &&
-         put(out, std::move(d));
+  return r.selector(0, d.selector) && r.floatValue(1, "damage", d.amount) && put(out, std::move(d));
 }
 
 bool parseTeleport(const Reader& r, cmd::Action& out) {
@@ -358,7 +375,9 @@ bool parseScreenshot(const Reader& r, cmd::Action& out) {
   return put(out, cmd::Screenshot{r.c.args[0]});
 }
 
-bool parseQuit(const Reader&, cmd::Action& out) { return put(out, cmd::Quit{}); }
+bool parseQuit(const Reader&, cmd::Action& out) {
+  return put(out, cmd::Quit{});
+}
 
 bool parseDump(const Reader& r, cmd::Action& out) {
   cmd::Dump d;
@@ -418,11 +437,11 @@ constexpr CheckRow kChecks[] = {
      [](const Reader& r, cmd::Expect& e) {
        cmd::ExpectCount n;
        double v;
-       if (!r.selector(1, n.selector) || !r.op(2, n.op) ||
-           !r.number(3, "count", -1e18, 1e18, v))
+       if (!r.selector(1, n.selector) || !r.op(2, n.op) || !r.number(3, "count", -1e18, 1e18, v))
          return false;
        if (!parseInteger(r.c.args[3], n.count))
-         return fail(r.err, r.c.line, "count: expected a whole number, found \"" + r.c.args[3] + "\"");
+         return fail(r.err, r.c.line,
+                     "count: expected a whole number, found \"" + r.c.args[3] + "\"");
        n.written = r.c.args[3];
        e.check = std::move(n);
        return true;

@@ -26,8 +26,9 @@ void BM_ComponentUpdate(benchmark::State& state) {
   for (int i = 0; i < n; ++i) GameObject::create("o").addComponent<Spinner>();
   e.frame();
   for (auto _ : state) e.frame();
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ComponentUpdate)->Arg(1000);
 

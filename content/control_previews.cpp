@@ -206,8 +206,7 @@ void buildControlPreviews(GameObject& panel) {
     onClick(button(row, "btn" + name + "Up", Anchor::Right, {0, 0}, {kHeight, kHeight}, "+",
                    kToolColour),
             editor, name + "Up");
-    return label(row, "txtValue", Anchor::Center, {0, 0}, {kStepRow - 2 * kHeight, kHeight}, "",
-                 18)
+    return label(row, "txtValue", Anchor::Center, {0, 0}, {kStepRow - 2 * kHeight, kHeight}, "", 18)
         .getComponent<engine::Text>();
   };
   editor.scaleText = stepRow("LayoutScale");

@@ -72,7 +72,8 @@ void buildHud(GamePlayScene& s) {
 
   const PlayControls controls = buildPlayControls(hud);
   // The movement stick, jump and run (hidden by the stand-and-shoot mission) and every control
-  // that works a weapon (hidden where the objective is not a fight, which leaves the player unarmed).
+  // that works a weapon (hidden where the objective is not a fight, which leaves the player
+  // unarmed).
   s.moveJoystick = &wrapControls(hud, controls, "moveJoystick", {"Movement", "Jump", "Run"});
   s.btnWeapon =
       &wrapControls(hud, controls, "btnWeapon",
@@ -326,12 +327,11 @@ engine::SceneSteps gamePlaySceneSteps(const std::filesystem::path& levelsDir) {
   });
   for (std::size_t k = 0; k < kLevelSteps; ++k) {
     const std::size_t from = k * kLevelsPerStep;
-    const std::size_t to = k + 1 == kLevelSteps ? static_cast<std::size_t>(-1) : from + kLevelsPerStep;
+    const std::size_t to =
+        k + 1 == kLevelSteps ? static_cast<std::size_t>(-1) : from + kLevelsPerStep;
     steps.push_back([s, from, to] { buildLevels(*s, from, to); });
   }
-  steps.push_back([s] {
-    buildFinish(*s);
-  });
+  steps.push_back([s] { buildFinish(*s); });
   return steps;
 }
 

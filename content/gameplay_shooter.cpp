@@ -12,10 +12,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "game/frontend/difficulty_setting.h"
 #include "game/frontend/graphics_quality_switch.h"
 #include "game/play/aim_look.h"
 #include "game/play/game_manager.h"
-#include "game/frontend/difficulty_setting.h"
 #include "game/progress/keys.h"
 #include "kits/minimap/minimap.h"
 #include "kits/minimap/minimap_view.h"
@@ -94,9 +94,9 @@ void buildHud(GamePlayScene& s) {
   display.crosshair = &uiImage(crosshair);
   constexpr std::array<glm::vec2, 4> kTickSizes{{{2, 8}, {2, 8}, {8, 2}, {8, 2}}};
   for (std::size_t i = 0; i < kTickSizes.size(); ++i)
-    display.crosshairTicks[i] = &uiImage(image(crosshair, "Tick" + std::to_string(i),
-                                               Anchor::Center, {0, 0}, kTickSizes[i],
-                                               glm::vec4(1.0f)));
+    display.crosshairTicks[i] =
+        &uiImage(image(crosshair, "Tick" + std::to_string(i), Anchor::Center, {0, 0}, kTickSizes[i],
+                       glm::vec4(1.0f)));
   display.crosshairGap = 8.0f;
   // The ammo and grenade counts go with the weapon controls: an unarmed mission shows neither.
   GameObject& counters = s.btnWeapon ? *s.btnWeapon : hud;
@@ -196,15 +196,15 @@ void addAimLookRow(GameObject& panel, glm::vec2 at) {
 
   auto& invert = GameObject::create("LookInvert").addComponent<touch::LookInvert>();
   invert.storeKey = &game::kLookInvert;
-  GameObject& b =
-      button(panel, "btnLookInvert", Anchor::Center, {at.x + 150, at.y}, {240, 64}, "INVERT OFF", kRowColour);
+  GameObject& b = button(panel, "btnLookInvert", Anchor::Center, {at.x + 150, at.y}, {240, 64},
+                         "INVERT OFF", kRowColour);
   onClick(b, invert, "LookInvert");
   invert.display = b.getComponentInChildren<engine::Text>(true);
 }
 
 void addGraphicsQualityRow(GameObject& panel, glm::vec2 at) {
-  GameObject& b =
-      button(panel, "btnGraphicsQuality", Anchor::Center, at, {320, 64}, "GRAPHICS HIGH", kRowColour);
+  GameObject& b = button(panel, "btnGraphicsQuality", Anchor::Center, at, {320, 64},
+                         "GRAPHICS HIGH", kRowColour);
   auto& quality = b.addComponent<game::GraphicsQualitySwitch>();
   onClick(b, quality, "GraphicsQuality");
   quality.display = b.getComponentInChildren<engine::Text>(true);

@@ -397,8 +397,10 @@ std::optional<std::string> readEnemyTuning(std::string_view v,
   }
   float value = 0.0f;
   if (!readDecimal(words[2], field->min, field->max, value))
-    return expectedFound("enemy", std::string(field->name) + " from " + std::to_string(int(field->min)) +
-                                      " to " + std::to_string(int(field->max)), words[2]);
+    return expectedFound("enemy",
+                         std::string(field->name) + " from " + std::to_string(int(field->min)) +
+                             " to " + std::to_string(int(field->max)),
+                         words[2]);
   out.push_back({*kind, std::size_t(field - game::kTuningFields.data()), value});
   return std::nullopt;
 }
@@ -1097,8 +1099,8 @@ class Parser {
     const int seconds = ownIsShorter ? *level_.countdown : mission.countdown();
     const float limit = kPlanningRunSpeed * float(seconds) * kTimedRunShare;
     if (distance <= limit) return;
-    const std::string given = ownIsShorter ? "the level's countdown gives "
-                                           : "the " + missionText + " gives ";
+    const std::string given =
+        ownIsShorter ? "the level's countdown gives " : "the " + missionText + " gives ";
     errorAt(*nearest, tileText(tileInfo(mission.timedTarget())) + " is " + number(distance) +
                           " units' walk from the spawn point; " + given + std::to_string(seconds) +
                           " s, so keep it within " + number(limit) + " units");

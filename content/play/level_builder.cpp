@@ -174,8 +174,8 @@ GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const PlayContext& play
   // Each one's kind and figures come from the campaign table, at the difficulty in force.
   const game::Difficulty difficulty = game::currentDifficulty();
   auto build = [&](GameObject& under, EnemyKind kind, const Placement& p, int index) {
-    const game::EnemyKind role = game::enemyKindFor(number, file.mission, kind == EnemyKind::Soldier,
-                                                    index, game::kFinaleLevel);
+    const game::EnemyKind role = game::enemyKindFor(
+        number, file.mission, kind == EnemyKind::Soldier, index, game::kFinaleLevel);
     return buildEnemy(play, ctx, under, kind, p.position, role,
                       game::enemyTuning(number, role, difficulty, file.enemyTuning))
         .object;

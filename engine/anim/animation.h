@@ -43,8 +43,9 @@ class Animation : public Component {
   // Makes the named clip current and plays it; false (and a warning) for an unknown name.
   bool play(std::string_view name);
   // Makes the named clip current and blends into it from the pose on screen over `seconds`
-  // (its share of the pose rising linearly), then plays it on as play() does. A clip already playing keeps
-  // playing undisturbed; 0 seconds is play(name). False (and a warning) for an unknown name.
+  // (its share of the pose rising linearly), then plays it on as play() does. A clip already
+  // playing keeps playing undisturbed; 0 seconds is play(name). False (and a warning) for an
+  // unknown name.
   bool crossFade(std::string_view name, float seconds);
   // Stops and rewinds; the pose stays as last sampled.
   void stop();

@@ -7,8 +7,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+const std::string& Component::name() const {
+  return owner_->name();
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -22,7 +26,8 @@ void Component::setEnabled(bool on) {
 bool Component::call(std::string_view method, const MethodArg& arg) {
   const MethodEntry* e = methodTable().find(method);
   if (!e) {
-    Log::error("CALL: [" + std::string(typeName()) + "] has no method '" + std::string(method) + "'");
+    Log::error("CALL: [" + std::string(typeName()) + "] has no method '" + std::string(method) +
+               "'");
     return false;
   }
   if (!e->accepts(arg)) {
@@ -47,7 +52,9 @@ void Component::invokeRepeating(std::string_view method, float delay, float peri
   Engine::current().scheduler().schedule(*this, method, delay, period < 0.0f ? 0.0f : period);
 }
 
-void Component::cancelInvoke() { Engine::current().scheduler().cancel(*this, {}); }
+void Component::cancelInvoke() {
+  Engine::current().scheduler().cancel(*this, {});
+}
 void Component::cancelInvoke(std::string_view method) {
   if (!method.empty()) Engine::current().scheduler().cancel(*this, method);
 }
@@ -78,7 +85,11 @@ bool Component::startRoutine(std::string_view method, const MethodArg& arg) {
 void Component::stopRoutine(std::string_view name) {
   if (!name.empty()) Engine::current().scheduler().stop(*this, name);
 }
-void Component::stopAllRoutines() { Engine::current().scheduler().stop(*this, {}); }
-int Component::runningRoutines() const { return Engine::current().scheduler().running(*this); }
+void Component::stopAllRoutines() {
+  Engine::current().scheduler().stop(*this, {});
+}
+int Component::runningRoutines() const {
+  return Engine::current().scheduler().running(*this);
+}
 
 }  // namespace engine

@@ -42,7 +42,9 @@ Engine& Engine::current() {
   return *gCurrent;
 }
 
-Engine* Engine::currentOrNull() { return gCurrent; }
+Engine* Engine::currentOrNull() {
+  return gCurrent;
+}
 
 void Engine::setInFrame(bool on) {
   inFrame_ = on;

@@ -10,8 +10,8 @@ void Event::bind(Component& target, std::string_view method, MethodArg arg) {
                        std::string(method) + "'");
   }
   if (!e->accepts(arg)) {
-    throw BindingError("cannot bind " + std::string(target.typeName()) + "." + e->name + ": it takes " +
-                       std::string(toString(e->argType)) + ", the binding gives " +
+    throw BindingError("cannot bind " + std::string(target.typeName()) + "." + e->name +
+                       ": it takes " + std::string(toString(e->argType)) + ", the binding gives " +
                        std::string(toString(argTypeOf(arg))));
   }
   bindings_.push_back({Ref<Component>(&target), e, std::move(arg), {}});

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(ObjectWorld& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::GameObject(ObjectWorld& world, std::string name)
+    : world_(&world), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -12,9 +13,13 @@ GameObject& GameObject::create(std::string name, GameObject* parent) {
   return Engine::current().world().createObject(std::move(name), parent);
 }
 
-void GameObject::setTag(std::string tag) { world_->setTag(*this, std::move(tag)); }
+void GameObject::setTag(std::string tag) {
+  world_->setTag(*this, std::move(tag));
+}
 
-void GameObject::setActiveSlow(bool active) { world_->setObjectActive(*this, active); }
+void GameObject::setActiveSlow(bool active) {
+  world_->setObjectActive(*this, active);
+}
 
 GameObject& GameObject::root() {
   GameObject* g = this;
@@ -106,16 +111,26 @@ std::size_t GameObject::countWithTag(std::string_view tag) {
   return Engine::current().world().countWithTag(tag);
 }
 
-void destroy(GameObject& object) { Engine::current().world().requestDestroy(object); }
-void destroy(Component& component) { Engine::current().world().requestDestroy(component); }
-void destroyImmediate(GameObject& object) { Engine::current().world().destroyObjectNow(object); }
-void destroyImmediate(Component& component) { Engine::current().world().destroyComponentNow(component); }
+void destroy(GameObject& object) {
+  Engine::current().world().requestDestroy(object);
+}
+void destroy(Component& component) {
+  Engine::current().world().requestDestroy(component);
+}
+void destroyImmediate(GameObject& object) {
+  Engine::current().world().destroyObjectNow(object);
+}
+void destroyImmediate(Component& component) {
+  Engine::current().world().destroyComponentNow(component);
+}
 GameObject& instantiate(const GameObject& original) {
   return Engine::current().world().instantiate(original);
 }
 GameObject& instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation) {
   return Engine::current().world().instantiate(original, &position, &rotation);
 }
-void dontDestroyOnLoad(GameObject& object) { Engine::current().world().moveToPersistent(object); }
+void dontDestroyOnLoad(GameObject& object) {
+  Engine::current().world().moveToPersistent(object);
+}
 
 }  // namespace engine

@@ -23,18 +23,23 @@ LogState& state() {
 
 std::string_view toString(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Off: return "off";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Off:
+      return "off";
   }
   return "?";
 }
 
 bool parseLogLevel(std::string_view text, LogLevel& out) {
-  for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error,
-                     LogLevel::Off}) {
+  for (LogLevel l :
+       {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error, LogLevel::Off}) {
     if (text == toString(l)) {
       out = l;
       return true;
@@ -56,8 +61,12 @@ void Log::write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::setEchoLevel(LogLevel level) { state().echo = level; }
-LogLevel Log::echoLevel() { return state().echo; }
+void Log::setEchoLevel(LogLevel level) {
+  state().echo = level;
+}
+LogLevel Log::echoLevel() {
+  return state().echo;
+}
 
 void Log::setFile(const std::filesystem::path& path) {
   LogState& s = state();
@@ -65,13 +74,16 @@ void Log::setFile(const std::filesystem::path& path) {
   if (path.empty()) return;
   auto f = std::make_unique<std::ofstream>(path, std::ios::app);
   if (!*f) {
-    Log::warning("LOG: [" + path.string() + "] cannot be opened for writing; logging to stderr only");
+    Log::warning("LOG: [" + path.string() +
+                 "] cannot be opened for writing; logging to stderr only");
     return;
   }
   s.file = std::move(f);
 }
 
-LogCapture::LogCapture() { state().captures.push_back(this); }
+LogCapture::LogCapture() {
+  state().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
   auto& c = state().captures;
@@ -86,8 +98,8 @@ std::vector<std::string> LogCapture::texts() const {
 }
 
 int LogCapture::count(std::string_view text) const {
-  return static_cast<int>(
-      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::indexOf(std::string_view text, std::size_t from) const {

@@ -1,5 +1,6 @@
 // The engine's log: one line per message, to standard error and to a log file in the data folder.
-// Tests capture lines exactly through LogCapture; the game's diagnostic texts are asserted verbatim.
+// Tests capture lines exactly through LogCapture; the game's diagnostic texts are asserted
+// verbatim.
 #pragma once
 
 #include <cstdint>

@@ -6,10 +6,14 @@ namespace engine {
 
 std::string_view toString(ArgType t) {
   switch (t) {
-    case ArgType::None: return "no argument";
-    case ArgType::Int: return "int";
-    case ArgType::Float: return "float";
-    case ArgType::String: return "string";
+    case ArgType::None:
+      return "no argument";
+    case ArgType::Int:
+      return "int";
+    case ArgType::Float:
+      return "float";
+    case ArgType::String:
+      return "string";
   }
   return "?";
 }

@@ -62,7 +62,8 @@ P convertArg(const MethodArg& a) {
   if constexpr (std::is_same_v<D, int>) {
     return std::get<int>(a);
   } else if constexpr (std::is_same_v<D, float>) {
-    return std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a)) : std::get<float>(a);
+    return std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a))
+                                          : std::get<float>(a);
   } else {
     static_assert(std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>,
                   "by-name methods take no argument, or one int, float or string");
@@ -72,9 +73,12 @@ P convertArg(const MethodArg& a) {
 template <class P>
 constexpr ArgType argTypeFor() {
   using D = std::remove_cvref_t<P>;
-  if constexpr (std::is_same_v<D, int>) return ArgType::Int;
-  else if constexpr (std::is_same_v<D, float>) return ArgType::Float;
-  else return ArgType::String;
+  if constexpr (std::is_same_v<D, int>)
+    return ArgType::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ArgType::Float;
+  else
+    return ArgType::String;
 }
 }  // namespace detail
 
@@ -85,8 +89,8 @@ class MethodTable : public MethodTableBase {
 
   // A plain method of T (or of a base class of T) with no argument or one.
   template <class C, class... A>
-    requires std::is_base_of_v<C, T> && (sizeof...(A) <= 1)
-  void add(std::string name, void (C::*m)(A...)) {
+  requires std::is_base_of_v<C, T> &&
+      (sizeof...(A) <= 1) void add(std::string name, void (C::*m)(A...)) {
     MethodEntry e;
     e.name = std::move(name);
     if constexpr (sizeof...(A) == 1) e.argType = detail::argTypeFor<A...>();
@@ -104,8 +108,8 @@ class MethodTable : public MethodTableBase {
 
   // A routine method: calling it by name starts the routine on the component.
   template <class C, class... A>
-    requires std::is_base_of_v<C, T> && (sizeof...(A) <= 1)
-  void add(std::string name, Routine (C::*m)(A...)) {
+  requires std::is_base_of_v<C, T> &&
+      (sizeof...(A) <= 1) void add(std::string name, Routine (C::*m)(A...)) {
     MethodEntry e;
     e.name = std::move(name);
     e.isRoutine = true;
@@ -124,7 +128,7 @@ class MethodTable : public MethodTableBase {
 
   // Takes over every method a base class lists (a kit component the game extends).
   template <class Base>
-    requires std::is_base_of_v<Base, T>
+  requires std::is_base_of_v<Base, T>
   void inherit() {
     MethodTable<Base> base(className());
     Base::methods(base);
@@ -133,7 +137,9 @@ class MethodTable : public MethodTableBase {
 };
 
 template <class T>
-concept HasMethodList = requires(MethodTable<T>& t) { T::methods(t); };
+concept HasMethodList = requires(MethodTable<T>& t) {
+  T::methods(t);
+};
 
 template <class T>
 const MethodTableBase& methodTableFor() {

@@ -82,6 +82,8 @@ Object::~Object() {
   --r.live;
 }
 
-std::size_t Object::liveCount() { return registry().live; }
+std::size_t Object::liveCount() {
+  return registry().live;
+}
 
 }  // namespace engine

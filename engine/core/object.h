@@ -98,8 +98,8 @@ class Ref {
   Ref(Ref&&) noexcept = default;
   Ref& operator=(Ref&&) noexcept = default;
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : id_(other.get() ? Object::copiedId(other.id()) : ObjectId{}) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+      : id_(other.get() ? Object::copiedId(other.id()) : ObjectId{}) {}
 
   T* get() const { return static_cast<T*>(Object::resolve(id_)); }
   T* operator->() const {

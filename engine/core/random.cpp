@@ -10,7 +10,9 @@ std::uint64_t splitmix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomGenerator::reseed(std::uint64_t seed) {
@@ -41,6 +43,8 @@ int RandomGenerator::range(int a, int b) {
   return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(r % span));
 }
 
-float RandomGenerator::value() { return static_cast<float>(next() >> 40) / 16777216.0f; }
+float RandomGenerator::value() {
+  return static_cast<float>(next() >> 40) / 16777216.0f;
+}
 
 }  // namespace engine

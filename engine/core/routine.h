@@ -6,10 +6,10 @@
 // or destroyed, or its scene is left.
 #pragma once
 
-#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "engine/core/coroutine.h"
 
 namespace engine {
 

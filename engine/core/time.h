@@ -8,9 +8,9 @@
 namespace engine {
 
 struct TimeState {
-  double time = 0.0;           // scaled seconds since start
-  double unscaledTime = 0.0;   // real (or fixed-delta) seconds since start
-  float deltaTime = 0.0f;      // scaled delta of this frame
+  double time = 0.0;          // scaled seconds since start
+  double unscaledTime = 0.0;  // real (or fixed-delta) seconds since start
+  float deltaTime = 0.0f;     // scaled delta of this frame
   float unscaledDeltaTime = 0.0f;
   float timeScale = 1.0f;
   float fixedDeltaTime = 0.02f;

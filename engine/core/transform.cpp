@@ -46,12 +46,16 @@ glm::vec3 Transform::toEuler(glm::quat q) {
   return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 d) { localRotation_ = fromEuler(d); }
+glm::vec3 Transform::localEulerAngles() const {
+  return toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(glm::vec3 d) {
+  localRotation_ = fromEuler(d);
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   const Transform* p = parent();
   return p ? p->localToWorldMatrix() * local : local;
 }
@@ -76,8 +80,12 @@ void Transform::setRotation(glm::quat world) {
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
-void Transform::setEulerAngles(glm::vec3 d) { setRotation(fromEuler(d)); }
+glm::vec3 Transform::eulerAngles() const {
+  return toEuler(rotation());
+}
+void Transform::setEulerAngles(glm::vec3 d) {
+  setRotation(fromEuler(d));
+}
 
 glm::vec3 Transform::lossyScale() const {
   const Transform* p = parent();

@@ -30,7 +30,7 @@ enum class EntryKind : std::uint8_t {
 // Broadphase groups. Every solid group also answers queries (rays, sweeps, overlaps).
 namespace physics_group {
 inline constexpr int kGeometry = 1 << 0;  // StaticGeometry
-inline constexpr int kStatic = 1 << 1;  // standalone colliders and kinematic bodies
+inline constexpr int kStatic = 1 << 1;    // standalone colliders and kinematic bodies
 inline constexpr int kDynamic = 1 << 2;
 inline constexpr int kTrigger = 1 << 3;
 inline constexpr int kController = 1 << 4;

@@ -49,7 +49,8 @@ bool plausibleFont(const std::vector<unsigned char>& d) {
   return true;
 }
 
-// The characters baked: printable ASCII, Latin-1 and the punctuation and arrows the game's texts use.
+// The characters baked: printable ASCII, Latin-1 and the punctuation and arrows the game's texts
+// use.
 std::vector<char32_t> wantedGlyphs() {
   std::vector<char32_t> wanted;
   for (char32_t c = 32; c < 127; ++c) wanted.push_back(c);
@@ -275,15 +276,17 @@ bool FontAtlas::readCache(const std::filesystem::path& path, std::uint64_t key) 
       static_cast<std::size_t>(count) > kMaxGlyphs)
     return false;
   const std::size_t pixelBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  const std::size_t expected =
-      at + static_cast<std::size_t>(count) * sizeof(CachedGlyph) + pixelBytes + sizeof(std::uint64_t);
+  const std::size_t expected = at + static_cast<std::size_t>(count) * sizeof(CachedGlyph) +
+                               pixelBytes + sizeof(std::uint64_t);
   if (d.size() != expected) return false;
   std::uint64_t sum = 0;
   std::memcpy(&sum, d.data() + d.size() - sizeof sum, sizeof sum);
   if (fnv(d.data(), d.size() - sizeof sum) != sum) return false;
 
   std::unordered_map<char32_t, Glyph> glyphs;
-  const auto fits = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
+  const auto fits = [](float v, float lo, float hi) {
+    return std::isfinite(v) && v >= lo && v <= hi;
+  };
   constexpr float kFar = 4.0f * kBakeSize;
   for (std::int32_t i = 0; i < count; ++i) {
     CachedGlyph r{};
@@ -325,8 +328,12 @@ void FontAtlas::writeCache(const std::filesystem::path& path, std::uint64_t key)
   put(&h, sizeof h);
   put(&count, sizeof count);
   for (const auto& [c, g] : glyphs_) {
-    const CachedGlyph r{static_cast<std::uint32_t>(c), {g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y},
-                        {g.offset.x, g.offset.y},      {g.size.x, g.size.y},   g.advance,
+    const CachedGlyph r{static_cast<std::uint32_t>(c),
+                        {g.uvMin.x, g.uvMin.y},
+                        {g.uvMax.x, g.uvMax.y},
+                        {g.offset.x, g.offset.y},
+                        {g.size.x, g.size.y},
+                        g.advance,
                         g.index};
     put(&r, sizeof r);
   }

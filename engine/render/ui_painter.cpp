@@ -432,8 +432,8 @@ void UiPainter::end() {
     if (!keptFbo_ || keptSize_ != drawable_) {
       if (!keptTexture_) glGenTextures(1, &keptTexture_);
       glBindTexture(GL_TEXTURE_2D, keptTexture_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, drawable_.x, drawable_.y, 0, GL_RGB,
-                   GL_UNSIGNED_BYTE, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, drawable_.x, drawable_.y, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                   nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       if (!keptFbo_) glGenFramebuffers(1, &keptFbo_);
@@ -464,8 +464,9 @@ void UiPainter::end() {
 }
 
 bool UiPainter::sameAsKept() const {
-  if (keptQueueSize_ != drawable_ || keptUi_ != uiSize_ || keptVertices_.size() != vertices_.size() ||
-      keptIndices_ != indices_ || keptBatches_.size() != batches_.size())
+  if (keptQueueSize_ != drawable_ || keptUi_ != uiSize_ ||
+      keptVertices_.size() != vertices_.size() || keptIndices_ != indices_ ||
+      keptBatches_.size() != batches_.size())
     return false;
   for (std::size_t i = 0; i < batches_.size(); ++i) {
     const Batch& a = batches_[i];
@@ -473,8 +474,8 @@ bool UiPainter::sameAsKept() const {
     if (a.texture != b.texture || a.pass != b.pass || a.first != b.first || a.count != b.count)
       return false;
   }
-  return vertices_.empty() ||
-         std::memcmp(vertices_.data(), keptVertices_.data(), vertices_.size() * sizeof(Vertex)) == 0;
+  return vertices_.empty() || std::memcmp(vertices_.data(), keptVertices_.data(),
+                                          vertices_.size() * sizeof(Vertex)) == 0;
 }
 
 void UiPainter::keep() {

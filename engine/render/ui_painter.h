@@ -97,8 +97,8 @@ class UiPainter {
   // One quad, or a piece of it (r inside whole, which gives the shape and the texture's span).
   void piece(const Rect& whole, const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour,
              float radius, float mode, unsigned texture, Pass pass);
-  // A solid rounded shape big enough drawn as a coverage-shaded ring and corners around a flat inside;
-  // false when it is too small to gain from that.
+  // A solid rounded shape big enough drawn as a coverage-shaded ring and corners around a flat
+  // inside; false when it is too small to gain from that.
   bool solidInParts(const Rect& r, glm::vec4 colour, float radius);
   void useFlat(Pass pass);
   // The pass a square solid quad can take, or Shaped when its edges are not on whole pixels
@@ -124,7 +124,7 @@ class UiPainter {
   // frames queue those quads again, only the copy is made.
   unsigned keptFbo_ = 0, keptTexture_ = 0;
   glm::ivec2 keptSize_{0};
-  bool keptValid_ = false;    // the kept queue is the last frame's, which covered the screen
+  bool keptValid_ = false;     // the kept queue is the last frame's, which covered the screen
   bool pictureValid_ = false;  // the picture shows the kept queue
   glm::ivec2 keptQueueSize_{0};
   bool texturesChanged_ = false;  // a texture was made or freed since the picture was kept

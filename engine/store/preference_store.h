@@ -58,7 +58,9 @@ class PreferenceStore : public EngineSystem {
   // A store without a file: flushes only mark the data clean.
   static std::unique_ptr<PreferenceStore> inMemory();
   // The most recently opened store that is still alive, or null. Engine-internal (Prefs uses it).
-  static PreferenceStore* current() { return current_; }
+  static PreferenceStore* current() {
+    return current_;
+  }
 
   ~PreferenceStore() override;
   PreferenceStore(const PreferenceStore&) = delete;
@@ -66,8 +68,12 @@ class PreferenceStore : public EngineSystem {
 
   // Reads allocate nothing. A key that is absent, or holds another type, reads as `def`.
   // Inline: callers read the same few keys every frame.
-  int getInt(std::string_view key, int def = 0) const { return get<std::int32_t>(key, def); }
-  float getFloat(std::string_view key, float def = 0.0f) const { return get<float>(key, def); }
+  int getInt(std::string_view key, int def = 0) const {
+    return get<std::int32_t>(key, def);
+  }
+  float getFloat(std::string_view key, float def = 0.0f) const {
+    return get<float>(key, def);
+  }
   // The view points into the stored string (or is `def`); it stays valid until this key is next
   // written, deleteAll() runs or the store is destroyed.
   std::string_view getString(std::string_view key, std::string_view def = {}) const {
@@ -84,7 +90,9 @@ class PreferenceStore : public EngineSystem {
   void setString(std::string_view key, std::string_view value);
 
   bool hasKey(std::string_view key) const;
-  std::size_t size() const { return values_.size(); }
+  std::size_t size() const {
+    return values_.size();
+  }
   // Removes every key; the next flush empties the file as well.
   void deleteAll();
 
@@ -115,11 +123,15 @@ class PreferenceStore : public EngineSystem {
   // Called on the main thread after each flush that committed a transaction (from save() where
   // saves run on the main thread, else from the end of the frame that learns of it, or flush()):
   // the browser layer syncs its persistent storage here. Null: nothing is called.
-  void setOnCommitted(std::function<void()> callback) { onCommitted_ = std::move(callback); }
+  void setOnCommitted(std::function<void()> callback) {
+    onCommitted_ = std::move(callback);
+  }
 
   // What keeps the disk from holding memory: None, NotRead (the file could not be read, the game
   // plays from memory) or NotSaving (changes cannot be written). Updated on the main thread.
-  Problem problem() const { return problem_; }
+  Problem problem() const {
+    return problem_;
+  }
   // The problem the player has not been told about yet, once per kind per store: the caller
   // shows it. None when there is nothing new to tell.
   Problem takeProblemToTell();
@@ -131,18 +143,28 @@ class PreferenceStore : public EngineSystem {
   void onShutdown(Engine&) override;
 
   // The database file; empty for an in-memory store.
-  const std::filesystem::path& filePath() const { return path_; }
+  const std::filesystem::path& filePath() const {
+    return path_;
+  }
   // True once this session has read the file (false in memory, or while the file was never read).
-  bool onDisk() const { return loaded_ && !path_.empty(); }
+  bool onDisk() const {
+    return loaded_ && !path_.empty();
+  }
   SaveThread saveThread() const {
     return thread_.joinable() ? SaveThread::Worker : SaveThread::Main;
   }
   // Counted by SQLite's own hooks on this store's connections: transactions committed and SQL
   // statements started. Diagnostics for tests and benchmarks.
-  std::uint64_t commitCount() const { return file_ ? file_->commits.load() : 0; }
+  std::uint64_t commitCount() const {
+    return file_ ? file_->commits.load() : 0;
+  }
   // Reads of present keys that missed the remembered lookups (tests; see find()).
-  std::uint64_t lookupMisses() const { return lookupMisses_; }
-  std::uint64_t statementCount() const { return file_ ? file_->statements.load() : 0; }
+  std::uint64_t lookupMisses() const {
+    return lookupMisses_;
+  }
+  std::uint64_t statementCount() const {
+    return file_ ? file_->statements.load() : 0;
+  }
 
  private:
   struct KeyHash {
@@ -184,8 +206,12 @@ class PreferenceStore : public EngineSystem {
   Entry& slot(std::string_view key);
   void markDirty(Map::value_type& node);
   // Changes not on disk, and changes not yet handed to the worker.
-  bool pending() const { return !dirty_.empty() || clearPending_; }
-  bool unhanded() const { return unhanded_ > 0 || (clearPending_ && !clearHanded_); }
+  bool pending() const {
+    return !dirty_.empty() || clearPending_;
+  }
+  bool unhanded() const {
+    return unhanded_ > 0 || (clearPending_ && !clearHanded_);
+  }
 
   // Sends what is not yet handed over (with `retry`, even an empty batch, so the worker tries the
   // disk again). Returns whether a batch was sent.
@@ -222,18 +248,18 @@ class PreferenceStore : public EngineSystem {
   bool clearPending_ = false;            // deleteAll() not yet known to be on disk
   bool clearHanded_ = false;             // ... and handed over in batch clearSeq_
   std::uint64_t clearSeq_ = 0;
-  Clock::time_point pendingSince_{};     // when the oldest change not handed over was made
-  Clock::time_point lastAttempt_{};      // last batch handed over
-  bool failing_ = false;        // the worker's last attempt failed
-  bool loaded_ = false;         // the file's rows have been read this session
-  bool failureLogged_ = false;  // one line per failing period, until a flush succeeds again
+  Clock::time_point pendingSince_{};  // when the oldest change not handed over was made
+  Clock::time_point lastAttempt_{};   // last batch handed over
+  bool failing_ = false;              // the worker's last attempt failed
+  bool loaded_ = false;               // the file's rows have been read this session
+  bool failureLogged_ = false;        // one line per failing period, until a flush succeeds again
   Problem problem_ = Problem::None;
   bool toldNotRead_ = false, toldNotSaving_ = false;
   std::function<void()> onCommitted_;
 
   // The file side, used by the worker thread only once it runs (on the main thread without one).
   std::unique_ptr<store::StoreFile> file_;
-  std::uint64_t sentSeq_ = 0;  // batches handed over so far
+  std::uint64_t sentSeq_ = 0;           // batches handed over so far
   std::vector<store::Batch> outgoing_;  // handed over, not yet in the worker's inbox
   // Shared with the worker, under mutex_.
   std::mutex mutex_;

@@ -33,7 +33,6 @@ class ControlLayout : public engine::Component {
   engine::Ref<engine::GameObject>& target() { return object_; }
   const engine::Ref<engine::GameObject>& target() const { return object_; }
 
-
  protected:
   explicit ControlLayout(const ControlKeys& keys) : keys_(&keys) {}
   ControlLayout(const ControlLayout&) = default;

@@ -34,7 +34,6 @@ class EnemyDamage : public shooter::EnemyHealth {
   // Pays the kill on top of `score` and ends the hook: the damage component is switched off.
   void Coinsadd();
 
-
  protected:
   void afterUpdate() override;
 

@@ -19,7 +19,9 @@ engine::GameObject* entryFor(const std::vector<engine::Ref<engine::GameObject>>&
 
 }  // namespace
 
-bool LevelManager::playable(int level) const { return entryFor(Levels, level) != nullptr; }
+bool LevelManager::playable(int level) const {
+  return entryFor(Levels, level) != nullptr;
+}
 
 int LevelManager::nextPlayable(int level) const {
   for (int n = std::max(level, 0) + 1; n <= levelCount(); ++n)

@@ -10,9 +10,7 @@ namespace game {
 class PlayerCharacter : public shooter::PlayerBody {
   VM_COMPONENT(PlayerCharacter)
  public:
-  static void methods(engine::MethodTable<PlayerCharacter>& t) {
-    t.inherit<shooter::PlayerBody>();
-  }
+  static void methods(engine::MethodTable<PlayerCharacter>& t) { t.inherit<shooter::PlayerBody>(); }
 
   // Not 0: a player down to one hit point has lost.
   static constexpr float kGameOverHitPoints = 1.0f;

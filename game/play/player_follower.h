@@ -37,7 +37,6 @@ class PlayerFollower : public engine::Component {
   void start() override;
   void fixedUpdate() override;
 
-
  private:
   void playClip(const Clip& clip, engine::WrapMode mode);
 };

@@ -28,7 +28,6 @@ class ScoreScript : public engine::Component {
   void NewRandomObject();
   // Pays one pickup: adds 100 to 199 coins to the balance read from the store at this moment.
   void Coinsadd();
-
 };
 
 // The show step of NewRandomObject, shared with the enemies' death hook: hides the object at

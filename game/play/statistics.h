@@ -45,7 +45,6 @@ class Statistics : public engine::Component {
 
   engine::Text* Scores1() const { return scores1.get(); }
   void setScores1(engine::Text* text) { scores1 = text; }
-
 };
 
 }  // namespace game

@@ -25,7 +25,6 @@ class textoffscript : public engine::Component {
   void awake() override;
   void start() override;
   engine::Routine txtoff();
-
 };
 
 }  // namespace game

@@ -26,7 +26,6 @@ class textscript : public engine::Component {
   // The timed hide: the prompt, then its panel.
   void Textw8();
 
-
  private:
   double shownAt_ = 0.0;  // game time at which the count began
 };

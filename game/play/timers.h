@@ -22,7 +22,6 @@ class Timers : public engine::Component {
   void update() override;
   // Forever: one second of game time, then one second less.
   engine::Routine LooseTime();
-
 };
 
 }  // namespace game

@@ -43,7 +43,6 @@ class Tutorial : public engine::Component {
   // they end.
   engine::Routine WaitNextMessage(int t);
 
-
  private:
   void step(int k);
   void showTip(int index, bool visible);

@@ -22,39 +22,39 @@ using Key = engine::PrefKey<T>;
 
 // X(type, constant, stored name, absent value, meaning). Progress keys come first, in the load and
 // save order of Preferences.
-#define VM_SCALAR_KEYS(X)                                                                        \
-  /* ---- progress: read and written through Preferences ---- */                                 \
-  X(int, kLevel, "level", 1, "Number of the level chosen for play, 1-based.")                    \
-  X(int, kLevelUnlock, "levelUnlock", 1,                                                         \
-    "Highest unlocked level; levels 1 to this value are playable.")                              \
-  X(int, kScore, "score", 0, "The coin balance.")                                                \
-  X(int, kRateUs, "rateUs", 1, "Count of main-menu starts: 1 on a fresh install.")               \
-  X(int, kControl, "control", 1, "Kept only by Preferences.")                                    \
-  X(int, kSwordSelected, "swordSelected", 1, "Kept only by Preferences.")                        \
-  X(int, kSword1Unlock, "sword1Unlock", 0, "Kept only by Preferences.")                          \
-  X(int, kSword2Unlock, "sword2Unlock", 0, "Kept only by Preferences.")                          \
-  /* ---- weapons bought in the shop (1 = bought) and the ad switch (1 = ads removed) ---- */    \
-  X(int, kMp5, "Mp5", 0, "1: the Mp5 has been bought; any other value: not bought.")             \
-  X(int, kSniper, "Sniper", 0,                                                                   \
-    "1: the sniper rifle has been bought; any other value: not bought.")                         \
-  X(int, kAk47, "Ak47", 0, "1: the Ak47 has been bought; any other value: not bought.")          \
-  X(int, kShotGun, "ShotGun", 0, "1: the shotgun has been bought; any other value: not bought.") \
-  /* the weapon the shop and play code call M416 is stored as "M146" */                          \
-  X(int, kM146, "M146", 0, "1: the M416 has been bought; any other value: not bought.")          \
-  X(int, kRemoveAds, "removeAds", 0, "1: ads are removed; any other value: ads are shown.")      \
-  /* ---- settings ---- */                                                                       \
-  X(float, kLookSensitivity, "lookSensitivity", 1.0f,                                            \
-    "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")     \
-  X(float, kAimLookSensitivity, "aimLookSensitivity", 1.0f,                                      \
+#define VM_SCALAR_KEYS(X)                                                                         \
+  /* ---- progress: read and written through Preferences ---- */                                  \
+  X(int, kLevel, "level", 1, "Number of the level chosen for play, 1-based.")                     \
+  X(int, kLevelUnlock, "levelUnlock", 1,                                                          \
+    "Highest unlocked level; levels 1 to this value are playable.")                               \
+  X(int, kScore, "score", 0, "The coin balance.")                                                 \
+  X(int, kRateUs, "rateUs", 1, "Count of main-menu starts: 1 on a fresh install.")                \
+  X(int, kControl, "control", 1, "Kept only by Preferences.")                                     \
+  X(int, kSwordSelected, "swordSelected", 1, "Kept only by Preferences.")                         \
+  X(int, kSword1Unlock, "sword1Unlock", 0, "Kept only by Preferences.")                           \
+  X(int, kSword2Unlock, "sword2Unlock", 0, "Kept only by Preferences.")                           \
+  /* ---- weapons bought in the shop (1 = bought) and the ad switch (1 = ads removed) ---- */     \
+  X(int, kMp5, "Mp5", 0, "1: the Mp5 has been bought; any other value: not bought.")              \
+  X(int, kSniper, "Sniper", 0,                                                                    \
+    "1: the sniper rifle has been bought; any other value: not bought.")                          \
+  X(int, kAk47, "Ak47", 0, "1: the Ak47 has been bought; any other value: not bought.")           \
+  X(int, kShotGun, "ShotGun", 0, "1: the shotgun has been bought; any other value: not bought.")  \
+  /* the weapon the shop and play code call M416 is stored as "M146" */                           \
+  X(int, kM146, "M146", 0, "1: the M416 has been bought; any other value: not bought.")           \
+  X(int, kRemoveAds, "removeAds", 0, "1: ads are removed; any other value: ads are shown.")       \
+  /* ---- settings ---- */                                                                        \
+  X(float, kLookSensitivity, "lookSensitivity", 1.0f,                                             \
+    "Look sensitivity: how far a swipe or the mouse turns the view, 0.25 to 3 (absent: 1).")      \
+  X(float, kAimLookSensitivity, "aimLookSensitivity", 1.0f,                                       \
     "Look sensitivity while zoomed in, used in place of lookSensitivity, 0.25 to 3 (absent: 1).") \
-  X(int, kLookInvert, "lookInvert", 0, "1: looking up and down is inverted; 0: it is not.")        \
-  X(float, kLayoutScale, "layoutScale", 1.0f,                                                    \
-    "Size of every touch control, a factor on its own size, 0.5 to 2 (absent: 1).")              \
-  X(float, kLayoutOpacity, "layoutOpacity", 1.0f,                                                \
-    "Opacity of every touch control, a factor on its own opacity, 0.2 to 1 (absent: 1).")     \
-  X(int, kGraphicsQuality, "graphicsQuality", 1,                                                 \
-    "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")        \
-  X(int, kDifficulty, "difficulty", 1,                                                           \
+  X(int, kLookInvert, "lookInvert", 0, "1: looking up and down is inverted; 0: it is not.")       \
+  X(float, kLayoutScale, "layoutScale", 1.0f,                                                     \
+    "Size of every touch control, a factor on its own size, 0.5 to 2 (absent: 1).")               \
+  X(float, kLayoutOpacity, "layoutOpacity", 1.0f,                                                 \
+    "Opacity of every touch control, a factor on its own opacity, 0.2 to 1 (absent: 1).")         \
+  X(int, kGraphicsQuality, "graphicsQuality", 1,                                                  \
+    "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")          \
+  X(int, kDifficulty, "difficulty", 1,                                                            \
     "Difficulty of both settings panels: 0 easy, 1 normal, 2 hard; anything else: normal.")
 
 #define VM_DECLARE_KEY(type, constant, name, absent, meaning) \

@@ -1,6 +1,5 @@
 #include "kits/shooter/enemy_ai.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +10,6 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
-#include "engine/render/particles.h"
 #include "engine/render/particles.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/enemy_health.h"
@@ -210,8 +208,8 @@ void EnemyAI::update() {
   // Lost sight of: it walks to where the target was last seen and looks round there.
   if (!seesTarget_ && flatDistance(pos, lastKnown_) <= stopDistance + kWaypointReach) {
     const float sweep = std::sin(static_cast<float>(now) * 1.3f) * 120.0f;
-    transform().setRotation(engine::Transform::fromEuler(
-        {0.0f, yawOf(transform().forward()) + sweep * dt, 0.0f}));
+    transform().setRotation(
+        engine::Transform::fromEuler({0.0f, yawOf(transform().forward()) + sweep * dt, 0.0f}));
     play(idleClip);
     return;
   }
@@ -303,7 +301,8 @@ void EnemyAI::updateGrenade(engine::GameObject& t, double now) {
   if (grenadeBlastAt_ < 0.0 || now < grenadeBlastAt_) return;
   grenadeBlastAt_ = -1.0;
   const glm::vec3 tpos = t.transform().position();
-  const float distance = glm::distance(glm::vec2(tpos.x, tpos.z), glm::vec2(grenadeAt_.x, grenadeAt_.z));
+  const float distance =
+      glm::distance(glm::vec2(tpos.x, tpos.z), glm::vec2(grenadeAt_.x, grenadeAt_.z));
   if (distance > grenadeRadius) return;
   const glm::vec3 blast = grenadeAt_ + glm::vec3(0.0f, 0.3f, 0.0f);
   if (!Sight::clear(&gameObject(), blast, tpos + glm::vec3(0.0f, 0.5f, 0.0f), t, sightMask)) return;

@@ -1,6 +1,5 @@
 #include "kits/shooter/weapon.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -48,8 +47,8 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
 
   // Where the sights start: the muzzle, or a little below and ahead of the aim point.
   const engine::GameObject* flash = muzzleFlash.get();
-  const glm::vec3 muzzle = flash ? flash->transform().position()
-                                 : origin + aim * glm::vec3(0.12f, -0.12f, 0.5f);
+  const glm::vec3 muzzle =
+      flash ? flash->transform().position() : origin + aim * glm::vec3(0.12f, -0.12f, 0.5f);
   engine::Particles& sights = engine::Particles::instance();
   sights.muzzleFlash(muzzle, aim * glm::vec3(0.0f, 0.0f, 1.0f));
   const float cone = currentSpread(zoomed);
@@ -79,7 +78,8 @@ FireResult Weapon::fire(glm::vec3 origin, glm::quat aim, bool zoomed, ShotReport
     if (r.applied)
       sights.hitPuff(hit.point, hit.normal);
     else
-      sights.impact(hit.point, hit.normal, engine::Particles::surfaceAt(*hit.gameObject, hit.point));
+      sights.impact(hit.point, hit.normal,
+                    engine::Particles::surfaceAt(*hit.gameObject, hit.point));
     if (!r.applied || !report) continue;
     ++report->hits;
     if (head) ++report->headshots;

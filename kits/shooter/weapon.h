@@ -32,8 +32,8 @@ enum class FireResult : std::uint8_t {
 
 // What one shot did (for hit feedback).
 struct ShotReport {
-  int hits = 0;   // pellets that hit something that takes damage
-  int kills = 0;  // of those, hits that took the last hit points
+  int hits = 0;       // pellets that hit something that takes damage
+  int kills = 0;      // of those, hits that took the last hit points
   int headshots = 0;  // of the hits, those in the head zone (extra damage)
   bool struck = false;
   glm::vec3 point{0.0f};  // where the last pellet ended: what it hit, or the end of its range

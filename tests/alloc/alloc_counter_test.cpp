@@ -93,7 +93,10 @@ TEST(ProcessAllocations, CountsMallocCallocReallocAndNewOnEveryThreadAndSaysWher
     ASSERT_EQ(posix_memalign(&a, 64, 256), 0);
     std::free(a);
     EXPECT_EQ(all.count(), 4u);
-    other = std::thread([] { gSink = std::malloc(32); std::free(gSink); });
+    other = std::thread([] {
+      gSink = std::malloc(32);
+      std::free(gSink);
+    });
     other.join();
     EXPECT_GE(all.count(), 5u);  // the thread's own start may allocate too
     EXPECT_NE(all.where().find("allocateInCode"), std::string::npos) << all.where();

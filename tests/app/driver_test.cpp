@@ -67,7 +67,8 @@ struct DriverTest : ::testing::Test {
     auto script = app::parseScript(text, "t.vms", err);
     EXPECT_TRUE(script) << err.message;
     if (!script) return -1;
-    app::Driver d(world.engine(), [this] { world.frame(); }, out);
+    app::Driver d(
+        world.engine(), [this] { world.frame(); }, out);
     return d.run(*script);
   }
 };

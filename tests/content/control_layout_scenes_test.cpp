@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,8 +43,8 @@ std::string realPath(std::size_t i) {
   const std::string name(kControlKeys[i].control);
   if (name == "Movement" || name == "Jump" || name == "Run")
     return "pnGamePlay/moveJoystick/" + name;
-  for (std::string_view weapon : {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload",
-                                  "Gernade"})
+  for (std::string_view weapon :
+       {"Fire", "Zoom", "GunChange", "GunPickup", "GunDrop", "Reload", "Gernade"})
     if (name == weapon) return "pnGamePlay/btnWeapon/" + name;
   return "pnGamePlay/" + name;
 }
@@ -362,8 +362,9 @@ TEST(ControlLayoutScenes, BadStoredPositionsAreShownWhereAFingerReachesThem) {
     bool finite;
   };
   const Bad bad[] = {
-      {kFire, kNaN, 300, false},     {kMovement, kInf, kInf, false}, {kJump, 1e30f, -1e30f, true},
-      {1 /* Zoom */, -500, 300, true}, {9 /* Crouch */, 5000, 400, true},
+      {kFire, kNaN, 300, false},         {kMovement, kInf, kInf, false},
+      {kJump, 1e30f, -1e30f, true},      {1 /* Zoom */, -500, 300, true},
+      {9 /* Crouch */, 5000, 400, true},
   };
   struct Scene {
     const char* name;

@@ -174,10 +174,10 @@ TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsPlaysTheNearestLevel) {
     world.play(bad);
     for (int i = 0; i < levels; ++i)
       EXPECT_EQ(lm()->Levels[static_cast<std::size_t>(i)]->activeSelf(), i + 1 == played);
-    EXPECT_EQ(world.log().count("LEVEL: stored level " + std::to_string(bad) + " is outside 1.." +
-                                std::to_string(levels) + "; playing level " +
-                                std::to_string(played)),
-              1);
+    EXPECT_EQ(
+        world.log().count("LEVEL: stored level " + std::to_string(bad) + " is outside 1.." +
+                          std::to_string(levels) + "; playing level " + std::to_string(played)),
+        1);
     EXPECT_TRUE(world.log().contains("level " + std::to_string(played)));
     EXPECT_TRUE(world.shown("panelMission"));
     EXPECT_TRUE(world.shown("pnGamePlay"));

@@ -157,7 +157,8 @@ TEST_F(StatsSceneTest, OneKillThroughTheKitsDamage) {
   std::vector<GameObject*> guns = shownWithName("PickupGun");
   std::erase_if(guns, [](GameObject* g) { return g->parent() != nullptr; });
   ASSERT_EQ(guns.size(), 1u);
-  EXPECT_NEAR(guns[0]->transform().position().y, 0.0f, 1e-4f) << "the dropped weapon rests on the floor";
+  EXPECT_NEAR(guns[0]->transform().position().y, 0.0f, 1e-4f)
+      << "the dropped weapon rests on the floor";
 
   // A reward prompt comes up and goes by itself.
   int prompts = 0;

@@ -338,9 +338,8 @@ TEST(LevelFile, EnemyLinesOverrideAKindsFiguresAndBadOnesSayWhatWasExpected) {
   const std::string head = "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\n";
   const std::string map = "map:\n#####\n#P.E#\n#####\n";
   std::vector<ContentError> errors;
-  const auto level =
-      parseLevel(head + "enemy: heavy health 300\nenemy: marksman damage 12.5\n" + map,
-                 "08.level", errors);
+  const auto level = parseLevel(
+      head + "enemy: heavy health 300\nenemy: marksman damage 12.5\n" + map, "08.level", errors);
   ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0].format());
   ASSERT_EQ(level->enemyTuning.size(), 2u);
   EXPECT_EQ(level->enemyTuning[0].kind, game::EnemyKind::Heavy);

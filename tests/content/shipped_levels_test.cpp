@@ -110,7 +110,8 @@ TEST_F(ShippedLevels, GoalsLieWithinHalfOfTheLevelsOwnCountdown) {
       if (s >= 0 && (nearest < 0 || s < nearest)) nearest = s;
     }
     ASSERT_GE(nearest, 0);
-    EXPECT_LE(float(nearest) * l.cell, content::kPlanningRunSpeed * float(*l.countdown) * content::kTimedRunShare);
+    EXPECT_LE(float(nearest) * l.cell,
+              content::kPlanningRunSpeed * float(*l.countdown) * content::kTimedRunShare);
   }
 }
 

@@ -222,9 +222,15 @@ class SelfDestroyer : public Component {
   Routine Run() {
     co_await NextFrame{};
     switch (what) {
-      case What::Object: destroyImmediate(gameObject()); break;
-      case What::Component: destroyImmediate(*this); break;
-      case What::Parent: destroyImmediate(*gameObject().parent()); break;
+      case What::Object:
+        destroyImmediate(gameObject());
+        break;
+      case What::Component:
+        destroyImmediate(*this);
+        break;
+      case What::Parent:
+        destroyImmediate(*gameObject().parent());
+        break;
       case What::Other:
         destroyImmediate(*other);
         otherGoneAtOnce = !other;

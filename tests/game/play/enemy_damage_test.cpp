@@ -301,8 +301,8 @@ TEST_F(RewardPromptTest, APickupAddsToTheBalanceStoredAtThatMomentAndSaturates) 
     coins = &GameObject::create("ScoreScript").addComponent<game::ScoreScript>();
   });
   world.frame();
-  Prefs::set(game::kScore, 5000);     // credited after the scene started
-  coins->NewRandomObject();           // no prompts: still pays
+  Prefs::set(game::kScore, 5000);  // credited after the scene started
+  coins->NewRandomObject();        // no prompts: still pays
   const int paid = Prefs::get(game::kScore) - 5000;
   EXPECT_GE(paid, 100);
   EXPECT_LE(paid, 199);

@@ -305,8 +305,8 @@ TEST(AdSimBanners, AShownStripBannerTakesItsStripFromTheScreens) {
   EXPECT_EQ(w.world.engine().bannerTop(), 0);
   EXPECT_EQ(w.world.engine().bannerBottom(), 0);
 
-  auto strip = admob::BannerView::create("strip", admob::AdSize::smartBanner(),
-                                         admob::AdPosition::Top);
+  auto strip =
+      admob::BannerView::create("strip", admob::AdSize::smartBanner(), admob::AdPosition::Top);
   strip->loadAd(AdRequest::Builder().build());
   w.world.seconds(1.1);
   EXPECT_EQ(w.world.engine().bannerTop(), 50);

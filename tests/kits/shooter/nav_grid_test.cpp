@@ -91,7 +91,7 @@ TEST(NavGrid, AnyPositionIncludingNaNAndInfinityAnswersAtOnce) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const glm::vec3 open{1.5f, 0, 0.5f};
-  const std::vector<glm::vec3> bad = {{nan, 0, nan}, {inf, 0, inf},    {-inf, 0, 1},
+  const std::vector<glm::vec3> bad = {{nan, 0, nan},      {inf, 0, inf},   {-inf, 0, 1},
                                       {1e30f, 0, -1e30f}, {3e9f, 0, 3e9f}, {nan, 0, 1}};
   std::vector<glm::vec3> path;
   for (const glm::vec3& p : bad) {

@@ -153,9 +153,8 @@ TEST_F(ShooterTest, PlayerCheckRunsBeforeThePlayersOwnStep) {
 
 TEST_F(ShooterTest, PlayerDeathIsRaisedOnce) {
   shooter::PlayerBody* p = nullptr;
-  world.loadScene("player", [&] {
-    p = &GameObject::create("player").addComponent<shooter::PlayerBody>();
-  });
+  world.loadScene("player",
+                  [&] { p = &GameObject::create("player").addComponent<shooter::PlayerBody>(); });
   int deaths = 0;
   p->onDeath.add([&] { ++deaths; });
   p->applyDamage(99.0f);
@@ -173,8 +172,7 @@ TEST_F(ShooterTest, DamageFindsTheReceiverOnTheObjectOrAParent) {
     auto& body = GameObject::create("enemy");
     e = Ref<HookedEnemy>(body.addComponent<HookedEnemy>());
     arm = Ref<GameObject>(GameObject::create("arm", &body));
-    p = Ref<shooter::PlayerBody>(
-        GameObject::create("player").addComponent<shooter::PlayerBody>());
+    p = Ref<shooter::PlayerBody>(GameObject::create("player").addComponent<shooter::PlayerBody>());
     rock = Ref<GameObject>(GameObject::create("rock"));
   });
   EXPECT_TRUE(shooter::Damage::apply(*arm, 30.0f));

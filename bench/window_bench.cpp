@@ -42,6 +42,13 @@ bool haveDisplay(benchmark::State& state) {
   return false;
 }
 
+// False, with the window's error as the benchmark's, when the window or its GL context failed.
+bool opened(benchmark::State& state, const testing_support::WindowWorld& w) {
+  if (w.ok()) return true;
+  state.SkipWithError(w.error().c_str());
+  return false;
+}
+
 double cpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -199,10 +206,7 @@ void measureFrames(benchmark::State& state, testing_support::WindowWorld& w) {
 void BM_MainMenuFrame1280x720(benchmark::State& state) {
   if (!haveDisplay(state)) return;
   testing_support::WindowWorld w(1280, 720);
-  if (!w.ok()) {
-    state.SkipWithError(w.error().c_str());
-    return;
-  }
+  if (!opened(state, w)) return;
   w.load("MainMenu");
   w.seconds(1.0);
   measureFrames(state, w);
@@ -214,10 +218,7 @@ BENCHMARK(BM_MainMenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_MainMenuChangingFrame1280x720(benchmark::State& state) {
   if (!haveDisplay(state)) return;
   testing_support::WindowWorld w(1280, 720);
-  if (!w.ok()) {
-    state.SkipWithError(w.error().c_str());
-    return;
-  }
+  if (!opened(state, w)) return;
   w.load("MainMenu");
   w.seconds(1.0);
   engine::GameObject* play = engine::GameObject::find("btnPlay");
@@ -254,10 +255,7 @@ BENCHMARK(BM_MainMenuChangingFrame1280x720)
 void BM_PlayFrame1280x720(benchmark::State& state) {
   if (!haveDisplay(state)) return;
   testing_support::WindowWorld w(1280, 720);
-  if (!w.ok()) {
-    state.SkipWithError(w.error().c_str());
-    return;
-  }
+  if (!opened(state, w)) return;
   // Found once per run: the benchmark is called again for each quality and iteration count.
   static int meshes = 0;
   static const int level = heaviestLevel(w, meshes);

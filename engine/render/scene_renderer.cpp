@@ -23,6 +23,14 @@ namespace engine {
 
 namespace {
 
+// Vertex attribute `at` of the bound vertex array: `n` floats at `offset` in each Vertex.
+template <class Vertex>
+void floatAttrib(GLuint at, GLint n, std::size_t offset) {
+  glEnableVertexAttribArray(at);
+  glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offset));
+}
+
 // Renderer flags in the mesh shader.
 constexpr int kEmissive = 1;
 constexpr int kOutline = 2;
@@ -288,14 +296,9 @@ SceneRenderer::GpuMesh SceneRenderer::upload(Primitive p, float ratio) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                mesh.indices().data(), GL_STATIC_DRAW);
-  const auto attrib = [](GLuint at, GLint n, std::size_t offset) {
-    glEnableVertexAttribArray(at);
-    glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offset));
-  };
-  attrib(0, 3, offsetof(MeshVertex, position));
-  attrib(1, 3, offsetof(MeshVertex, normal));
-  attrib(2, 2, offsetof(MeshVertex, uv));
+  floatAttrib<MeshVertex>(0, 3, offsetof(MeshVertex, position));
+  floatAttrib<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
+  floatAttrib<MeshVertex>(2, 2, offsetof(MeshVertex, uv));
   glBindVertexArray(0);
   g.count = static_cast<int>(mesh.indices().size());
   return g;
@@ -618,14 +621,9 @@ void SceneRenderer::drawParticles(const glm::mat4& camWorld, glm::vec3 eye) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
                  nullptr, GL_STREAM_DRAW);
-    const auto attrib = [](GLuint at, GLint n, std::size_t offset) {
-      glEnableVertexAttribArray(at);
-      glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                            reinterpret_cast<const void*>(offset));
-    };
-    attrib(0, 3, offsetof(ParticleVertex, position));
-    attrib(1, 4, offsetof(ParticleVertex, colour));
-    attrib(2, 3, offsetof(ParticleVertex, uv));
+    floatAttrib<ParticleVertex>(0, 3, offsetof(ParticleVertex, position));
+    floatAttrib<ParticleVertex>(1, 4, offsetof(ParticleVertex, colour));
+    floatAttrib<ParticleVertex>(2, 3, offsetof(ParticleVertex, uv));
     glBindVertexArray(0);
   }
   if (particleVao_ == ~0u) return;

@@ -55,7 +55,14 @@ using Key = engine::PrefKey<T>;
   X(int, kGraphicsQuality, "graphicsQuality", 1,                                                  \
     "Graphics quality: 0 low (no shadows or lamps, fewer effects), 1 high (absent: 1).")          \
   X(int, kDifficulty, "difficulty", 1,                                                            \
-    "Difficulty of both settings panels: 0 easy, 1 normal, 2 hard; anything else: normal.")
+    "Difficulty of both settings panels: 0 easy, 1 normal, 2 hard; anything else: normal.")       \
+  X(int, kAimAssist, "aimAssist", 1,                                                              \
+    "1: on a touch screen the look slows near an enemy and firing nudges towards it; 0: off.")    \
+  X(float, kMusicVolume, "musicVolume", 1.0f, "Volume of the music, 0 to 1 (absent: 1).")         \
+  X(float, kEffectsVolume, "effectsVolume", 1.0f,                                                 \
+    "Volume of the sound effects, 0 to 1 (absent: 1).")                                           \
+  X(int, kHaptics, "haptics", 1,                                                                  \
+    "1: a short vibration on taking damage and on a kill, where the platform has it; 0: none.")
 
 #define VM_DECLARE_KEY(type, constant, name, absent, meaning) \
   inline constexpr Key<type> constant{name, absent, meaning};
@@ -66,6 +73,7 @@ VM_SCALAR_KEYS(VM_DECLARE_KEY)
 // what a damaged or hand-edited store may hold).
 inline constexpr float kMinLayoutScale = 0.5f, kMaxLayoutScale = 2.0f;
 inline constexpr float kMinLayoutOpacity = 0.2f, kMaxLayoutOpacity = 1.0f;
+inline constexpr float kMinVolume = 0.0f, kMaxVolume = 1.0f;
 
 inline constexpr std::array<Key<int>, 5> kWeaponKeys{kMp5, kSniper, kAk47, kShotGun, kM146};
 

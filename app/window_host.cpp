@@ -141,6 +141,8 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
     if (engine_)
       if (auto* axes = engine_->system<touch::TouchAxes>()) axes->setPointerCaptured(captured);
   });
+  // Texts that name the controls start with the keys and the mouse; a finger switches them.
+  if (auto* axes = engine.system<touch::TouchAxes>()) axes->setInputKind(touch::InputKind::Desktop);
   resized();
   if (auto* audio = engine.system<engine::AudioSystem>()) {
     content::addGameSounds();  // the game's sounds, made before the device plays any

@@ -231,6 +231,16 @@ std::vector<BadLevel> badLevels() {
        "mission: Mission1\ntitle: T\nbriefing: B\ntutorial: Walk.\ntutorial: Look.\nmap:\n"
        "#####\n#P.E#\n#####\n",
        4, 11, "tutorial: expected 9 messages, one per step, found 2"},
+      {"tutorial naming an input word it lacks", "01.level",
+       "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\ntutorial: {Jump} over it.\nmap:\n"
+       "#####\n#P.E#\n#####\n",
+       5, 11,
+       "tutorial: {Jump} is not an input word; expected one of {tap} {move} {look} {aim} {fire} "
+       "{pickup}"},
+      {"tutorial with a brace left open", "01.level",
+       "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\ntutorial: {Tap the bar.\nmap:\n"
+       "#####\n#P.E#\n#####\n",
+       5, 11, "tutorial: a '{' left open"},
       {"tutorial outside level 1", "03.level",
        "mission: Mission1\ntitle: T\nbriefing: B\n" + nineTips() + "map:\n#####\n#P.E#\n#####\n", 4,
        11, "tutorial: the tutorial plays only in level 1; this is level 3"},

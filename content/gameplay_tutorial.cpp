@@ -170,11 +170,13 @@ GameObject& buildHint(GameObject& hud) {
   return holder;
 }
 
-// The start-of-level banner, hidden until the briefing closes; its timed hide waits for that too
+// The start-of-level banner, just above the crosshair where the eyes are and clear of the HUD's
+// controls (the tips' box, which it shares, is empty while it shows); hidden until the briefing
+// closes; its timed hide waits for that too
 // (the PromptQueue shows the one and switches on the other).
 game::textoffscript& buildBanner(GameObject& hud, GameObject*& banner) {
   GameObject& b =
-      label(hud, "txtMissionStart", Anchor::Center, {0, 220}, {700, 80}, "Mission start!", 56);
+      label(hud, "txtMissionStart", Anchor::Center, {0, 40}, {700, 80}, "Mission start!", 48);
   b.getComponent<engine::Text>()->setColor(kBannerColour);
   b.setActive(false);
   auto& hide = GameObject::create("textoffscript").addComponent<game::textoffscript>();

@@ -51,8 +51,10 @@ class UiPainter {
   // A ring arc around `centre` (spinner): `thickness` wide, from `startAngle` over `sweep`.
   void arc(glm::vec2 centre, float radius, float thickness, float startAngle, float sweep,
            glm::vec4 colour);
+  // Text of 14 units and up is outlined (dark round light text, light round dark text), so it
+  // reads on any background; `outline` false leaves it bare (text on a panel of its own).
   void text(std::string_view s, const Rect& r, float size, glm::vec4 colour,
-            TextAlignment alignment = TextAlignment::Center, bool shadow = true);
+            TextAlignment alignment = TextAlignment::Center, bool outline = true);
 
   const FontAtlas& font() const { return *font_; }
   // Textures of sprites not drawn for this many frames are released.

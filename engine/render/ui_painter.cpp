@@ -261,6 +261,31 @@ void UiPainter::rect(const Rect& r, glm::vec4 colour, float radius) {
   quad(r, {0, 0}, {1, 1}, colour, radius, kSolid, white_);
 }
 
+void UiPainter::rim(const Rect& r, glm::vec4 colour, float radius, float width) {
+  if (r.size.x <= 0.0f || r.size.y <= 0.0f || colour.a <= 0.0f) return;
+  const glm::vec2 half = r.size * 0.5f;
+  const float rad = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  // The corners take the whole radius (their curve), the edges between them the band's width.
+  const float inset = std::max(rad, width);
+  if (2.0f * inset >= std::min(r.size.x, r.size.y)) {
+    quad(r, {0, 0}, {1, 1}, colour, radius, kSolid, white_);  // too small for a hole
+    return;
+  }
+  const glm::vec2 lo = r.min, hi = r.max();
+  const float x0 = lo.x + inset, x1 = hi.x - inset, y0 = lo.y + inset, y1 = hi.y - inset;
+  const auto part = [&](glm::vec2 a, glm::vec2 b) {
+    piece(r, Rect{a, b - a}, {0, 0}, {1, 1}, colour, rad, kSolid, white_, Pass::Shaped);
+  };
+  part({lo.x, lo.y}, {x0, y0});
+  part({x1, lo.y}, {hi.x, y0});
+  part({lo.x, y1}, {x0, hi.y});
+  part({x1, y1}, {hi.x, hi.y});
+  part({x0, lo.y}, {x1, lo.y + width});
+  part({x0, hi.y - width}, {x1, hi.y});
+  part({lo.x, y0}, {lo.x + width, y1});
+  part({hi.x - width, y0}, {hi.x, y1});
+}
+
 void UiPainter::gradient(const Rect& r, glm::vec4 bottom, glm::vec4 top) {
   if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
   const Pass pass = flatPass(r, std::min(bottom.a, top.a));

@@ -39,6 +39,10 @@ class UiPainter {
   float pixelScale() const { return pixelScale_; }
 
   void rect(const Rect& r, glm::vec4 colour, float radius = 0.0f);
+  // The band `width` wide just inside the outline of a rounded rectangle, its inside left
+  // undrawn (a rim round something drawn over it): only the band's few pieces are shaded, and
+  // they join the batch that is open.
+  void rim(const Rect& r, glm::vec4 colour, float radius, float width);
   // A square-cornered rectangle shading from `bottom` to `top`.
   void gradient(const Rect& r, glm::vec4 bottom, glm::vec4 top);
   // A sprite in `r`, tinted; `uvMin..uvMax` picks part of it (fills).

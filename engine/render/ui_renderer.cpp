@@ -93,11 +93,11 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
             break;
         }
         // A dark rim round face and lip, so a pale button still stands out on snow, sand or a
-        // bright sky: one solid rounded quad, which the painter draws mostly flat.
+        // bright sky: only the band outside them is drawn, in the batch already open.
         const float lip = state == SelectionState::Pressed ? 0.0f : kPressDepth;
-        painter.rect(Rect{{r.min.x - kRim, r.min.y - lip - kRim},
-                          r.size + glm::vec2(2.0f * kRim, 2.0f * kRim + lip)},
-                     {0.0f, 0.0f, 0.0f, 0.55f * colour.a}, radius + kRim);
+        painter.rim(Rect{{r.min.x - kRim, r.min.y - lip - kRim},
+                         r.size + glm::vec2(2.0f * kRim, 2.0f * kRim + lip)},
+                    {0.0f, 0.0f, 0.0f, 0.55f * colour.a}, radius + kRim, kRim);
         // The lip under the face: what makes a flat button look pressable.
         if (state != SelectionState::Pressed)
           painter.rect(Rect{{r.min.x, r.min.y - kPressDepth}, r.size}, shade(colour, 0.6f), radius);

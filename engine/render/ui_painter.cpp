@@ -110,7 +110,7 @@ UiPainter::~UiPainter() {
 bool UiPainter::init(std::string& why) {
   if (!program_.build("ui", kVertex, kFragment, why)) return false;
   if (!flat_.build("ui-flat", kVertex, kFlatFragment, why)) return false;
-  font_ = FontAtlas::prepared(FontAtlas::kDefaultFont, why);
+  font_ = FontAtlas::prepared(FontAtlas::defaultFont(), why);
   if (!font_) return false;
   uScreen_ = program_.uniform("u_screen");
   uTexture_ = program_.uniform("u_texture");

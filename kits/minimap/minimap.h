@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "kits/minimap/minimap_marker.h"
+#include "kits/minimap/minimap_walls.h"
 
 namespace engine {
 class GameObject;
@@ -37,9 +38,33 @@ class Minimap : public engine::Component {
     bool inRange = false;
   };
 
+  // A stretch of the shown walls in radar pixels (+y up), cut to the radar's square.
+  struct WallLine {
+    glm::vec2 a{0.0f};
+    glm::vec2 b{0.0f};
+  };
+
   // Fills `out` (cleared first, capacity kept) with every listed marker on an active object.
   void markers(std::vector<Blip>& out) const;
+  // Fills `out` (cleared first, capacity kept) with the listed walls' segments that cross the
+  // radar's square, turned like the markers and cut at its edges; none without listed walls.
+  void walls(std::vector<WallLine>& out) const;
   engine::GameObject* centre() const;
+
+ private:
+  // The radar's axes this frame: where the centre stands, which way is up on the radar (its
+  // forward, or world +z), and how many pixels a world unit takes.
+  struct Frame {
+    glm::vec2 origin{0.0f};
+    glm::vec2 up{0.0f, 1.0f};
+    glm::vec2 right{1.0f, 0.0f};
+    float pixelsPerUnit = 0.0f;
+    glm::vec2 local(glm::vec2 world) const {
+      const glm::vec2 d = world - origin;
+      return {glm::dot(d, right), glm::dot(d, up)};
+    }
+  };
+  Frame frame() const;
 };
 
 // Removes the marker of `object` (or of its first child that has one): at once when

@@ -20,15 +20,15 @@ namespace {
 
 // Taller than the walls by far, so it shows over them from across the level.
 constexpr float kBeaconHeight = 18.0f;
-constexpr float kBeaconCore = 0.14f;  // the solid line in the middle of the column
-constexpr float kBeaconGlow = 1.1f;   // the translucent column round it
+constexpr float kBeaconCore = 0.3f;  // the solid line in the middle of the column
+constexpr float kBeaconGlow = 1.2f;  // the translucent column round it
 
 // Each objective's colour, on its beacon and its radar icon: strong, saturated colours that
 // stand out against a bright day or snow sky and glow at night (the beacon is unlit).
 glm::vec3 objectiveColour(minimap::MarkerKind kind) {
   switch (kind) {
     case minimap::MarkerKind::Vehicle:
-      return {0.15f, 0.95f, 0.85f};
+      return {0.35f, 1.0f, 0.30f};
     case minimap::MarkerKind::PlantingPoint:
       return {1.0f, 0.22f, 0.12f};
     default:

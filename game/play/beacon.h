@@ -19,8 +19,8 @@ class Beacon : public engine::Component {
  public:
   engine::Ref<engine::MeshRenderer> glow;  // the wide translucent column that pulses
   float period = 1.8f;                     // seconds of one breath
-  float minAlpha = 0.22f;
-  float maxAlpha = 0.42f;
+  float minAlpha = 0.25f;
+  float maxAlpha = 0.5f;
   float width = 1.0f;  // the glow's width at the top of a breath; it narrows to 85 % of it
   // When set: the beacon hides once this mission's bomb sequence has begun.
   engine::Ref<MissionAI> hideOncePlanted;

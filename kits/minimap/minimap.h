@@ -21,7 +21,7 @@ class Minimap : public engine::Component {
 
  public:
   // World units from the centre to the radar's rim.
-  float range = 50.0f;
+  float range = 25.0f;
   // Width and height of the radar on screen, in pixels.
   float size = 200.0f;
   // Turn the radar with the centre object, so its forward points up.

@@ -157,7 +157,8 @@ void MinimapView::lateUpdate() {
     if (auto* img = go->getComponent<engine::Image>()) {
       if (!(img->sprite() == shape)) img->setSprite(shape);
       glm::vec4 c = b.colour;
-      if (!b.inRange) c.a *= outOfRangeAlpha;
+      // An objective keeps its full colour on the rim: it is where the player is to go.
+      if (!b.inRange && !shape) c.a *= outOfRangeAlpha;
       img->setColor(c);
     }
   }

@@ -28,7 +28,7 @@ class MinimapView : public engine::Component {
   float playerBlipSize = 14.0f;  // pixels
   float blipSize = 10.0f;
   float objectiveBlipSize = 18.0f;  // the goal, vehicle and planting point icons
-  // Markers beyond the range sit on the rim, dimmed by this factor.
+  // Markers beyond the range sit on the rim, the plain dots dimmed by this factor.
   float outOfRangeAlpha = 0.5f;
   float wallDotSize = 3.0f;     // pixels
   float wallDotSpacing = 3.0f;  // pixels between dot centres along a wall

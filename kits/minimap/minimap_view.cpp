@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
@@ -119,8 +120,13 @@ void MinimapView::drawWalls(const Minimap& map) {
       ++used;
       const float t = steps > 0 ? float(i) / float(steps) : 0.5f;
       if (!dot->activeSelf()) dot->setActive(true);
-      if (auto* rt = dot->getComponent<engine::RectTransform>())
-        rt->setAnchoredPosition(line.a + d * t);
+      // The wall layer fills the radar with its pivot at the centre, unturned and unscaled, so a
+      // dot's local position is its offset from the radar's centre. Setting it directly spares
+      // each of the many dots the two walks up the interface's tree that placing its rectangle
+      // takes. (Should the layout place the rectangles again, the next frame lays the dots anew.)
+      engine::Transform& at = dot->transform();
+      const glm::vec2 p = line.a + d * t;
+      at.setLocalPosition({p.x, p.y, at.localPosition().z});
     }
   }
   for (std::size_t i = used; i < wallDots_.size(); ++i)

@@ -108,6 +108,10 @@ TEST(MinimapView, ObjectivesWearIconsOfTheirOwnAndWallsAreDotsUnderTheMarkers) {
   EXPECT_EQ(view->wallDotsShown(), 20);
   const GameObject& layer = *view->gameObject().children().front();
   EXPECT_EQ(layer.name(), "Walls");
+  // The first along the south wall: its west end, 3 units west and south of the player.
+  EXPECT_EQ(testing_support::UiWorld::centre(*layer.children().front()) -
+                testing_support::UiWorld::centre(view->gameObject()),
+            glm::vec2(-6, -6));
   walls->setActive(false);
   world.frame();
   EXPECT_EQ(view->wallDotsShown(), 0);

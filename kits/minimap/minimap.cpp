@@ -53,25 +53,21 @@ void Minimap::markers(std::vector<Blip>& out) const {
 
 namespace {
 
-// Cuts the line a..b to the square |x|, |y| <= half (Liang-Barsky); false when none of it is
-// inside.
-bool clipToSquare(glm::vec2& a, glm::vec2& b, float half) {
+// Cuts the line a..b to the disc of `radius` round the origin; false when none of it is inside.
+bool clipToDisc(glm::vec2& a, glm::vec2& b, float radius) {
   const glm::vec2 d = b - a;
-  float t0 = 0.0f, t1 = 1.0f;
-  const float p[4] = {-d.x, d.x, -d.y, d.y};
-  const float q[4] = {a.x + half, half - a.x, a.y + half, half - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0f) {
-      if (q[i] < 0.0f) return false;
-      continue;
-    }
-    const float t = q[i] / p[i];
-    if (p[i] < 0.0f)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
+  const float dd = glm::dot(d, d);
+  const float r2 = radius * radius;
+  if (dd <= 0.0f) return glm::dot(a, a) <= r2;
+  // |a + t d| = radius: dd t^2 + 2 (a.d) t + (a.a - r^2) = 0.
+  const float half = glm::dot(a, d);
+  const float c = glm::dot(a, a) - r2;
+  const float disc = half * half - dd * c;
+  if (disc < 0.0f) return false;
+  const float root = std::sqrt(disc);
+  const float t0 = std::max((-half - root) / dd, 0.0f);
+  const float t1 = std::min((-half + root) / dd, 1.0f);
+  if (t0 > t1) return false;
   b = a + d * t1;
   a = a + d * t0;
   return true;
@@ -84,10 +80,10 @@ void Minimap::walls(std::vector<WallLine>& out) const {
   const MinimapWalls* shownWalls = MinimapWalls::shown();
   if (!shownWalls || !(range > 0.0f)) return;
   const Frame f = frame();
-  const float half = size * 0.5f;
+  const float radius = size * 0.5f;
   for (const MinimapWalls::Segment& s : shownWalls->segments()) {
     WallLine line{f.local(s.a) * f.pixelsPerUnit, f.local(s.b) * f.pixelsPerUnit};
-    if (clipToSquare(line.a, line.b, half)) out.push_back(line);
+    if (clipToDisc(line.a, line.b, radius)) out.push_back(line);
   }
 }
 

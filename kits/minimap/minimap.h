@@ -38,7 +38,7 @@ class Minimap : public engine::Component {
     bool inRange = false;
   };
 
-  // A stretch of the shown walls in radar pixels (+y up), cut to the radar's square.
+  // A stretch of the shown walls in radar pixels (+y up), cut to the radar's range.
   struct WallLine {
     glm::vec2 a{0.0f};
     glm::vec2 b{0.0f};
@@ -46,8 +46,8 @@ class Minimap : public engine::Component {
 
   // Fills `out` (cleared first, capacity kept) with every listed marker on an active object.
   void markers(std::vector<Blip>& out) const;
-  // Fills `out` (cleared first, capacity kept) with the listed walls' segments that cross the
-  // radar's square, turned like the markers and cut at its edges; none without listed walls.
+  // Fills `out` (cleared first, capacity kept) with the parts of the listed walls' segments
+  // within the range, turned like the markers and cut at the rim; none without listed walls.
   void walls(std::vector<WallLine>& out) const;
   engine::GameObject* centre() const;
 

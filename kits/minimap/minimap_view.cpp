@@ -15,9 +15,10 @@ namespace minimap {
 
 namespace {
 
-// Enough for a busy level without making images mid-game.
+// Enough for a busy level without making images mid-game: the shipped levels show at most about
+// 430 wall dots at once where the bot goes.
 constexpr std::size_t kInitialBlips = 32;
-constexpr std::size_t kInitialWallDots = 192;
+constexpr std::size_t kInitialWallDots = 480;
 constexpr int kIconPixels = 32;
 
 // A white icon with soft edges, tinted by the marker's colour when drawn: `inside` gives the
@@ -113,7 +114,7 @@ void MinimapView::drawWalls(const Minimap& map) {
     const glm::vec2 d = line.b - line.a;
     const int steps = static_cast<int>(std::floor(glm::length(d) / spacing));
     const std::size_t wanted = used + std::size_t(steps) + 1;
-    if (wanted > wallDots_.size()) growWalls(std::max(wanted, wallDots_.size() * 2));
+    if (wanted > wallDots_.size()) growWalls(std::max(wanted, wallDots_.size() * 3 / 2));
     for (int i = 0; i <= steps && used < wallDots_.size(); ++i) {
       engine::GameObject* dot = wallDots_[used].get();
       if (!dot) continue;

@@ -31,7 +31,7 @@ class MinimapView : public engine::Component {
   // Markers beyond the range sit on the rim, the plain dots dimmed by this factor.
   float outOfRangeAlpha = 0.5f;
   float wallDotSize = 3.0f;     // pixels
-  float wallDotSpacing = 3.0f;  // pixels between dot centres along a wall
+  float wallDotSpacing = 4.0f;  // pixels between dot centres along a wall
   glm::vec4 wallColour{0.85f, 0.90f, 1.0f, 0.55f};
 
   // Blip images currently shown.

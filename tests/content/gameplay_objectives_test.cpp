@@ -1,10 +1,13 @@
 // Objectives the player can read in the real play scene: the beacons over the goal, the vehicle
 // and the planting point, their icons and the level's walls on the radar, and the bomb's fuse
 // counting down on screen once planted.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
@@ -99,14 +102,13 @@ TEST_F(ObjectivesTest, TheRadarDrawsTheShownLevelsWallsAroundThePlayer) {
   world.play(lv::Goal);  // a corridor 8 cells long, one deep
   std::vector<minimap::Minimap::WallLine> lines;
   radar().walls(lines);
-  // Its long sides and both ends; every line inside the radar's square.
+  // Its long sides and both ends, all within the radar's range of the player.
   EXPECT_EQ(lines.size(), 4u);
-  const float half = radar().size * 0.5f;
-  for (const auto& l : lines)
-    for (glm::vec2 p : {l.a, l.b}) {
-      EXPECT_LE(std::abs(p.x), half + 1e-3f);
-      EXPECT_LE(std::abs(p.y), half + 1e-3f);
-    }
+  const float rim = radar().size * 0.5f;
+  for (const auto& l : lines) {
+    EXPECT_LE(glm::length(l.a), rim + 1e-3f);
+    EXPECT_LE(glm::length(l.b), rim + 1e-3f);
+  }
 }
 
 TEST_F(ObjectivesTest, TheFuseCountsDownOnScreenOncePlantedAndGoesWithTheBlast) {

@@ -123,7 +123,7 @@ TEST_F(MinimapTest, GradualRemovalFadesTheMarkerOut) {
 
 // A strip of floor 40 cells long and 3 deep, 2 units a cell, starting 3 units west and south of
 // the player, with a solid column at each end and a solid row along its north side. Of the faces
-// that meet floor, the near end's and the north wall stand within the radar's 50 units; the far
+// that meet floor, the near end's and the north wall reach within the radar's 50 units; the far
 // end's (75 units east) does not. The near end's west side faces the grid's edge: nothing there.
 TEST_F(MinimapTest, WallsNearThePlayerAreDrawnCutAtTheRimAndFarOnesAreNot) {
   constexpr int kWidth = 40, kHeight = 4;
@@ -141,16 +141,17 @@ TEST_F(MinimapTest, WallsNearThePlayerAreDrawnCutAtTheRimAndFarOnesAreNot) {
   radar->walls(lines);
   ASSERT_EQ(lines.size(), 2u);
   for (const auto& l : lines) {
-    EXPECT_LE(std::max(l.a.x, l.b.x), 100.0f) << "nothing beyond the rim";
+    EXPECT_LE(glm::length(l.a), 100.0f + 1e-3f) << "nothing beyond the rim";
+    EXPECT_LE(glm::length(l.b), 100.0f + 1e-3f);
     if (l.a.x == l.b.x) {  // the near end: x = -1 unit, z from -3 to 3, at 2 pixels a unit
       EXPECT_FLOAT_EQ(l.a.x, -2.0f);
       EXPECT_FLOAT_EQ(std::min(l.a.y, l.b.y), -6.0f);
       EXPECT_FLOAT_EQ(std::max(l.a.y, l.b.y), 6.0f);
-    } else {  // the north wall, z = 3, from x = -1 cut where the radar ends
+    } else {  // the north wall, z = 3, from x = -1 cut at the rim, 100 pixels from the centre
       EXPECT_FLOAT_EQ(l.a.y, 6.0f);
       EXPECT_FLOAT_EQ(l.b.y, 6.0f);
       EXPECT_FLOAT_EQ(std::min(l.a.x, l.b.x), -2.0f);
-      EXPECT_FLOAT_EQ(std::max(l.a.x, l.b.x), 100.0f);
+      EXPECT_NEAR(std::max(l.a.x, l.b.x), std::sqrt(100.0f * 100.0f - 6.0f * 6.0f), 1e-3f);
     }
   }
 

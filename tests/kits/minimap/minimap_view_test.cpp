@@ -104,8 +104,8 @@ TEST(MinimapView, ObjectivesWearIconsOfTheirOwnAndWallsAreDotsUnderTheMarkers) {
             blips[1]->getComponent<RectTransform>()->size().x)
       << "an icon is larger than a dot";
 
-  // 4 walls of 12 pixels, a dot every 3 pixels: 5 dots each. Drawn before (under) the markers.
-  EXPECT_EQ(view->wallDotsShown(), 20);
+  // 4 walls of 12 pixels, a dot every 4 pixels: 4 dots each. Drawn before (under) the markers.
+  EXPECT_EQ(view->wallDotsShown(), 16);
   const GameObject& layer = *view->gameObject().children().front();
   EXPECT_EQ(layer.name(), "Walls");
   // The first along the south wall: its west end, 3 units west and south of the player.

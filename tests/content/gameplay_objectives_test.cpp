@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/play/beacon.h"
+#include "game/play/game_manager.h"
 #include "game/play/mission_ai.h"
 #include "game/play/tags.h"
 #include "kits/minimap/minimap.h"
@@ -111,15 +112,23 @@ TEST_F(ObjectivesTest, TheRadarDrawsTheShownLevelsWallsAroundThePlayer) {
   }
 }
 
-TEST_F(ObjectivesTest, TheFuseCountsDownOnScreenOncePlantedAndGoesWithTheBlast) {
-  world.play(lv::Bomb);
-  EXPECT_FALSE(world.shown("FuseDisplay"));
-  walkTo(game::kTimeBombName);
-  EXPECT_FALSE(world.shown("FuseDisplay")) << "carried, not planted";
-  ASSERT_NE(beaconOf(game::kBombPlacingPositionName), nullptr);
-  walkTo(game::kBombPlacingPositionName);
-  game::MissionAI& mission = *engine::findObjectOfType<game::MissionAI>();
-  ASSERT_TRUE(mission.bombSequenceBegun());
+struct FuseTest : ObjectivesTest {
+  // Carries the bomb to the planting point; the fuse display must not show before.
+  game::MissionAI& plant() {
+    world.play(lv::Bomb);
+    EXPECT_FALSE(world.shown("FuseDisplay"));
+    walkTo(game::kTimeBombName);
+    EXPECT_FALSE(world.shown("FuseDisplay")) << "carried, not planted";
+    EXPECT_NE(beaconOf(game::kBombPlacingPositionName), nullptr);
+    walkTo(game::kBombPlacingPositionName);
+    game::MissionAI& mission = *engine::findObjectOfType<game::MissionAI>();
+    EXPECT_TRUE(mission.bombSequenceBegun());
+    return mission;
+  }
+};
+
+TEST_F(FuseTest, TheFuseCountsDownOnScreenOncePlantedAndGoesWithTheBlast) {
+  game::MissionAI& mission = plant();
 
   // Planted: the fuse shows its seconds, the point's beacon goes out, its radar icon stays.
   EXPECT_TRUE(world.shown("FuseDisplay"));
@@ -138,6 +147,17 @@ TEST_F(ObjectivesTest, TheFuseCountsDownOnScreenOncePlantedAndGoesWithTheBlast) 
   // Gone off: the display leaves the screen.
   world.seconds(5.0);
   EXPECT_FALSE(world.shown("FuseDisplay"));
+  EXPECT_LT(mission.fuseLeft(), 0.0f);
+}
+
+// A level lost while the fuse burns takes the fuse off the screen with it.
+TEST_F(FuseTest, ALevelLostDuringTheFuseTakesItOffTheScreen) {
+  game::MissionAI& mission = plant();
+  GameObject& display = world.object("FuseDisplay");
+  world.seconds(2.0);
+  game::GameManager::instance->GameOver();
+  world.seconds(1.1);
+  EXPECT_FALSE(display.activeSelf());
   EXPECT_LT(mission.fuseLeft(), 0.0f);
 }
 

@@ -70,8 +70,9 @@ TutorialTargets buildTargets(GamePlayScene& s) {
   return t;
 }
 
-// Where every tip and hint shows: below the health bar, narrow enough to clear SWAP on a 4:3
-// screen, tall enough for three lines, and far from the controls at the bottom of the screen.
+// Where every tip and hint shows: below the health bar, narrow enough to clear SWAP and the
+// grenade button on a 4:3 screen with a banner up, tall enough for three lines, and far from the
+// controls at the bottom of the screen (DROP, PICK UP).
 // Only one of them is up at a time (the PromptQueue), so they share the box.
 constexpr glm::vec2 kTipBoxAt{0, -232};
 constexpr glm::vec2 kTipBox{560, 96};

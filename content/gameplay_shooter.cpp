@@ -99,18 +99,18 @@ void buildHud(GamePlayScene& s) {
                        glm::vec4(1.0f)));
   display.crosshairGap = 8.0f;
   // The ammo and grenade counts go with the weapon controls: an unarmed mission shows neither.
-  // In the left column under the enemy and coin counts, clear of the weapon buttons on the right
-  // (which rise towards them when a banner takes the top of the screen).
+  // Top right, under the mission key and left of SWAP: SWAP rises towards them when a banner
+  // takes the top of the screen, and the left column holds the statistics board.
   GameObject& counters = s.btnWeapon ? *s.btnWeapon : hud;
   auto text = [&](std::string name, glm::vec2 at, int size) {
-    engine::Text& t = *label(counters, std::move(name), Anchor::TopLeft, at, {220, 44}, "", size)
+    engine::Text& t = *label(counters, std::move(name), Anchor::TopRight, at, {220, 44}, "", size)
                            .getComponent<engine::Text>();
     t.setColor(kTextColour);
-    t.setAlignment(engine::TextAlignment::Left);
+    t.setAlignment(engine::TextAlignment::Right);
     return &t;
   };
-  display.ammoText = text("txtAmmo", {20, -144}, 32);
-  display.grenadeText = text("txtGrenades", {20, -188}, 26);
+  display.ammoText = text("txtAmmo", {-200, -128}, 32);
+  display.grenadeText = text("txtGrenades", {-200, -172}, 26);
 
   // The health bar the tutorial points at, filled by the kit from the player's hit points.
   GameObject* bar = s.healthBar;

@@ -109,6 +109,7 @@ Tips buildTips(GameObject& hud, const LevelFile& file) {
   for (std::size_t i = 0; i < file.tutorial.size(); ++i)
     tips.steps.emplace_back(&tip(*tips.holder, "Tip" + std::to_string(i + 1), file.tutorial[i]));
   tips.closing = &tip(*tips.holder, "TipEnd", kClosingTip);
+  tips.holder->setActive(false);  // the PromptQueue shows it
   return tips;
 }
 
@@ -168,6 +169,7 @@ GameObject& buildHint(GameObject& hud) {
   hide.txtimage = &text;
   hide.parent = &panel;
   hide.timew8 = kHintSeconds;
+  holder.setActive(false);  // the PromptQueue shows it
   return holder;
 }
 

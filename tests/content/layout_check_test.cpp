@@ -134,8 +134,22 @@ float roundRadius(const GameObject& g, const Rect& r, glm::vec2 screen) {
 // Where `g` puts ink over what lies under it without taking taps: a visible picture that is not
 // itself a target (a tip's box, a hint's panel), smaller than the screen (tints and flashes are
 // meant to cover everything), or the lines of a text where its alignment places them in its box.
-// What lies on a panel that takes taps itself is the panel's: whether the panel hides a control
-// is the targets' check.
+// Where the lines of a text lie in its box, as its alignment places them.
+Rect textInk(const engine::Text& text, const Rect& r) {
+  const float size = static_cast<float>(text.fontSize());
+  const Wrapped w = wrap(text.text(), size, r.size.x);
+  const glm::vec2 ink{std::min(w.widest, r.size.x),
+                      std::min(static_cast<float>(w.lines) * font().lineHeight(size), r.size.y)};
+  const int a = static_cast<int>(text.alignment());
+  const float column = static_cast<float>(a % 3) * 0.5f;      // left, centre, right
+  const float row = 1.0f - static_cast<float>(a / 3) * 0.5f;  // top, middle, bottom
+  return Rect{r.min + (r.size - ink) * glm::vec2(column, row), ink};
+}
+
+// Where `g` puts ink over what lies under it without taking taps: a visible picture that is not
+// itself a target (a tip's box, a hint's panel), smaller than the screen (tints and flashes are
+// meant to cover everything), or the lines of a text. What lies on a panel that takes taps
+// itself is the panel's: whether the panel hides a control is the targets' check.
 std::optional<Rect> overlayInk(const GameObject& g, const Rect& r, glm::vec2 screen) {
   if (r.size.x >= screen.x - 1.0f && r.size.y >= screen.y - 1.0f) return std::nullopt;
   for (const GameObject* up = g.parent(); up; up = up->parent())
@@ -147,14 +161,7 @@ std::optional<Rect> overlayInk(const GameObject& g, const Rect& r, glm::vec2 scr
   if (image && image->enabled() && image->color().a > 0.05f) return r;
   const auto* text = g.getComponent<engine::Text>();
   if (!text || !text->enabled() || text->text().empty()) return std::nullopt;
-  const float size = static_cast<float>(text->fontSize());
-  const Wrapped w = wrap(text->text(), size, r.size.x);
-  const glm::vec2 ink{std::min(w.widest, r.size.x),
-                      std::min(static_cast<float>(w.lines) * font().lineHeight(size), r.size.y)};
-  const int a = static_cast<int>(text->alignment());
-  const float column = static_cast<float>(a % 3) * 0.5f;      // left, centre, right
-  const float row = 1.0f - static_cast<float>(a / 3) * 0.5f;  // top, middle, bottom
-  return Rect{r.min + (r.size - ink) * glm::vec2(column, row), ink};
+  return textInk(*text, r);
 }
 
 // The order in which the UI is drawn (as the UI renderer walks it): root canvases by sort order,
@@ -210,12 +217,25 @@ std::vector<std::string> findings(engine::Engine& e) {
     else if (const auto ink = overlayInk(g, r, screen))
       overlays.emplace_back(&g, *ink);
   });
-  // A message or label drawn over a control hides it (the hint over DROP and PICK UP).
+  // Two texts off the panels whose letters run into each other (a counter over the statistics
+  // board). Only what is drawn counts: a scene still loading out of sight is not.
   const auto order = drawOrder();
   const auto drawnAt = [&](const GameObject* g) {
     const auto it = order.find(g);
     return it == order.end() ? -1 : it->second;
   };
+  std::erase_if(overlays, [&](const auto& o) { return drawnAt(o.first) < 0; });
+  for (std::size_t i = 0; i < overlays.size(); ++i) {
+    const auto& [a, r] = overlays[i];
+    if (!a->getComponent<engine::Text>()) continue;
+    for (std::size_t j = i + 1; j < overlays.size(); ++j) {
+      const auto& [b, q] = overlays[j];
+      if (b->getComponent<engine::Text>() && overlap(r, q) > 0.0f)
+        out.push_back(a->path() + " " + describe(r) + " runs into " + b->path() + " " +
+                      describe(q));
+    }
+  }
+  // A message or label drawn over a control hides it (the hint over DROP and PICK UP).
   for (const auto& [o, r] : overlays)
     for (const auto& [g, q] : targets)
       if (!isUnder(o, g) && !isUnder(g, o) && drawnAt(o) > drawnAt(g) && overlap(r, q) > 0.0f)
@@ -243,15 +263,6 @@ struct Screen {
   std::function<void(testing_support::GamePlayWorld&)> then = nullptr;
 };
 
-// Every tip of the first level at once, in the words of `kind` (they show one at a time, each in
-// the same box, once the banner and the hint have gone).
-void everyTip(testing_support::GamePlayWorld& world, touch::InputKind kind) {
-  world.seconds(5.0);
-  if (auto* axes = world.engine().system<touch::TouchAxes>()) axes->setInputKind(kind);
-  if (GameObject* holder = GameObject::find("tutorials"))
-    for (GameObject* tip : holder->children()) tip->setActive(true);
-}
-
 std::vector<Screen> screens() {
   auto gm = [] { return game::GameManager::instance.get(); };
   return {
@@ -271,12 +282,6 @@ std::vector<Screen> screens() {
       {"GamePlay", {"btnCloseBriefing"}, [gm](auto&) { gm()->GameOver(); }},
       // The hint, in the tips' box, after the banner.
       {"GamePlay", {"btnCloseBriefing"}, [](auto& world) { world.seconds(1.0); }},
-      {"GamePlay",
-       {"btnCloseBriefing"},
-       [](auto& world) { everyTip(world, touch::InputKind::Touch); }},
-      {"GamePlay",
-       {"btnCloseBriefing"},
-       [](auto& world) { everyTip(world, touch::InputKind::Desktop); }},
   };
 }
 
@@ -325,6 +330,32 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
       world.frames(3);
     }
     for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;
+  }
+}
+
+// Every tip of the first level, one at a time as they come, in the words of the touch screen
+// and of the keys and mouse (the tips share one box, once the banner and the hint have gone).
+TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEitherInput) {
+  testing_support::GamePlayWorld world;
+  world.engine().setScreenSize(GetParam().width, GetParam().height);
+  auto banner = showBanner(world);
+  world.play(1);
+  world.frames(2);
+  ASSERT_TRUE(world.tap("btnCloseBriefing"));
+  world.seconds(5.0);
+  GameObject* holder = GameObject::find("tutorials");
+  ASSERT_NE(holder, nullptr) << "no tip came up";
+  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+  for (touch::InputKind kind : {touch::InputKind::Touch, touch::InputKind::Desktop}) {
+    world.engine().system<touch::TouchAxes>()->setInputKind(kind);
+    const std::vector<GameObject*> tips = holder->children();
+    for (GameObject* tip : tips) {
+      for (GameObject* other : tips) other->setActive(other == tip);
+      world.frame();
+      for (const std::string& f : findings(world.engine()))
+        ADD_FAILURE() << tip->name()
+                      << (kind == touch::InputKind::Touch ? " (touch)" : " (desktop)") << ": " << f;
+    }
   }
 }
 

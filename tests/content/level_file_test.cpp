@@ -1,6 +1,7 @@
 // The level parser: what a good file turns into, and the exact position and message of every
 // kind of broken file.
 #include "content/level_file.h"
+#include "content/tutorial_words.h"
 
 #include <fstream>
 #include <sstream>
@@ -332,6 +333,9 @@ TEST(LevelFile, ReadmeShowsTheTablesTheParserUses) {
       << content::tileTableMarkdown();
   EXPECT_NE(readme.find(content::missionTableMarkdown()), std::string::npos)
       << content::missionTableMarkdown();
+  // The tutorial's row names every input word a tip may use.
+  EXPECT_NE(content::keyTableMarkdown().find(content::tipWordNames()), std::string::npos)
+      << content::tipWordNames();
 
   // The README's example file is a valid level.
   const std::size_t start = readme.find("```\n# Comments");

@@ -306,7 +306,7 @@ void EnemyAI::updateGrenade(engine::GameObject& t, double now) {
   if (distance > grenadeRadius) return;
   const glm::vec3 blast = grenadeAt_ + glm::vec3(0.0f, 0.3f, 0.0f);
   if (!Sight::clear(&gameObject(), blast, tpos + glm::vec3(0.0f, 0.5f, 0.0f), t, sightMask)) return;
-  Damage::apply(t, grenadeDamage * (1.0f - 0.5f * distance / grenadeRadius));
+  Damage::apply(t, grenadeDamage * (1.0f - 0.5f * distance / grenadeRadius), grenadeAt_);
 }
 
 void EnemyAI::think(engine::GameObject& t, double now) {
@@ -429,6 +429,7 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
       auto* source = getComponent<engine::AudioSource>();
       if (!source) source = &gameObject().addComponent<engine::AudioSource>();
       if (source->clip() != shotClip) source->setClip(shotClip);
+      source->setSpatial(true);  // heard from its side of the player's view
       source->setVolume(lastShotVolume_);
       source->play();
     }
@@ -438,7 +439,7 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
   const bool hit = engine::Random::value() < chanceAt(distance) * share;
   if (hit) {
     ++hits_;
-    Damage::apply(t, damage);
+    Damage::apply(t, damage, transform().position());
   }
   showShot(t, hit);
 }

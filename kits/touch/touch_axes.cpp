@@ -1,6 +1,7 @@
 #include "kits/touch/touch_axes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -36,10 +37,15 @@ void TouchAxes::bindKey(std::string buttonName, KeyCode key) {
 void TouchAxes::onInput(engine::Engine&) {
   // Look: fingers that went down on the free screen area, and the mouse with its right button.
   const engine::EventSystem* events = engine::EventSystem::active();
-  glm::vec2 look{0.0f};
+  glm::vec2 swipe{0.0f};
   for (const engine::Touch& t : Input::touches())
-    if (!events || !events->pressBeganOnElement(t.fingerId)) look += t.delta * swipeSensitivity;
-  if (pointerCaptured_ || Input::getMouseButton(1)) look += Input::mouseDelta() * mouseSensitivity;
+    if (!events || !events->pressBeganOnElement(t.fingerId)) swipe += t.delta * swipeSensitivity;
+  glm::vec2 mouse{0.0f};
+  if (pointerCaptured_ || Input::getMouseButton(1)) mouse = Input::mouseDelta() * mouseSensitivity;
+  if (swipe != glm::vec2(0.0f)) lookByTouch_ = true;
+  if (mouse != glm::vec2(0.0f)) lookByTouch_ = false;
+  const float scale = std::isfinite(touchLookScale) ? std::max(touchLookScale, 0.0f) : 1.0f;
+  glm::vec2 look = swipe * scale + mouse;
   look *= aiming ? aimLookSensitivity : lookSensitivity;
   if (invertLook) look.y = -look.y;
   Input::setAxis(kMouseX, look.x);

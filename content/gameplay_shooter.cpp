@@ -87,6 +87,7 @@ void buildHud(GamePlayScene& s) {
   // On a touch screen the look slows near an enemy and a shot is nudged towards it.
   auto& assist = hud.addComponent<game::AimAssist>();
   assist.player = character;
+  assist.shooting = shooting;
   assist.view = s.eyes;
   shooting->onAim.bind(assist, "AimNudge");
   auto& display = hud.addComponent<shooter::ShooterHud>();

@@ -34,6 +34,11 @@ bool AimAssist::on() {
   return engine::Prefs::get(kAimAssist) != 0;
 }
 
+bool AimAssist::armed() const {
+  const shooter::PlayerShooting* s = shooting.get();
+  return !s || s->weapon() != nullptr;
+}
+
 bool AimAssist::byTouch() const {
   const touch::TouchAxes* a = axes();
   return a && a->lookByTouch();
@@ -70,7 +75,8 @@ std::optional<AimAssist::Target> AimAssist::nearest(float cone) const {
 
 void AimAssist::update() {
   share_ = 1.0f;
-  if (on()) {
+  // Only a finger's look takes the share: with none looking, nothing to find.
+  if (on() && armed() && byTouch()) {
     if (const std::optional<Target> t = nearest(slowCone)) {
       const float k = std::clamp(t->degrees / slowCone, 0.0f, 1.0f);
       share_ = slowest + (1.0f - slowest) * k;
@@ -87,7 +93,7 @@ void AimAssist::onDisable() {
 void AimAssist::nudge() {
   shooter::PlayerBody* body = player.get();
   const engine::GameObject* eye = view.get();
-  if (!body || !eye || !on() || !byTouch()) return;
+  if (!body || !eye || !on() || !armed() || !byTouch()) return;
   const std::optional<Target> t = nearest(nudgeCone);
   if (!t) return;
   // The errors against where the view points now (recoil included), taken off the aim.

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "kits/shooter/player_body.h"
+#include "kits/shooter/player_shooting.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ class AimAssist final : public engine::Component {
   VM_COMPONENT(AimAssist)
  public:
   engine::Ref<shooter::PlayerBody> player;
+  // Its hands: with no weapon in them (an unarmed mission) there is nothing to assist.
+  engine::Ref<shooter::PlayerShooting> shooting;
   // The view the crosshair sits in the middle of (the player's camera object).
   engine::Ref<engine::GameObject> view;
 
@@ -57,6 +60,7 @@ class AimAssist final : public engine::Component {
   // The enemy in the open nearest the crosshair within `cone` degrees.
   std::optional<Target> nearest(float cone) const;
   bool byTouch() const;
+  bool armed() const;
 
   float share_ = 1.0f;
 };

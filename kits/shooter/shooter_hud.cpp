@@ -86,7 +86,12 @@ void ShooterHud::showDamageArcs(double now) {
       }
     }
     arcBearing_[i] = bearing;
+    const bool shown = arcAlpha_[i] > 0.0f;
     arcAlpha_[i] = alpha;
+    // The dots move only when the bearing does (the player turns, a new hurt): fading alone
+    // changes their colour.
+    const bool place = !shown || std::abs(bearing - placedBearing_[i]) > 0.05f;
+    if (alpha > 0.0f && place) placedBearing_[i] = bearing;
     for (std::size_t d = 0; d < kArcDots; ++d) {
       engine::Image* dot = damageArcs[i][d].get();
       if (!dot) continue;
@@ -98,8 +103,9 @@ void ShooterHud::showDamageArcs(double now) {
       // The middle dots strongest, the ends fading into the ring.
       const float offset = static_cast<float>(d) - 0.5f * static_cast<float>(kArcDots - 1);
       const float edge = 1.0f - 0.45f * std::abs(offset) / (0.5f * static_cast<float>(kArcDots));
-      const float at = glm::radians(bearing + offset * step);
       dot->setColor(glm::vec4(glm::vec3(damageArcColour), alpha * edge));
+      if (!place) continue;
+      const float at = glm::radians(bearing + offset * step);
       if (auto* rect = dot->getComponent<engine::RectTransform>())
         rect->setAnchoredPosition(damageArcRadius * glm::vec2(std::sin(at), std::cos(at)));
     }

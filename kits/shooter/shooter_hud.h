@@ -78,6 +78,7 @@ class ShooterHud : public engine::Component {
   float opening_ = 0.0f;
   std::array<float, kDamageArcs> arcBearing_{};
   std::array<float, kDamageArcs> arcAlpha_{};
+  std::array<float, kDamageArcs> placedBearing_{};  // where the arc's dots were last put
 
   void showDamageArcs(double now);
 };

@@ -47,8 +47,8 @@ class TouchAxes final : public engine::EngineSystem {
   // look near an enemy); the mouse's look never takes it.
   float touchLookScale = 1.0f;
 
-  // Whether the latest look movement came from a finger (a swipe on the look pad) rather than the
-  // mouse; false until either has looked.
+  // Whether the latest look came from a finger (one put down or moved on the look pad) rather
+  // than the mouse moving; false until either has looked.
   bool lookByTouch() const { return lookByTouch_; }
 
   // The window grabs the mouse (relative mode): its movement looks around without a button held,

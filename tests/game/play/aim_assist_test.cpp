@@ -89,8 +89,8 @@ TEST_F(AimAssistTest, ASwipeTurnsSlowerNearAnEnemyButTheMouseNever) {
   EXPECT_FLOAT_EQ(assist->lookShare(), 1.0f);
 
   build(1.0f);  // just beside it
-  EXPECT_LT(assist->lookShare(), 0.8f);
   EXPECT_LT(swipe(10.0f), free * 0.8f) << "slowed on the enemy";
+  EXPECT_LT(assist->lookShare(), 0.8f);
   build(1.0f);
   EXPECT_FLOAT_EQ(mouseTurn(10.0f), mouseFree) << "the mouse's look is left alone";
 

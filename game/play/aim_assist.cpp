@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/store/prefs.h"
 #include "game/progress/keys.h"
 #include "kits/shooter/enemy_health.h"
@@ -94,8 +95,11 @@ void AimAssist::nudge() {
   shooter::PlayerBody* body = player.get();
   const engine::GameObject* eye = view.get();
   if (!body || !eye || !on() || !armed() || !byTouch()) return;
+  const double now = engine::Time::timeAsDouble();
+  if (now - nudgedAt_ < nudgeInterval) return;
   const std::optional<Target> t = nearest(nudgeCone);
   if (!t) return;
+  nudgedAt_ = now;
   // The errors against where the view points now (recoil included), taken off the aim.
   const glm::vec3 forward = eye->transform().forward();
   const glm::vec3 to = t->point - eye->transform().position();

@@ -34,6 +34,9 @@ class AimAssist final : public engine::Component {
   float nudgeCone = 5.0f;
   float nudgeShare = 0.4f;
   float maxNudge = 1.5f;
+  // At most one nudge this often (game seconds), so held automatic fire is helped no more than
+  // single shots are.
+  float nudgeInterval = 0.25f;
   // Enemies farther than this are not helped towards; where on an enemy the help aims.
   float range = 60.0f;
   float aimHeight = 1.2f;
@@ -63,6 +66,7 @@ class AimAssist final : public engine::Component {
   bool armed() const;
 
   float share_ = 1.0f;
+  double nudgedAt_ = -1e9;
 };
 
 }  // namespace game

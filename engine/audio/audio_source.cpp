@@ -39,10 +39,9 @@ void AudioSource::setLoop(bool loop) {
   if (AudioBackend* b = backend(); b && voice_) b->setLoop(voice_, loop_);
 }
 
-void AudioSource::place(AudioBackend& b, AudioBackend::Voice voice) const {
+void AudioSource::place(AudioBackend& b, AudioBackend::Voice voice, glm::vec3 where) const {
   if (!spatial_ || !voice) return;
-  if (const AudioSystem* a = AudioSystem::current())
-    b.setPan(voice, a->panOf(transform().position()));
+  if (const AudioSystem* a = AudioSystem::current()) b.setPan(voice, a->panOf(where));
 }
 
 void AudioSource::play() {
@@ -50,17 +49,21 @@ void AudioSource::play() {
   if (!b) return;
   if (voice_) b->stop(voice_);
   voice_ = clip_ ? b->play(clip_, volume_, loop_) : 0;
-  place(*b, voice_);
+  place(*b, voice_, transform().position());
 }
 
 void AudioSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
+  playOneShotAt(clip, transform().position(), volumeScale);
+}
+
+void AudioSource::playOneShotAt(const AudioClipPtr& clip, glm::vec3 where, float volumeScale) {
   AudioBackend* b = backend();
   if (!b || !clip || std::isnan(volumeScale)) return;
   AudioBackend::Voice& slot = oneShots_[nextOneShot_];
   nextOneShot_ = static_cast<std::uint8_t>((nextOneShot_ + 1) % kOneShots);
   if (slot) b->stop(slot);  // a stale id is simply not found
   slot = b->play(clip, std::clamp(volume_ * volumeScale, 0.0f, 1.0f), false);
-  place(*b, slot);
+  place(*b, slot, where);
 }
 
 void AudioSource::stop() {

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -44,6 +46,9 @@ class AudioSource : public Component {
   // earlier one-shots (the oldest of kOneShots still sounding is cut off for a new one). Nothing
   // without a clip or an audio system.
   void playOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
+  // The same, heard from `where` rather than from the source's object when the source is
+  // spatial (a blast away from the one who threw it).
+  void playOneShotAt(const AudioClipPtr& clip, glm::vec3 where, float volumeScale = 1.0f);
   static constexpr std::size_t kOneShots = 4;
   // Stops the clip (one-shots play on until they end or the source is switched off).
   void stop();
@@ -57,7 +62,7 @@ class AudioSource : public Component {
   void onDestroy() override;
 
  private:
-  void place(AudioBackend& backend, AudioBackend::Voice voice) const;
+  void place(AudioBackend& backend, AudioBackend::Voice voice, glm::vec3 where) const;
   void stopAll();
 
   AudioClipPtr clip_;

@@ -19,7 +19,8 @@ AudioSource::AudioSource(const AudioSource& other)
       clip_(other.clip_),
       volume_(other.volume_),
       loop_(other.loop_),
-      playOnAwake_(other.playOnAwake_) {}
+      playOnAwake_(other.playOnAwake_),
+      bus_(other.bus_) {}
 
 void AudioSource::setClip(AudioClipPtr clip) {
   if (clip == clip_) return;
@@ -30,7 +31,7 @@ void AudioSource::setClip(AudioClipPtr clip) {
 void AudioSource::setVolume(float volume) {
   if (std::isnan(volume)) return;
   volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (AudioBackend* b = backend(); b && voice_) b->setVolume(voice_, volume_);
+  if (AudioSystem* a = AudioSystem::current(); a && voice_) a->setVoiceVolume(voice_, volume_);
 }
 
 void AudioSource::setLoop(bool loop) {
@@ -39,14 +40,14 @@ void AudioSource::setLoop(bool loop) {
 }
 
 void AudioSource::play() {
-  AudioBackend* b = backend();
-  if (!b) return;
-  if (voice_) b->stop(voice_);
-  voice_ = clip_ ? b->play(clip_, volume_, loop_) : 0;
+  AudioSystem* a = AudioSystem::current();
+  if (!a) return;
+  if (voice_) a->stop(voice_);
+  voice_ = a->play(clip_, volume_, loop_, bus_);
 }
 
 void AudioSource::stop() {
-  if (AudioBackend* b = backend(); b && voice_) b->stop(voice_);
+  if (AudioSystem* a = AudioSystem::current(); a && voice_) a->stop(voice_);
   voice_ = 0;
 }
 

@@ -29,6 +29,11 @@ class SilentBackend final : public AudioBackend {
 
   bool paused() const { return paused_; }
   float masterVolume() const { return masterVolume_; }
+  // The volume a voice plays at (0 for one that has ended).
+  float volume(Voice voice) const {
+    const VoiceState* v = find(voice);
+    return v ? v->volume : 0.0f;
+  }
 
  private:
   struct VoiceState {

@@ -228,7 +228,9 @@ SettingsButton backButton() {
 GameObject& buildSettingsPanel(GameObject& root, const SettingsPanelBindings& b) {
   lookSettings();
   GameObject& dim = hidden(backdrop(root, "settingPanel", kDimColour));
-  GameObject& card = image(dim, "Card", Anchor::Center, {0, 0}, kCard, kCardColour);
+  // Opaque, so the pause panel left under it in play does not show through.
+  GameObject& card =
+      image(dim, "Card", Anchor::Center, {0, 0}, kCard, glm::vec4(glm::vec3(kCardColour), 1.0f));
   heading(card, "Title", Anchor::Top, {0, -20}, {500, 64}, "SETTINGS");
   leftColumn(card, b);
   rightColumn(card);

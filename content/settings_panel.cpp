@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "content/frontend_style.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/renderer.h"
 #include "engine/store/prefs.h"

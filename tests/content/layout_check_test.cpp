@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -49,6 +51,9 @@ struct Aspect {
   const char* name;
   int width, height;
 };
+void PrintTo(const Aspect& a, std::ostream* os) {
+  *os << a.name;
+}
 constexpr Aspect kAspects[] = {{"16:9", 1280, 720}, {"19.5:9", 1560, 720}, {"4:3", 960, 720}};
 
 const engine::FontAtlas& font() {
@@ -182,13 +187,145 @@ std::unordered_map<const GameObject*, int> drawOrder() {
   return order;
 }
 
+// The glyph boxes of a text as the renderer places them, less the distance field's margin
+// round each glyph: the ink itself, not the text's rect.
+std::vector<Rect> glyphBoxes(const engine::Text& text, const Rect& r) {
+  std::vector<engine::FontAtlas::Quad> quads;
+  const float size = static_cast<float>(text.fontSize());
+  font().layout(text.text(), size, r, text.alignment(), quads);
+  const float margin =
+      static_cast<float>(engine::FontAtlas::kSpread) * size / engine::FontAtlas::kBakeSize;
+  std::vector<Rect> boxes;
+  for (const engine::FontAtlas::Quad& q : quads) {
+    const glm::vec2 s = q.rect.size - glm::vec2(2.0f * margin);
+    if (s.x > 0.0f && s.y > 0.0f) boxes.push_back(Rect{q.rect.min + glm::vec2(margin), s});
+  }
+  return boxes;
+}
+
+Rect bounds(const std::vector<Rect>& boxes) {
+  glm::vec2 lo = boxes.front().min, hi = boxes.front().max();
+  for (const Rect& b : boxes) {
+    lo = glm::min(lo, b.min);
+    hi = glm::max(hi, b.max());
+  }
+  return Rect{lo, hi - lo};
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return glm::all(glm::lessThanEqual(outer.min, inner.min + kSlack)) &&
+         glm::all(glm::greaterThanEqual(outer.max(), inner.max() - kSlack));
+}
+
+// Whether any glyph of `boxes` puts ink on `r`.
+bool inks(const std::vector<Rect>& boxes, const Rect& r) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& b) { return overlap(b, r) > 0; });
+}
+
+struct SeenText {
+  GameObject* g;
+  std::vector<Rect> glyphs;
+  Rect ink;  // the box round them
+};
+
+// The in-play touch controls and their draggable copies on the layout editor are laid out by
+// their own module (and checked by the targets' checks above); their labels and the HUD texts
+// beside them are left out of the panels' text checks here.
+bool onTouchControls(const GameObject& g) {
+  for (const GameObject* up = &g; up; up = up->parent())
+    if (up->name() == "moveJoystick" || up->name() == "btnWeapon" ||
+        up->name() == "customizationPanel")
+      return true;
+  return false;
+}
+
+// What the panels show as a player sees it: the texts drawn in front of the topmost full-screen
+// panel (a modal backdrop dims what lies behind it out of play) and not hidden whole under an
+// opaque picture drawn after them. Fails when two such texts run into each other, when one puts
+// ink on a target it is not part of, and when two panels holding targets are up at once, one
+// over the other (a menu left open under the one opened from it).
+template <class DrawnAt>
+std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
+                                       const std::vector<std::pair<GameObject*, Rect>>& targets,
+                                       const DrawnAt& drawnAt) {
+  std::vector<std::string> out;
+  std::vector<SeenText> texts;
+  std::vector<std::pair<const GameObject*, Rect>> opaque, catchers;
+  std::vector<const GameObject*> buttons;
+  int modal = -1;
+  e.forEachObject([&](GameObject& g) {
+    if (!g.activeInHierarchy() || drawnAt(&g) < 0) return;
+    const auto* rt = g.getComponent<engine::RectTransform>();
+    if (!rt) return;
+    const Rect r = rt->screenRect();
+    if (const auto* b = g.getComponent<engine::Button>(); b && b->enabled()) buttons.push_back(&g);
+    if (const auto* image = g.getComponent<engine::Image>(); image && image->enabled()) {
+      if (image->color().a >= 0.95f) opaque.emplace_back(&g, r);
+      if (image->raycastTarget()) {
+        catchers.emplace_back(&g, r);
+        if (r.size.x >= screen.x - 1.0f && r.size.y >= screen.y - 1.0f)
+          modal = std::max(modal, drawnAt(&g));
+      }
+    }
+    if (const auto* t = g.getComponent<engine::Text>(); t && t->enabled() && !t->text().empty()) {
+      std::vector<Rect> glyphs = glyphBoxes(*t, r);
+      if (!glyphs.empty()) {
+        const Rect ink = bounds(glyphs);
+        texts.push_back({&g, std::move(glyphs), ink});
+      }
+    }
+  });
+  std::erase_if(texts, [&](const SeenText& t) {
+    if (drawnAt(t.g) < modal || onTouchControls(*t.g)) return true;
+    return std::any_of(opaque.begin(), opaque.end(), [&](const auto& o) {
+      return drawnAt(o.first) > drawnAt(t.g) && !isUnder(t.g, o.first) && contains(o.second, t.ink);
+    });
+  });
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const SeenText& a = texts[i];
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const SeenText& b = texts[j];
+      if (overlap(a.ink, b.ink) <= 0.0f) continue;
+      if (std::any_of(a.glyphs.begin(), a.glyphs.end(),
+                      [&](const Rect& g) { return inks(b.glyphs, g); }))
+        out.push_back(a.g->path() + " " + describe(a.ink) + " runs into " + b.g->path() + " " +
+                      describe(b.ink));
+    }
+    for (const auto& [g, q] : targets)
+      if (!isUnder(a.g, g) && !isUnder(g, a.g) && !onTouchControls(*g) && inks(a.glyphs, q))
+        out.push_back(a.g->path() + " " + describe(a.ink) + " runs into the button " + g->path() +
+                      " " + describe(q));
+  }
+  // A panel: a picture that catches pointers and holds buttons, reachable or hidden under
+  // another panel; only the outermost of nested ones.
+  std::vector<std::pair<const GameObject*, Rect>> panels;
+  for (const auto& [p, r] : catchers) {
+    const bool holds = std::any_of(buttons.begin(), buttons.end(),
+                                   [&](const GameObject* b) { return b != p && isUnder(b, p); });
+    if (holds) panels.emplace_back(p, r);
+  }
+  std::erase_if(panels, [&](const auto& p) {
+    return std::any_of(panels.begin(), panels.end(), [&](const auto& q) {
+      return q.first != p.first && isUnder(p.first, q.first);
+    });
+  });
+  for (std::size_t i = 0; i < panels.size(); ++i)
+    for (std::size_t j = i + 1; j < panels.size(); ++j)
+      if (overlap(panels[i].second, panels[j].second) > 0.0f)
+        out.push_back(panels[i].first->path() + " " + describe(panels[i].second) + " and " +
+                      panels[j].first->path() + " " + describe(panels[j].second) +
+                      " are up at once, one over the other");
+  return out;
+}
+
 // Every finding on the screen as it is now.
 std::vector<std::string> findings(engine::Engine& e) {
   std::vector<std::string> out;
   engine::EventSystem* events = engine::EventSystem::active();
   if (!events) return {"no UI event system"};
   const glm::vec2 screen{static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
-  const Rect banner{{0.0f, screen.y - kBannerStrip}, {screen.x, kBannerStrip}};
+  const float strip = static_cast<float>(e.bannerTop());
+  const Rect banner{{0.0f, screen.y - strip}, {screen.x, strip}};
   std::vector<std::pair<GameObject*, Rect>> targets, overlays;
   e.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
@@ -217,30 +354,20 @@ std::vector<std::string> findings(engine::Engine& e) {
     else if (const auto ink = overlayInk(g, r, screen))
       overlays.emplace_back(&g, *ink);
   });
-  // Two texts off the panels whose letters run into each other (a counter over the statistics
-  // board). Only what is drawn counts: a scene still loading out of sight is not.
   const auto order = drawOrder();
   const auto drawnAt = [&](const GameObject* g) {
     const auto it = order.find(g);
     return it == order.end() ? -1 : it->second;
   };
   std::erase_if(overlays, [&](const auto& o) { return drawnAt(o.first) < 0; });
-  for (std::size_t i = 0; i < overlays.size(); ++i) {
-    const auto& [a, r] = overlays[i];
-    if (!a->getComponent<engine::Text>()) continue;
-    for (std::size_t j = i + 1; j < overlays.size(); ++j) {
-      const auto& [b, q] = overlays[j];
-      if (b->getComponent<engine::Text>() && overlap(r, q) > 0.0f)
-        out.push_back(a->path() + " " + describe(r) + " runs into " + b->path() + " " +
-                      describe(q));
-    }
-  }
-  // A message or label drawn over a control hides it (the hint over DROP and PICK UP).
+  // A message or label off the panels drawn over a control hides it (the hint over DROP and
+  // PICK UP).
   for (const auto& [o, r] : overlays)
     for (const auto& [g, q] : targets)
       if (!isUnder(o, g) && !isUnder(g, o) && drawnAt(o) > drawnAt(g) && overlap(r, q) > 0.0f)
         out.push_back(o->path() + " " + describe(r) + " covers the target " + g->path() + " " +
                       describe(q));
+  for (std::string& f : panelFindings(e, screen, targets, drawnAt)) out.push_back(std::move(f));
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const auto& [g, r] = targets[i];
     if (r.size.x + kSlack < kMinTarget || r.size.y + kSlack < kMinTarget)
@@ -301,7 +428,24 @@ std::shared_ptr<adsim::admob::BannerView> showBanner(testing_support::GamePlayWo
   return banner;
 }
 
-class LayoutCheck : public ::testing::TestWithParam<Aspect> {};
+// Each screen at each aspect, with the banner's strip taken and without a banner.
+class LayoutCheck : public ::testing::TestWithParam<std::tuple<Aspect, bool>> {
+ protected:
+  const Aspect& aspect() const { return std::get<0>(GetParam()); }
+  bool withBanner() const { return std::get<1>(GetParam()); }
+  // The world at this aspect, with the banner up for the whole run where it is wanted (the
+  // view returned keeps it up; it goes before the world does).
+  [[nodiscard]] std::shared_ptr<adsim::admob::BannerView> setUp(
+      testing_support::GamePlayWorld& world) const {
+    world.engine().setScreenSize(aspect().width, aspect().height);
+    return withBanner() ? showBanner(world) : nullptr;
+  }
+  // After the banner had the time to load and show.
+  void expectBanner(testing_support::GamePlayWorld& world) {
+    ASSERT_EQ(world.engine().bannerTop(), withBanner() ? static_cast<int>(kBannerStrip) : 0)
+        << (withBanner() ? "no banner shows" : "a banner shows");
+  }
+};
 
 TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
   for (const Screen& s : screens()) {
@@ -310,15 +454,14 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
     if (s.then) name += " > end";
     SCOPED_TRACE(name);
     testing_support::GamePlayWorld world;
-    world.engine().setScreenSize(GetParam().width, GetParam().height);
-    auto banner = showBanner(world);
+    const auto banner = setUp(world);
     if (s.scene == "GamePlay")
       world.play(1);
     else
       world.startAt(s.scene);
     world.frames(2);
     world.seconds(0.5);  // the banner loads and shows
-    ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+    expectBanner(world);
     bool reached = true;
     for (const std::string& t : s.taps) {
       if (!(reached = world.tap(t))) break;
@@ -337,15 +480,14 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
 // and of the keys and mouse (the tips share one box, once the banner and the hint have gone).
 TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEitherInput) {
   testing_support::GamePlayWorld world;
-  world.engine().setScreenSize(GetParam().width, GetParam().height);
-  auto banner = showBanner(world);
+  const auto banner = setUp(world);
   world.play(1);
   world.frames(2);
   ASSERT_TRUE(world.tap("btnCloseBriefing"));
   world.seconds(5.0);
   GameObject* holder = GameObject::find("tutorials");
   ASSERT_NE(holder, nullptr) << "no tip came up";
-  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+  expectBanner(world);
   for (touch::InputKind kind : {touch::InputKind::Touch, touch::InputKind::Desktop}) {
     world.engine().system<touch::TouchAxes>()->setInputKind(kind);
     const std::vector<GameObject*> tips = holder->children();
@@ -362,12 +504,11 @@ TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEitherInput) {
 // Every level's card on the level selection, each chosen through its button with all levels open.
 TEST_P(LayoutCheck, EveryLevelsCardFits) {
   testing_support::GamePlayWorld world;
-  world.engine().setScreenSize(GetParam().width, GetParam().height);
-  auto banner = showBanner(world);
+  const auto banner = setUp(world);
   game::Preferences::Instance().setLevelUnlock(40);
   world.startAt("LevelSelection");
   world.seconds(0.5);
-  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+  expectBanner(world);
   for (int level = 1; level <= 40; ++level) {
     const std::string button = "level" + std::to_string(level);
     ASSERT_TRUE(world.tap(button));
@@ -376,11 +517,13 @@ TEST_P(LayoutCheck, EveryLevelsCardFits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Aspects, LayoutCheck, ::testing::ValuesIn(kAspects), [](const auto& p) {
-  std::string n = p.param.name;
-  std::replace(n.begin(), n.end(), ':', 'x');
-  std::replace(n.begin(), n.end(), '.', '_');
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Aspects, LayoutCheck,
+                         ::testing::Combine(::testing::ValuesIn(kAspects), ::testing::Bool()),
+                         [](const auto& p) {
+                           std::string n = std::get<0>(p.param).name;
+                           std::replace(n.begin(), n.end(), ':', 'x');
+                           std::replace(n.begin(), n.end(), '.', '_');
+                           return n + (std::get<1>(p.param) ? "_banner" : "_noBanner");
+                         });
 
 }  // namespace

@@ -1,11 +1,14 @@
-// The layout check: every panel of every scene, opened through taps, at 16:9, 19.5:9 and 4:3.
-// On each screen it fails, naming the element, when a text does not fit its box (measured with
-// the game's font), when two touch targets overlap, when a target is smaller than 44x44 units, or
-// when the top banner's strip covers a target.
+// The layout check: every panel of every scene, opened through taps, at 16:9, 19.5:9 and 4:3,
+// with a banner's strip taken and without a banner. On each screen it fails, naming the element,
+// when a text does not fit its box (measured with the game's font), when two touch targets
+// overlap, when a target is smaller than 44x44 units, or when the top banner's strip covers a
+// target; and, naming both, when two texts in sight run into each other (glyph by glyph), when a
+// text puts ink on a button it is not part of, or when two panels are up one over the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -19,12 +22,14 @@
 #include "engine/core/game_object.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/store/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/frontend/weapon_table.h"
 #include "game/play/game_manager.h"
 #include "game/progress/preferences.h"
 #include "kits/adsim/ad_sim_system.h"
@@ -455,6 +460,8 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
     SCOPED_TRACE(name);
     testing_support::GamePlayWorld world;
     const auto banner = setUp(world);
+    // The widest every coin display reads: the largest balance a credit saturates at.
+    game::Preferences::Instance().setScore(std::numeric_limits<int>::max());
     if (s.scene == "GamePlay")
       world.play(1);
     else
@@ -514,6 +521,49 @@ TEST_P(LayoutCheck, EveryLevelsCardFits) {
     ASSERT_TRUE(world.tap(button));
     world.frame();
     for (const std::string& f : findings(world.engine())) ADD_FAILURE() << button << ": " << f;
+  }
+}
+
+// Every weapon's card in the armory, each shown through its tab, first with none bought and then
+// with all of them owned (BUY and OWNED take the same place).
+TEST_P(LayoutCheck, EveryWeaponsCardFitsBoughtOrNot) {
+  for (const bool owned : {false, true}) {
+    testing_support::GamePlayWorld world;
+    const auto banner = setUp(world);
+    for (const game::WeaponInfo& w : game::kWeapons)
+      if (w.forSale()) engine::Prefs::set(w.key, owned ? 1 : 0);
+    world.startAt("MainMenu");
+    world.seconds(0.5);
+    expectBanner(world);
+    ASSERT_TRUE(world.tap("btnWeapons"));
+    for (const game::WeaponInfo& w : game::kWeapons) {
+      const std::string tab = "btnTab" + std::string(w.field);
+      ASSERT_TRUE(world.tap(tab));
+      world.frame();
+      for (const std::string& f : findings(world.engine()))
+        ADD_FAILURE() << tab << (owned ? " (owned)" : " (for sale)") << ": " << f;
+    }
+  }
+}
+
+// Every level's briefing as play starts, and the last level's end, which says the game is
+// complete.
+TEST_P(LayoutCheck, EveryBriefingAndTheGamesEndFit) {
+  for (int level = 1; level <= 40; ++level) {
+    testing_support::GamePlayWorld world;
+    const auto banner = setUp(world);
+    world.play(level);
+    world.frames(2);
+    world.seconds(0.5);
+    expectBanner(world);
+    const std::string name = "level " + std::to_string(level);
+    for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;
+    if (level != 40) continue;
+    ASSERT_TRUE(world.tap("btnCloseBriefing"));
+    game::GameManager::instance.get()->LevelComplete();
+    world.frames(3);
+    for (const std::string& f : findings(world.engine()))
+      ADD_FAILURE() << name << " complete: " << f;
   }
 }
 

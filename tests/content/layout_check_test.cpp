@@ -31,6 +31,7 @@
 #include "engine/ui/text.h"
 #include "game/frontend/weapon_table.h"
 #include "game/play/game_manager.h"
+#include "game/progress/keys.h"
 #include "game/progress/preferences.h"
 #include "kits/adsim/ad_sim_system.h"
 #include "kits/adsim/admob/ad_request.h"
@@ -233,14 +234,13 @@ struct SeenText {
   Rect ink;  // the box round them
 };
 
-// The in-play touch controls and their draggable copies on the layout editor are laid out by
-// their own module (and checked by the targets' checks above); their labels and the HUD texts
-// beside them are left out of the panels' text checks here.
+// The in-play touch controls and their draggable copies on the layout editor (named by their rows
+// of game::kControlKeys) are laid out by their own module and checked by the targets' checks
+// above; their captions, and what runs into them, are left out of the panels' text checks.
 bool onTouchControls(const GameObject& g) {
   for (const GameObject* up = &g; up; up = up->parent())
-    if (up->name() == "moveJoystick" || up->name() == "btnWeapon" ||
-        up->name() == "customizationPanel")
-      return true;
+    for (const game::ControlKeys& c : game::kControlKeys)
+      if (up->name() == c.control) return true;
   return false;
 }
 
@@ -258,6 +258,8 @@ std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
   std::vector<std::pair<const GameObject*, Rect>> opaque, catchers;
   std::vector<const GameObject*> buttons;
   int modal = -1;
+  // A backdrop covers what the banner leaves of the screen.
+  const glm::vec2 room{screen.x, screen.y - static_cast<float>(e.bannerTop())};
   e.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy() || drawnAt(&g) < 0) return;
     const auto* rt = g.getComponent<engine::RectTransform>();
@@ -268,7 +270,7 @@ std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
       if (image->color().a >= 0.95f) opaque.emplace_back(&g, r);
       if (image->raycastTarget()) {
         catchers.emplace_back(&g, r);
-        if (r.size.x >= screen.x - 1.0f && r.size.y >= screen.y - 1.0f)
+        if (r.size.x >= room.x - 1.0f && r.size.y >= room.y - 1.0f)
           modal = std::max(modal, drawnAt(&g));
       }
     }
@@ -280,11 +282,18 @@ std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
       }
     }
   });
-  std::erase_if(texts, [&](const SeenText& t) {
-    if (drawnAt(t.g) < modal || onTouchControls(*t.g)) return true;
+  // Whether an opaque picture drawn after `order` hides `r`, other than what `owner` lies on.
+  const auto hidden = [&](const Rect& r, int order, const GameObject* owner) {
     return std::any_of(opaque.begin(), opaque.end(), [&](const auto& o) {
-      return drawnAt(o.first) > drawnAt(t.g) && !isUnder(t.g, o.first) && contains(o.second, t.ink);
+      return drawnAt(o.first) > order && !isUnder(owner, o.first) && contains(o.second, r);
     });
+  };
+  std::erase_if(texts, [&](SeenText& t) {
+    if (drawnAt(t.g) < modal || onTouchControls(*t.g)) return true;
+    std::erase_if(t.glyphs, [&](const Rect& r) { return hidden(r, drawnAt(t.g), t.g); });
+    if (t.glyphs.empty()) return true;
+    t.ink = bounds(t.glyphs);
+    return false;
   });
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const SeenText& a = texts[i];
@@ -296,10 +305,15 @@ std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
         out.push_back(a.g->path() + " " + describe(a.ink) + " runs into " + b.g->path() + " " +
                       describe(b.ink));
     }
-    for (const auto& [g, q] : targets)
-      if (!isUnder(a.g, g) && !isUnder(g, a.g) && !onTouchControls(*g) && inks(a.glyphs, q))
+    // Only where the button shows: a glyph on a panel drawn opaque over part of it is not on it.
+    for (const auto& [g, q] : targets) {
+      if (isUnder(a.g, g) || isUnder(g, a.g) || onTouchControls(*g)) continue;
+      if (std::any_of(a.glyphs.begin(), a.glyphs.end(), [&, g = g, q = q](const Rect& r) {
+            return overlap(r, q) > 0.0f && !hidden(r, drawnAt(g), g);
+          }))
         out.push_back(a.g->path() + " " + describe(a.ink) + " runs into the button " + g->path() +
                       " " + describe(q));
+    }
   }
   // A panel: a picture that catches pointers and holds buttons, reachable or hidden under
   // another panel; only the outermost of nested ones.

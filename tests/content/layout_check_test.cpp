@@ -245,8 +245,8 @@ bool onTouchControls(const GameObject& g) {
 }
 
 // What the panels show as a player sees it: the texts drawn in front of the topmost full-screen
-// panel (a modal backdrop dims what lies behind it out of play) and not hidden whole under an
-// opaque picture drawn after them. Fails when two such texts run into each other, when one puts
+// panel (a modal backdrop dims what lies behind it out of play), less their glyphs that an opaque
+// picture drawn after them hides. Fails when two such texts run into each other, when one puts
 // ink on a target it is not part of, and when two panels holding targets are up at once, one
 // over the other (a menu left open under the one opened from it).
 template <class DrawnAt>
@@ -259,7 +259,7 @@ std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
   std::vector<const GameObject*> buttons;
   int modal = -1;
   // A backdrop covers what the banner leaves of the screen.
-  const glm::vec2 room{screen.x, screen.y - static_cast<float>(e.bannerTop())};
+  const glm::vec2 room{screen.x, screen.y - static_cast<float>(e.bannerTop() + e.bannerBottom())};
   e.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy() || drawnAt(&g) < 0) return;
     const auto* rt = g.getComponent<engine::RectTransform>();

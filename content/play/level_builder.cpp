@@ -172,13 +172,10 @@ GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const PlayContext& play
   // A fallen enemy counts as an enemy left until the shooter kit takes its body away, a short
   // while after its death.
   // Each one's kind and figures come from the campaign table, at the difficulty in force.
-  const game::Difficulty difficulty = game::currentDifficulty();
   auto build = [&](GameObject& under, EnemyKind kind, const Placement& p, int index) {
     const game::EnemyKind role = game::enemyKindFor(
         number, file.mission, kind == EnemyKind::Soldier, index, game::kFinaleLevel);
-    return buildEnemy(play, ctx, under, kind, p.position, role,
-                      game::enemyTuning(number, role, difficulty, file.enemyTuning))
-        .object;
+    return buildEnemy(play, ctx, under, kind, p.position, role, number).object;
   };
   int index = 0;
   for (const Placement& p : file.enemies)

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
+#include "engine/render/particles.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/enemy_clips.h"
 #include "kits/shooter/nav_grid.h"
@@ -114,6 +115,70 @@ TEST_F(EnemyAiTest, ShootsWithItsHitChance) {
   EXPECT_FLOAT_EQ(ai.chanceAt(0.0f), 0.6f);
   EXPECT_FLOAT_EQ(ai.chanceAt(ai.attackRange), 0.3f);
   EXPECT_GT(ai.chanceAt(4.0f), ai.chanceAt(8.0f));
+}
+
+// A shot's tracer ends where the shot did: on the player's body when it hits; a miss passes
+// beside the player and flies on to the wall or floor it meets, or to the end of its range.
+TEST_F(EnemyAiTest, AShotsTracerEndsWhereItsLineEnded) {
+  enum class Behind { Nothing, Wall, Floor };
+  struct Case {
+    const char* name;
+    float hitChance;
+    Behind behind;
+  };
+  for (const Case& c : {Case{"a hit", 1.0f, Behind::Nothing}, Case{"a miss", 0.0f, Behind::Nothing},
+                        Case{"a miss into a wall", 0.0f, Behind::Wall},
+                        Case{"a miss from above into the floor", 0.0f, Behind::Floor}}) {
+    SCOPED_TRACE(c.name);
+    engine::Particles::instance().clear();
+    const float standsOn = c.behind == Behind::Floor ? 4.0f : 0.0f;
+    world.scene([&] {
+      player = ShooterWorld::player({0, 0, 0});
+      if (c.behind == Behind::Wall) ShooterWorld::wall({0, 1.5f, -6}, {4, 1.5f, 0.25f});
+      // A tower the enemy stands on, shooting down at the player.
+      if (c.behind == Behind::Floor) ShooterWorld::wall({0, 2, 10}, {1, 2, 1});
+      enemy = &ShooterWorld::enemy({0, standsOn, 10}, 180);
+      enemy->hitChance = c.hitChance;
+    });
+    for (int i = 0; i < 600 && enemy->shotsFired() == 0; ++i) world.frame();
+    ASSERT_EQ(enemy->shotsFired(), 1);
+    const glm::vec3 end = enemy->lastShotEnd();
+    // The one tracer streak drawn, flying from the muzzle to that end.
+    int tracers = 0;
+    glm::vec3 muzzle{0.0f};
+    for (const engine::Particle& p : engine::Particles::instance().particles()) {
+      if (!(p.life > 0.0f && p.stretch > 1.0f)) continue;
+      ++tracers;
+      muzzle = p.position;
+      const float speed = glm::length(p.velocity);
+      const glm::vec3 drawnTo = p.position + p.velocity / speed * (p.life * speed + 1.5f);
+      EXPECT_LT(glm::distance(drawnTo, end), 0.05f);
+    }
+    EXPECT_EQ(tracers, 1);
+    const glm::vec3 aim{0.0f, enemy->aimHeightOn(*player.object), 0.0f};
+    switch (c.hitChance > 0.0f ? Behind::Nothing : c.behind) {
+      case Behind::Nothing:
+        if (c.hitChance > 0.0f) {
+          EXPECT_LT(glm::distance(end, aim), 0.01f) << "on the player's chest";
+        } else {
+          EXPECT_LT(end.z, -30.0f) << "far past the player";
+          EXPECT_NEAR(glm::length(end - muzzle), enemy->shotRange, 0.05f);
+        }
+        break;
+      case Behind::Wall:
+        EXPECT_NEAR(end.z, -5.75f, 0.02f) << "on the wall's face";
+        break;
+      case Behind::Floor:
+        EXPECT_NEAR(end.y, 0.0f, 0.02f) << "on the floor";
+        EXPECT_LT(end.z, 0.0f) << "behind the player";
+        break;
+    }
+    if (c.hitChance == 0.0f) {
+      // It passed beside the player's head, clear of its body.
+      EXPECT_GT(std::abs(end.x), 0.5f);
+      EXPECT_FLOAT_EQ(player.character->hitPoints, 100.0f);
+    }
+  }
 }
 
 TEST_F(EnemyAiTest, WalksIntoRangeThenStopsToShoot) {

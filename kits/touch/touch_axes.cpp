@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "kits/touch/joystick.h"
@@ -14,6 +15,7 @@ namespace {
 
 using engine::Input;
 using engine::KeyCode;
+using engine::PadAxis;
 
 float keyAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) {
   float v = 0.0f;
@@ -33,13 +35,26 @@ void TouchAxes::bindKey(std::string buttonName, KeyCode key) {
   keyBindings_.push_back({std::move(buttonName), key});
 }
 
-void TouchAxes::onInput(engine::Engine&) {
+glm::vec2 TouchAxes::padStick(glm::vec2 raw, float deadZone) {
+  const float length = glm::length(raw);
+  if (!(length > deadZone) || deadZone >= 1.0f) return glm::vec2(0.0f);
+  const float scaled = std::min((length - deadZone) / (1.0f - deadZone), 1.0f);
+  return raw / length * scaled;
+}
+
+void TouchAxes::onInput(engine::Engine& engine) {
+  // The focus works on what the last pass saw: the in-play controls showing or not.
+  padFocus_.update(engine, controlsOnScreen_);
+
   // Look: fingers that went down on the free screen area, and the mouse with its right button.
   const engine::EventSystem* events = engine::EventSystem::active();
   glm::vec2 look{0.0f};
   for (const engine::Touch& t : Input::touches())
     if (!events || !events->pressBeganOnElement(t.fingerId)) look += t.delta * swipeSensitivity;
   if (pointerCaptured_ || Input::getMouseButton(1)) look += Input::mouseDelta() * mouseSensitivity;
+  const glm::vec2 padLook = padStick(
+      {Input::getPadAxis(PadAxis::RightX), Input::getPadAxis(PadAxis::RightY)}, padDeadZone);
+  look += padLook * glm::length(padLook) * padLookSpeed * engine::Time::unscaledDeltaTime();
   look *= aiming ? aimLookSensitivity : lookSensitivity;
   if (invertLook) look.y = -look.y;
   Input::setAxis(kMouseX, look.x);
@@ -48,6 +63,10 @@ void TouchAxes::onInput(engine::Engine&) {
   Input::setAxis(kHorizontal,
                  keyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow));
   Input::setAxis(kVertical, keyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow));
+  const glm::vec2 walk = padStick(
+      {Input::getPadAxis(PadAxis::LeftX), Input::getPadAxis(PadAxis::LeftY)}, padDeadZone);
+  addClamped(kHorizontal, walk.x);
+  addClamped(kVertical, walk.y);
   controlsOnScreen_ = false;
   for (const engine::Ref<Joystick>& ref : Joystick::enabledSticks()) {
     const Joystick* stick = ref.get();
@@ -80,6 +99,9 @@ void TouchAxes::onInput(engine::Engine&) {
     for (const KeyMap::Binding& b : map->bindings)
       Input::setButton(b.button, Input::getKey(b.key), Input::getKeyDown(b.key),
                        Input::getKeyUp(b.key));
+    for (const KeyMap::PadBinding& b : map->padBindings)
+      Input::setButton(b.button, Input::getPadButton(b.pad), Input::getPadButtonDown(b.pad),
+                       Input::getPadButtonUp(b.pad));
     if (!map->freeAreaClickButton.empty())
       Input::setButton(map->freeAreaClickButton, Input::getMouseButton(0) && mouseInView,
                        Input::getMouseButtonDown(0) && mouseInView,

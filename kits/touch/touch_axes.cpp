@@ -43,7 +43,12 @@ glm::vec2 TouchAxes::padStick(glm::vec2 raw, float deadZone) {
 }
 
 void TouchAxes::onInput(engine::Engine& engine) {
-  // The focus works on what the last pass saw: the in-play controls showing or not.
+  controlsOnScreen_ = false;
+  for (const engine::Ref<Joystick>& ref : Joystick::enabledSticks())
+    if (const Joystick* stick = ref.get()) controlsOnScreen_ |= stick->isActiveAndEnabled();
+  for (const engine::Ref<TouchButton>& ref : TouchButton::enabledButtons())
+    if (const TouchButton* b = ref.get()) controlsOnScreen_ |= b->isActiveAndEnabled();
+  // Before anything is published, so a press the focus takes reaches no binding.
   padFocus_.update(engine, controlsOnScreen_);
 
   // Look: fingers that went down on the free screen area, and the mouse with its right button.
@@ -67,20 +72,16 @@ void TouchAxes::onInput(engine::Engine& engine) {
       {Input::getPadAxis(PadAxis::LeftX), Input::getPadAxis(PadAxis::LeftY)}, padDeadZone);
   addClamped(kHorizontal, walk.x);
   addClamped(kVertical, walk.y);
-  controlsOnScreen_ = false;
   for (const engine::Ref<Joystick>& ref : Joystick::enabledSticks()) {
     const Joystick* stick = ref.get();
     if (!stick || !stick->isActiveAndEnabled()) continue;
-    controlsOnScreen_ = true;
     addClamped(stick->horizontalAxis, stick->value().x);
     addClamped(stick->verticalAxis, stick->value().y);
   }
 
   for (const engine::Ref<TouchButton>& ref : TouchButton::enabledButtons()) {
     const TouchButton* b = ref.get();
-    if (!b) continue;
-    controlsOnScreen_ = controlsOnScreen_ || b->isActiveAndEnabled();
-    if (b->buttonName.empty()) continue;
+    if (!b || b->buttonName.empty()) continue;
     Input::setButton(b->buttonName, b->pressed(), b->pressedThisFrame(), b->releasedThisFrame());
   }
   for (const KeyBinding& k : keyBindings_)

@@ -6,10 +6,22 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, kPadButtonCount> kButtonNames{
-    "a",          "b",           "x",            "y",             "back",   "start",
-    "leftstick",  "rightstick",  "leftshoulder", "rightshoulder", "dpup",   "dpdown",
-    "dpleft",     "dpright",     "lefttrigger",  "righttrigger"};
+constexpr std::array<std::string_view, kPadButtonCount> kButtonNames{"a",
+                                                                     "b",
+                                                                     "x",
+                                                                     "y",
+                                                                     "back",
+                                                                     "start",
+                                                                     "leftstick",
+                                                                     "rightstick",
+                                                                     "leftshoulder",
+                                                                     "rightshoulder",
+                                                                     "dpup",
+                                                                     "dpdown",
+                                                                     "dpleft",
+                                                                     "dpright",
+                                                                     "lefttrigger",
+                                                                     "righttrigger"};
 constexpr std::array<std::string_view, kPadAxisCount> kAxisNames{
     "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 

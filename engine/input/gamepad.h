@@ -36,7 +36,15 @@ inline constexpr std::size_t kPadButtonCount = static_cast<std::size_t>(PadButto
 // The buttons a pad reports itself; the two after them follow the trigger axes.
 inline constexpr std::size_t kPadRealButtonCount = static_cast<std::size_t>(PadButton::LeftTrigger);
 
-enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+enum class PadAxis : std::uint8_t {
+  LeftX,
+  LeftY,
+  RightX,
+  RightY,
+  LeftTrigger,
+  RightTrigger,
+  Count
+};
 inline constexpr std::size_t kPadAxisCount = static_cast<std::size_t>(PadAxis::Count);
 
 // Where a trigger counts as pressed, and where it counts as let go again (the gap keeps a trigger

@@ -55,15 +55,19 @@ void InputSystem::queueTouch(int fingerId, PointerAction action, float x, float 
 
 void InputSystem::queuePadButton(PadButton button, bool down) {
   if (static_cast<std::size_t>(button) >= kPadRealButtonCount) return;
-  queue_.push_back({Queued::Kind::PadButton, KeyCode::None, static_cast<int>(button),
-                    PointerAction::Move, down, {}});
+  Queued q{Queued::Kind::PadButton};
+  q.id = static_cast<int>(button);
+  q.down = down;
+  queue_.push_back(q);
 }
 
 void InputSystem::queuePadAxis(PadAxis axis, float value) {
   if (axis == PadAxis::Count || !std::isfinite(value)) return;
   value = std::clamp(value, padAxisMin(axis), 1.0f);
-  queue_.push_back({Queued::Kind::PadAxis, KeyCode::None, static_cast<int>(axis),
-                    PointerAction::Move, false, {value, 0.0f}});
+  Queued q{Queued::Kind::PadAxis};
+  q.id = static_cast<int>(axis);
+  q.position.x = value;
+  queue_.push_back(q);
 }
 
 void InputSystem::setPadConnected(bool connected) {

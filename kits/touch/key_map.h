@@ -1,7 +1,8 @@
 // The desktop's half of a scene's controls: keys and gamepad buttons that hold named buttons (R or
-// the pad's X for "Reload", Space or A for "Jump"; a trigger counts as a button), and a button the left mouse button holds when it is pressed on the free screen
-// area (where no UI element is), so clicking into the view fires. TouchAxes publishes every
-// enabled KeyMap's buttons each frame, beside the on-screen controls of the same names.
+// the pad's X for "Reload", Space or A for "Jump"; a trigger counts as a button), and a button the
+// left mouse button holds when it is pressed on the free screen area (where no UI element is), so
+// clicking into the view fires. TouchAxes publishes every enabled KeyMap's buttons each frame,
+// beside the on-screen controls of the same names.
 #pragma once
 
 #include <span>

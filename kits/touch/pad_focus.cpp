@@ -125,8 +125,8 @@ std::vector<GameObject*> PadFocus::focusable() {
   const glm::vec2 screen{static_cast<float>(engine::Screen::width()),
                          static_cast<float>(engine::Screen::height())};
   // Copy: collecting asks the event system for hits, which may rebuild its own lists.
-  const std::vector<engine::Ref<engine::Canvas>> canvases(
-      engine::Canvas::enabledCanvases().begin(), engine::Canvas::enabledCanvases().end());
+  const std::vector<engine::Ref<engine::Canvas>> canvases(engine::Canvas::enabledCanvases().begin(),
+                                                          engine::Canvas::enabledCanvases().end());
   for (const engine::Ref<engine::Canvas>& ref : canvases) {
     engine::Canvas* canvas = ref.get();
     if (!canvas || !canvas->isRoot() || canvas->sortOrder() == kRimSortOrder) continue;
@@ -262,9 +262,9 @@ void PadFocus::drawRim(GameObject* target) {
   const glm::vec2 lo = r.min - glm::vec2(kRimMargin + kRimWidth);
   const glm::vec2 hi = r.max() + glm::vec2(kRimMargin + kRimWidth);
   const std::array<engine::Rect, 4> edges{{
-      {lo, {hi.x - lo.x, kRimWidth}},                      // bottom
+      {lo, {hi.x - lo.x, kRimWidth}},                        // bottom
       {{lo.x, hi.y - kRimWidth}, {hi.x - lo.x, kRimWidth}},  // top
-      {lo, {kRimWidth, hi.y - lo.y}},                      // left
+      {lo, {kRimWidth, hi.y - lo.y}},                        // left
       {{hi.x - kRimWidth, lo.y}, {kRimWidth, hi.y - lo.y}},  // right
   }};
   const auto& children = rim->children();

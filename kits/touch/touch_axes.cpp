@@ -68,8 +68,8 @@ void TouchAxes::onInput(engine::Engine& engine) {
   Input::setAxis(kHorizontal,
                  keyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow));
   Input::setAxis(kVertical, keyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow));
-  const glm::vec2 walk = padStick(
-      {Input::getPadAxis(PadAxis::LeftX), Input::getPadAxis(PadAxis::LeftY)}, padDeadZone);
+  const glm::vec2 walk =
+      padStick({Input::getPadAxis(PadAxis::LeftX), Input::getPadAxis(PadAxis::LeftY)}, padDeadZone);
   addClamped(kHorizontal, walk.x);
   addClamped(kVertical, walk.y);
   for (const engine::Ref<Joystick>& ref : Joystick::enabledSticks()) {

@@ -111,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "dpright (the triggers are axes)"},
         BadLine{"pad button a pressed\n", 1,
                 "pad button: expected down or up after the button name, found \"pressed\""},
-        BadLine{"pad button a\n", 1,
-                "wrong number of arguments: usage pad button NAME down|up"},
+        BadLine{"pad button a\n", 1, "wrong number of arguments: usage pad button NAME down|up"},
         BadLine{"pad rumble 1\n", 1,
                 "pad: expected pad button NAME down|up or pad axis NAME VALUE"}));
 

@@ -82,7 +82,7 @@ TEST(Gamepad, ATriggerIsAButtonFromHalfWayWithAGapBeforeItLetsGo) {
     bool held, down, up;
   };
   const Step steps[] = {
-      {0.3f, false, false, false}, {0.5f, true, true, false},  {0.45f, true, false, false},
+      {0.3f, false, false, false}, {0.5f, true, true, false},   {0.45f, true, false, false},
       {0.6f, true, false, false},  {0.39f, false, false, true}, {0.45f, false, false, false},
   };
   UiWorld w;

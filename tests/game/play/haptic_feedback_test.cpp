@@ -73,16 +73,14 @@ TEST_F(HapticFeedbackTest, APulseIsHeldToItsRangesAndNeedsADevice) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {0.5f, 0.1f, true, 0.5f, 0.1f},
-      {4.0f, 30.0f, true, 1.0f, engine::Haptics::kMaxSeconds},
-      {0.0f, 0.2f, false, 0, 0},
-      {0.5f, -1.0f, false, 0, 0},
-      {nan, 0.2f, false, 0, 0},
-      {0.5f, nan, false, 0, 0},
+      {0.5f, 0.1f, true, 0.5f, 0.1f}, {4.0f, 30.0f, true, 1.0f, engine::Haptics::kMaxSeconds},
+      {0.0f, 0.2f, false, 0, 0},      {0.5f, -1.0f, false, 0, 0},
+      {nan, 0.2f, false, 0, 0},       {0.5f, nan, false, 0, 0},
   };
   for (const Case& c : cases) {
     haptics.pulses.clear();
-    EXPECT_EQ(engine::Haptics::pulse(c.strength, c.seconds), c.sent) << c.strength << " " << c.seconds;
+    EXPECT_EQ(engine::Haptics::pulse(c.strength, c.seconds), c.sent)
+        << c.strength << " " << c.seconds;
     ASSERT_EQ(haptics.pulses.size(), c.sent ? 1u : 0u);
     if (!c.sent) continue;
     EXPECT_FLOAT_EQ(haptics.pulses[0].strength, c.sentStrength);

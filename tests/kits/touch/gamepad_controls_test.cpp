@@ -235,7 +235,8 @@ TEST(GamepadFocus, DuringPlayItWaitsForTheDPadAndTheSticksPutItAway) {
   Clicks* hudButton = nullptr;
   w.loadScene("play", [&] {
     GameObject& root = canvas("Canvas");
-    GameObject& jump = image(root, "Jump", Anchor::BottomRight, {-40, 40}, {120, 120}, kButtonColour);
+    GameObject& jump =
+        image(root, "Jump", Anchor::BottomRight, {-40, 40}, {120, 120}, kButtonColour);
     jump.addComponent<touch::TouchButton>().buttonName = "Jump";
     hudButton = &clickable(root, "btnBriefing", {0, 250}, "?");
     auto& keys = GameObject::create("Hud").addComponent<touch::KeyMap>();

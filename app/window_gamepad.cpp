@@ -77,9 +77,9 @@ WindowGamepad::~WindowGamepad() {
 
 bool WindowGamepad::open(std::string& why) {
   if (open_) return true;
-  // Pads are read through events even while the window is in the background: a pad is held in
-  // the hands, not aimed at a window.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // SDL's default is kept: while another window has the focus the pad's presses are not the
+  // game's (focus loss has let go of everything, and nothing presses it again behind the player's
+  // back).
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     why = std::string("no game controllers: ") + SDL_GetError();
     return false;

@@ -4,6 +4,9 @@
 // held is let go.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include <SDL.h>
 
 #include "engine/input/input.h"
@@ -38,7 +41,11 @@ int SDLCALL rumble(void* userdata, Uint16 low, Uint16 high) {
 class WindowGamepad : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!world_.ok()) GTEST_SKIP() << world_.error();
+    // The virtual display has no window manager to give the window the focus, and SDL keeps a
+    // pad's events from a window without it.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    world_ = std::make_unique<testing_support::WindowWorld>();
+    if (!world_->ok()) GTEST_SKIP() << world_->error();
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -57,16 +64,17 @@ class WindowGamepad : public ::testing::Test {
   void TearDown() override {
     if (stick_) SDL_JoystickClose(stick_);
     if (device_ >= 0 && !detached_) SDL_JoystickDetachVirtual(device_);
+    world_.reset();
   }
   // Real input reaches the game here (the fixture's own frames leave it out).
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
-      world_.host().pumpEvents(true);
-      world_.host().step(1.0f / 60.0f);
+      world_->host().pumpEvents(true);
+      world_->host().step(1.0f / 60.0f);
     }
   }
 
-  testing_support::WindowWorld world_;
+  std::unique_ptr<testing_support::WindowWorld> world_;
   Motors motors_;
   int device_ = -1;
   SDL_Joystick* stick_ = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -243,18 +244,12 @@ void PadFocus::drawRim(GameObject* target) {
   }
   if (!rim) {
     // Made on first use and again after a scene change has taken it away with the scene.
-    rim = &GameObject::create("PadFocus");
-    rim->addComponent<engine::RectTransform>().setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rim->addComponent<engine::Canvas>().setSortOrder(kRimSortOrder);
-    for (int i = 0; i < 4; ++i) {
-      GameObject& edge = GameObject::create("Edge", rim);
-      auto& rect = edge.addComponent<engine::RectTransform>();
-      rect.setAnchor({0.0f, 0.0f});
-      rect.setPivot({0.0f, 0.0f});
-      auto& image = edge.addComponent<engine::Image>();
-      image.setColor(kRimColour);
-      image.setRaycastTarget(false);
-    }
+    rim = &engine::ui::layout::canvas("PadFocus", kRimSortOrder);
+    for (int i = 0; i < 4; ++i)
+      engine::ui::layout::image(*rim, "Edge", engine::ui::layout::Anchor::BottomLeft, {0, 0},
+                                {kRimWidth, kRimWidth}, kRimColour)
+          .getComponent<engine::Image>()
+          ->setRaycastTarget(false);
     rim_ = engine::Ref<GameObject>(rim);
   }
   rim->setActive(true);
@@ -269,9 +264,8 @@ void PadFocus::drawRim(GameObject* target) {
   }};
   const auto& children = rim->children();
   for (std::size_t i = 0; i < edges.size() && i < children.size(); ++i) {
-    auto* rect = children[i]->getComponent<engine::RectTransform>();
-    rect->setAnchoredPosition(edges[i].min);
-    rect->setSize(edges[i].size);
+    engine::ui::layout::place(*children[i]->getComponent<engine::RectTransform>(),
+                              engine::ui::layout::Anchor::BottomLeft, edges[i].min, edges[i].size);
   }
 }
 

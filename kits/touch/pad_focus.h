@@ -41,6 +41,10 @@ class PadFocus {
   // The button the focus is on, or null while none is shown.
   engine::GameObject* focused() const;
 
+  // The rim's canvas (four edge images), or null before the first focus; inactive while no
+  // focus is shown.
+  engine::GameObject* rim() const { return rim_.get(); }
+
   // One input pass: `inPlay` is whether the in-play controls were showing in the last one.
   void update(engine::Engine& engine, bool inPlay);
 

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "kits/touch/key_map.h"
 #include "kits/touch/touch_axes.h"
 #include "kits/touch/touch_button.h"
@@ -184,6 +185,21 @@ TEST(GamepadFocus, TheDPadMovesTheFocusAndAPressesIt) {
     ASSERT_NE(m.focus->focused(), nullptr);
     EXPECT_EQ(m.focus->focused()->name(), s.focused) << padButtonName(s.button);
   }
+  // The rim stands just outside the focused button on all four sides.
+  ASSERT_NE(m.focus->rim(), nullptr);
+  ASSERT_TRUE(m.focus->rim()->activeInHierarchy());
+  Rect around{glm::vec2(1e9f), glm::vec2(0.0f)};
+  glm::vec2 hi(-1e9f);
+  for (GameObject* edge : m.focus->rim()->children()) {
+    const Rect r = edge->getComponent<RectTransform>()->screenRect();
+    around.min = glm::min(around.min, r.min);
+    hi = glm::max(hi, r.max());
+  }
+  const Rect button = m.focus->focused()->getComponent<RectTransform>()->screenRect();
+  const float out = touch::PadFocus::kRimMargin + touch::PadFocus::kRimWidth;
+  EXPECT_EQ(around.min, button.min - glm::vec2(out));
+  EXPECT_EQ(hi, button.max() + glm::vec2(out));
+
   press(w, PadButton::A);
   w.frame();
   EXPECT_EQ(m.left->count, 1);

@@ -1,5 +1,5 @@
-// Static access to this frame's input: keys, the mouse, touches, and the named axes and buttons
-// that kits publish ("Horizontal", "Mouse X", "Jump"...). Reads come from the installed
+// Static access to this frame's input: keys, the mouse, touches, the gamepad, and the named axes
+// and buttons that kits publish ("Horizontal", "Mouse X", "Jump"...). Reads come from the installed
 // InputSystem; without one every read is "nothing pressed".
 //
 // Frames: everything here is applied in phase 1 (the input phase). "Down" and "up" hold for

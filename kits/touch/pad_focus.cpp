@@ -119,21 +119,18 @@ GameObject* PadFocus::focused() const {
   return focus_.get();
 }
 
-std::vector<GameObject*> PadFocus::focusable() {
-  std::vector<GameObject*> out;
+void PadFocus::focusable(std::vector<GameObject*>& out) {
+  out.clear();
   engine::EventSystem* events = engine::EventSystem::active();
-  if (!events) return out;
+  if (!events) return;
   const glm::vec2 screen{static_cast<float>(engine::Screen::width()),
                          static_cast<float>(engine::Screen::height())};
-  // Copy: collecting asks the event system for hits, which may rebuild its own lists.
-  const std::vector<engine::Ref<engine::Canvas>> canvases(engine::Canvas::enabledCanvases().begin(),
-                                                          engine::Canvas::enabledCanvases().end());
-  for (const engine::Ref<engine::Canvas>& ref : canvases) {
+  // Asking the event system for hits changes no canvas's enabling, so the list holds still.
+  for (const engine::Ref<engine::Canvas>& ref : engine::Canvas::enabledCanvases()) {
     engine::Canvas* canvas = ref.get();
     if (!canvas || !canvas->isRoot() || canvas->sortOrder() == kRimSortOrder) continue;
     collect(canvas->gameObject(), *events, screen, out);
   }
-  return out;
 }
 
 GameObject* PadFocus::nearest(const std::vector<GameObject*>& candidates, GameObject& from,
@@ -169,16 +166,16 @@ void PadFocus::update(engine::Engine&, bool inPlay) {
   glm::vec2 move{0.0f};
   for (const DPad& d : kDPad)
     if (Input::getPadButtonDown(d.button)) move = d.dir;
-  std::vector<GameObject*> candidates = focusable();
+  // Kept between frames, so a pad in use allocates nothing from one frame to the next.
+  std::vector<GameObject*>& candidates = candidates_;
+  focusable(candidates);
   // A panel up over the play (the briefing) takes the focus at once, as a menu does, and keeps it
   // to its own buttons; the stick goes on walking.
   bool panelUp = false;
   if (inPlay) {
-    std::vector<GameObject*> onPanels;
-    for (GameObject* c : candidates)
-      if (onPanel(*c)) onPanels.push_back(c);
-    panelUp = !onPanels.empty();
-    if (panelUp) candidates = std::move(onPanels);
+    panelUp = std::any_of(candidates.begin(), candidates.end(),
+                          [](const GameObject* c) { return onPanel(*c); });
+    if (panelUp) std::erase_if(candidates, [](const GameObject* c) { return !onPanel(*c); });
   }
   if (!inPlay) {
     // The stick moves once as it leans over, then again every repeat while it is held.

@@ -49,8 +49,8 @@ class PadFocus {
   void update(engine::Engine& engine, bool inPlay);
 
   // Buttons the focus can stop on: active, interactable, their centre on the screen and reached
-  // by a tap there (not covered by a panel). In draw order.
-  static std::vector<engine::GameObject*> focusable();
+  // by a tap there (not covered by a panel). In draw order, into `out` (emptied first).
+  static void focusable(std::vector<engine::GameObject*>& out);
   // The button of `candidates` nearest to `from` in direction `dir` (a unit vector along an axis),
   // or null when none lies that way.
   static engine::GameObject* nearest(const std::vector<engine::GameObject*>& candidates,
@@ -60,6 +60,7 @@ class PadFocus {
   void tap(engine::GameObject& button);
   void drawRim(engine::GameObject* target);
 
+  std::vector<engine::GameObject*> candidates_;  // this pass's focusable buttons
   engine::Ref<engine::GameObject> focus_;
   engine::Ref<engine::GameObject> rim_;
   bool shownInPlay_ = false;  // the d-pad called the focus up during play

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/frontend/difficulty_setting.h"
 #include "game/frontend/graphics_quality_switch.h"
+#include "game/play/aim_assist.h"
 #include "game/play/aim_look.h"
 #include "game/play/game_manager.h"
 #include "game/progress/keys.h"
@@ -105,6 +106,12 @@ void buildHud(GamePlayScene& s) {
 
   // The look uses the aiming sensitivity while this player's view is zoomed in.
   hud.addComponent<game::AimLook>().shooting = shooting;
+  // On a touch screen the look slows near an enemy and a shot is nudged towards it.
+  auto& assist = hud.addComponent<game::AimAssist>();
+  assist.player = character;
+  assist.shooting = shooting;
+  assist.view = s.eyes;
+  shooting->onAim.bind(assist, "AimNudge");
   auto& display = hud.addComponent<shooter::ShooterHud>();
   display.player = character;
   display.shooting = shooting;
@@ -120,6 +127,20 @@ void buildHud(GamePlayScene& s) {
         &uiImage(image(crosshair, "Tick" + std::to_string(i), Anchor::Center, {0, 0}, kTickSizes[i],
                        glm::vec4(1.0f)));
   display.crosshairGap = 8.0f;
+  // Round the crosshair, the arcs that point where the player was hurt from: rows of dots, the
+  // middle ones larger (squares this small are drawn round).
+  GameObject& arcs = group(hud, "DamageArcs", Anchor::Center, {0, 0}, {0, 0});
+  constexpr std::array<float, shooter::ShooterHud::kArcDots> kDotSizes{10, 13, 16, 13, 10};
+  for (std::size_t a = 0; a < shooter::ShooterHud::kDamageArcs; ++a) {
+    for (std::size_t d = 0; d < kDotSizes.size(); ++d) {
+      engine::Image& dot =
+          uiImage(image(arcs, "Arc" + std::to_string(a) + "Dot" + std::to_string(d), Anchor::Center,
+                        {0, 0}, glm::vec2(kDotSizes[d]), display.damageArcColour));
+      dot.setEnabled(false);  // shown by a hurt
+      display.damageArcs[a][d] = &dot;
+    }
+  }
+  display.damageArcRadius = 150.0f;
   // The ammo and grenade counts go with the weapon controls: an unarmed mission shows neither.
   GameObject& counters = s.btnWeapon ? *s.btnWeapon : hud;
   auto text = [&](std::string name, glm::vec2 at, int size) {

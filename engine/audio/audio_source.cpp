@@ -19,7 +19,8 @@ AudioSource::AudioSource(const AudioSource& other)
       clip_(other.clip_),
       volume_(other.volume_),
       loop_(other.loop_),
-      playOnAwake_(other.playOnAwake_) {}
+      playOnAwake_(other.playOnAwake_),
+      spatial_(other.spatial_) {}
 
 void AudioSource::setClip(AudioClipPtr clip) {
   if (clip == clip_) return;
@@ -38,16 +39,45 @@ void AudioSource::setLoop(bool loop) {
   if (AudioBackend* b = backend(); b && voice_) b->setLoop(voice_, loop_);
 }
 
+void AudioSource::place(AudioBackend& b, AudioBackend::Voice voice, glm::vec3 where) const {
+  if (!spatial_ || !voice) return;
+  if (const AudioSystem* a = AudioSystem::current()) b.setPan(voice, a->panOf(where));
+}
+
 void AudioSource::play() {
   AudioBackend* b = backend();
   if (!b) return;
   if (voice_) b->stop(voice_);
   voice_ = clip_ ? b->play(clip_, volume_, loop_) : 0;
+  place(*b, voice_, transform().position());
+}
+
+void AudioSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
+  playOneShotAt(clip, transform().position(), volumeScale);
+}
+
+void AudioSource::playOneShotAt(const AudioClipPtr& clip, glm::vec3 where, float volumeScale) {
+  AudioBackend* b = backend();
+  if (!b || !clip || std::isnan(volumeScale)) return;
+  AudioBackend::Voice& slot = oneShots_[nextOneShot_];
+  nextOneShot_ = static_cast<std::uint8_t>((nextOneShot_ + 1) % kOneShots);
+  if (slot) b->stop(slot);  // a stale id is simply not found
+  slot = b->play(clip, std::clamp(volume_ * volumeScale, 0.0f, 1.0f), false);
+  place(*b, slot, where);
 }
 
 void AudioSource::stop() {
   if (AudioBackend* b = backend(); b && voice_) b->stop(voice_);
   voice_ = 0;
+}
+
+void AudioSource::stopAll() {
+  stop();
+  AudioBackend* b = backend();
+  for (AudioBackend::Voice& v : oneShots_) {
+    if (b && v) b->stop(v);
+    v = 0;
+  }
 }
 
 bool AudioSource::isPlaying() const {
@@ -65,11 +95,11 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() {
-  stop();
+  stopAll();
 }
 
 void AudioSource::onDestroy() {
-  stop();
+  stopAll();
 }
 
 }  // namespace engine

@@ -36,6 +36,24 @@ void AudioSystem::setVolume(float volume) {
   backend_->setMasterVolume(volume_);
 }
 
+void AudioSystem::setListenerPose(glm::vec3 position, glm::quat rotation) {
+  hasListener_ = true;
+  listenerPosition_ = position;
+  listenerRotation_ = rotation;
+}
+
+float AudioSystem::panOf(glm::vec3 where) const {
+  if (!hasListener_) return 0.0f;
+  // Closer than this a sound is all around the listener: no side to hear it from.
+  constexpr float kNear = 0.25f;
+  const glm::vec3 d = where - listenerPosition_;
+  const float side = glm::dot(d, listenerRotation_ * glm::vec3(1.0f, 0.0f, 0.0f));
+  const float ahead = glm::dot(d, listenerRotation_ * glm::vec3(0.0f, 0.0f, 1.0f));
+  const float flat = std::sqrt(side * side + ahead * ahead);
+  if (!(flat > kNear)) return 0.0f;
+  return kMaxPan * std::clamp(side / flat, -1.0f, 1.0f);
+}
+
 void AudioSystem::onInput(Engine& engine) {
   backend_->update(engine.time().unscaledDeltaTime);
 }

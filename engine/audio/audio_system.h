@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/audio/audio_backend.h"
 #include "engine/core/engine_system.h"
 
@@ -29,6 +32,19 @@ class AudioSystem final : public EngineSystem {
   // Clamped to 0..1; not-a-number is refused.
   void setVolume(float volume);
 
+  // Where sounds are heard from: the listener's world position and orientation (its forward +Z,
+  // its right +X), set every frame by the AudioEars on the camera. Without a pose every placed
+  // sound is heard in the middle.
+  void setListenerPose(glm::vec3 position, glm::quat rotation);
+  void clearListenerPose() { hasListener_ = false; }
+  bool hasListenerPose() const { return hasListener_; }
+  glm::vec3 listenerPosition() const { return listenerPosition_; }
+  // The pan (see AudioBackend::setPan) of a sound at `where`: by its side of the listener's view,
+  // the sine of its bearing from straight ahead, up to kMaxPan either way so the far ear still
+  // hears it. Ahead, behind, right on top of the listener or without a pose: 0.
+  float panOf(glm::vec3 where) const;
+  static constexpr float kMaxPan = 0.8f;
+
   void onInput(Engine& engine) override;
   void onShutdown(Engine& engine) override;
 
@@ -36,6 +52,9 @@ class AudioSystem final : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   bool paused_ = false;
   float volume_ = 1.0f;
+  bool hasListener_ = false;
+  glm::vec3 listenerPosition_{0.0f};
+  glm::quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Installs the audio system once (later calls return the installed one). Without a back end the

@@ -55,6 +55,14 @@ class TouchAxes final : public engine::EngineSystem {
   float padDeadZone = 0.2f;
   float padLookSpeed = 75.0f;
 
+  // A factor on the fingers' look alone, set every frame by the game (an aim assist slowing the
+  // look near an enemy); the mouse's look never takes it.
+  float touchLookScale = 1.0f;
+
+  // Whether the latest look came from a finger (one put down or moved on the look pad) rather
+  // than the mouse or the pad's stick moving; false until any has looked.
+  bool lookByTouch() const { return lookByTouch_; }
+
   // The window grabs the mouse (relative mode): its movement looks around without a button held,
   // and the left button counts as a click on the free area. Set by the window layer.
   void setPointerCaptured(bool captured) { pointerCaptured_ = captured; }
@@ -84,6 +92,7 @@ class TouchAxes final : public engine::EngineSystem {
   bool pointerCaptured_ = false;
   bool controlsOnScreen_ = false;
   PadFocus padFocus_;
+  bool lookByTouch_ = false;
 };
 
 // Installs the UI event system if missing, then the touch kit's publisher after it; once.

@@ -44,15 +44,21 @@ glm::vec2 centre(const GameObject& o) {
   return rect ? rect->screenRect().center() : glm::vec2(0.0f);
 }
 
-void collect(GameObject& o, engine::EventSystem& events, glm::vec2 screen,
-             std::vector<GameObject*>& out) {
+// Active, interactable buttons below `o`, in draw order; no hit test yet (that is the costly part).
+void collect(GameObject& o, std::vector<GameObject*>& out) {
   if (!o.activeInHierarchy()) return;
-  if (const auto* b = o.getComponent<engine::Button>(); b && b->enabled() && b->interactable()) {
-    const glm::vec2 c = centre(o);
-    if (c.x >= 0.0f && c.y >= 0.0f && c.x < screen.x && c.y < screen.y && events.elementAt(c) == &o)
-      out.push_back(&o);
-  }
-  for (GameObject* child : o.children()) collect(*child, events, screen, out);
+  if (const auto* b = o.getComponent<engine::Button>(); b && b->enabled() && b->interactable())
+    out.push_back(&o);
+  for (GameObject* child : o.children()) collect(*child, out);
+}
+
+// A tap at the button's centre reaches it: on the screen, not covered by a panel.
+bool reachable(GameObject& button) {
+  engine::EventSystem* events = engine::EventSystem::active();
+  const glm::vec2 c = centre(button);
+  return events && c.x >= 0.0f && c.y >= 0.0f &&
+         c.x < static_cast<float>(engine::Screen::width()) &&
+         c.y < static_cast<float>(engine::Screen::height()) && events->elementAt(c) == &button;
 }
 
 bool sameWord(std::string_view text, std::string_view word) {
@@ -119,18 +125,18 @@ GameObject* PadFocus::focused() const {
   return focus_.get();
 }
 
-void PadFocus::focusable(std::vector<GameObject*>& out) {
+void PadFocus::buttons(std::vector<GameObject*>& out) {
   out.clear();
-  engine::EventSystem* events = engine::EventSystem::active();
-  if (!events) return;
-  const glm::vec2 screen{static_cast<float>(engine::Screen::width()),
-                         static_cast<float>(engine::Screen::height())};
-  // Asking the event system for hits changes no canvas's enabling, so the list holds still.
   for (const engine::Ref<engine::Canvas>& ref : engine::Canvas::enabledCanvases()) {
     engine::Canvas* canvas = ref.get();
     if (!canvas || !canvas->isRoot() || canvas->sortOrder() == kRimSortOrder) continue;
-    collect(canvas->gameObject(), *events, screen, out);
+    collect(canvas->gameObject(), out);
   }
+}
+
+void PadFocus::focusable(std::vector<GameObject*>& out) {
+  buttons(out);
+  std::erase_if(out, [](GameObject* b) { return !reachable(*b); });
 }
 
 GameObject* PadFocus::nearest(const std::vector<GameObject*>& candidates, GameObject& from,
@@ -166,21 +172,35 @@ void PadFocus::update(engine::Engine&, bool inPlay) {
   glm::vec2 move{0.0f};
   for (const DPad& d : kDPad)
     if (Input::getPadButtonDown(d.button)) move = d.dir;
-  // Kept between frames, so a pad in use allocates nothing from one frame to the next.
+  // Kept between frames, so a pad in use allocates nothing from one frame to the next. Hit tests
+  // are the costly part (each one has the event system gather its targets again), so a steady
+  // frame makes none: reach is tested again when the buttons change, when the pad acts, and a few
+  // times a second besides (a panel without buttons of its own that comes up over the focus).
   std::vector<GameObject*>& candidates = candidates_;
-  focusable(candidates);
+  buttons(candidates);
+  const float now = engine::Time::unscaledTime();
+  const bool pressed =
+      Input::getPadButtonDown(PadButton::A) || Input::getPadButtonDown(PadButton::B);
+  const bool retest =
+      candidates != lastButtons_ || now >= nextReachTest_ || move != glm::vec2(0.0f) || pressed;
+  lastButtons_ = candidates;
+  if (retest) nextReachTest_ = now + kReachSeconds;
   // A panel up over the play (the briefing) takes the focus at once, as a menu does, and keeps it
   // to its own buttons; the stick goes on walking.
-  bool panelUp = false;
+  if (!inPlay) panelUp_ = false;
   if (inPlay) {
-    panelUp = std::any_of(candidates.begin(), candidates.end(),
-                          [](const GameObject* c) { return onPanel(*c); });
-    if (panelUp) std::erase_if(candidates, [](const GameObject* c) { return !onPanel(*c); });
+    std::erase_if(candidates, [](GameObject* c) { return !onPanel(*c); });
+    if (candidates.empty())
+      panelUp_ = false;
+    else if (retest)
+      panelUp_ = std::any_of(candidates.begin(), candidates.end(),
+                             [](GameObject* c) { return reachable(*c); });
+    if (!panelUp_) buttons(candidates);
   }
+  const bool panelUp = panelUp_;
   if (!inPlay) {
     // The stick moves once as it leans over, then again every repeat while it is held.
     const glm::vec2 stick = stickDirection();
-    const float now = engine::Time::unscaledTime();
     if (stick != glm::vec2(0.0f) && (stick != stickDir_ || now >= repeatAt_)) {
       move = stick;
       repeatAt_ = now + kRepeatSeconds;
@@ -195,8 +215,12 @@ void PadFocus::update(engine::Engine&, bool inPlay) {
   const bool shown = !inPlay || panelUp || shownInPlay_;
   if (!shown) candidates.clear();
   GameObject* current = focus_.get();
-  if (current && std::find(candidates.begin(), candidates.end(), current) == candidates.end())
+  if (current && (std::find(candidates.begin(), candidates.end(), current) == candidates.end() ||
+                  (retest && !reachable(*current))))
     current = nullptr;
+  const bool backPressed = (!inPlay || panelUp) && Input::getPadButtonDown(PadButton::B);
+  if (!current || move != glm::vec2(0.0f) || backPressed)
+    std::erase_if(candidates, [](GameObject* c) { return !reachable(*c); });
   if (!current) {
     // A fresh focus starts on the first button; the press that called it up does not move it.
     current = first(candidates);
@@ -215,7 +239,7 @@ void PadFocus::update(engine::Engine&, bool inPlay) {
     input->takePadButton(PadButton::A);
     tap(*current);
   }
-  if ((!inPlay || panelUp) && Input::getPadButtonDown(PadButton::B)) {
+  if (backPressed) {
     for (GameObject* c : candidates)
       if (isBack(*c)) {
         input->takePadButton(PadButton::B);
@@ -248,9 +272,12 @@ void PadFocus::drawRim(GameObject* target) {
           .getComponent<engine::Image>()
           ->setRaycastTarget(false);
     rim_ = engine::Ref<GameObject>(rim);
+    rimAround_ = {glm::vec2(0.0f), glm::vec2(-1.0f)};  // no button's: laid out below
   }
-  rim->setActive(true);
   const engine::Rect r = target->getComponent<engine::RectTransform>()->screenRect();
+  if (rim->activeSelf() && r == rimAround_) return;  // still in place
+  rim->setActive(true);
+  rimAround_ = r;
   const glm::vec2 lo = r.min - glm::vec2(kRimMargin + kRimWidth);
   const glm::vec2 hi = r.max() + glm::vec2(kRimMargin + kRimWidth);
   const std::array<engine::Rect, 4> edges{{

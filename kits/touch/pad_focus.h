@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object.h"
+#include "engine/ui/rect.h"
 
 namespace engine {
 class Engine;
@@ -33,6 +34,8 @@ class PadFocus {
   // How far the left stick must lean to move the focus, and how often it moves again while held.
   static constexpr float kStickMove = 0.5f;
   static constexpr float kRepeatSeconds = 0.3f;
+  // How often a focus that nothing has moved is checked to be reachable still.
+  static constexpr float kReachSeconds = 0.25f;
   // The rim: its width in pixels, its colour, and how far it stands off the button's edge.
   static constexpr float kRimWidth = 5.0f;
   static constexpr float kRimMargin = 4.0f;
@@ -51,6 +54,8 @@ class PadFocus {
   // Buttons the focus can stop on: active, interactable, their centre on the screen and reached
   // by a tap there (not covered by a panel). In draw order, into `out` (emptied first).
   static void focusable(std::vector<engine::GameObject*>& out);
+  // The same without the reach test: every active, interactable button on a canvas.
+  static void buttons(std::vector<engine::GameObject*>& out);
   // The button of `candidates` nearest to `from` in direction `dir` (a unit vector along an axis),
   // or null when none lies that way.
   static engine::GameObject* nearest(const std::vector<engine::GameObject*>& candidates,
@@ -60,9 +65,13 @@ class PadFocus {
   void tap(engine::GameObject& button);
   void drawRim(engine::GameObject* target);
 
-  std::vector<engine::GameObject*> candidates_;  // this pass's focusable buttons
+  std::vector<engine::GameObject*> candidates_;   // this pass's focusable buttons
+  std::vector<engine::GameObject*> lastButtons_;  // the last pass's buttons, before reach tests
+  float nextReachTest_ = 0.0f;                    // unscaled time of the next reach test
+  bool panelUp_ = false;                          // a panel's button reached, at the last test
   engine::Ref<engine::GameObject> focus_;
   engine::Ref<engine::GameObject> rim_;
+  engine::Rect rimAround_;    // the rectangle the rim was last laid out around
   bool shownInPlay_ = false;  // the d-pad called the focus up during play
   glm::vec2 stickDir_{0.0f};  // the direction the stick last moved the focus in, zero at rest
   float repeatAt_ = 0.0f;     // unscaled time of the stick's next repeat

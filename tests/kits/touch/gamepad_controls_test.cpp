@@ -232,8 +232,9 @@ TEST(GamepadFocus, ACoveredButtonIsSkippedAndAFocusOnItMovesOff) {
   w.frame();
   press(w, PadButton::DPadRight);
   ASSERT_EQ(m.focus->focused()->name(), "Middle");
+  // A panel without buttons of its own over the focus: seen at the next reach test.
   m.cover->setActive(true);
-  w.frame();
+  w.engine().runFor(touch::PadFocus::kReachSeconds);
   // Back to the first button.
   ASSERT_NE(m.focus->focused(), nullptr);
   ASSERT_EQ(m.focus->focused()->name(), "Left");

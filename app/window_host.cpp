@@ -56,7 +56,7 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::open(std::string& why) {
   // The font bakes while the window, the context and the first scene are made.
-  engine::FontAtlas::prepare(engine::FontAtlas::kDefaultFont, options_.fontCacheDir);
+  engine::FontAtlas::prepare(engine::FontAtlas::defaultFont(), options_.fontCacheDir);
   // Fingers arrive as touch events; SDL's copies of them as mouse events would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -142,6 +142,8 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
     if (engine_)
       if (auto* axes = engine_->system<touch::TouchAxes>()) axes->setPointerCaptured(captured);
   });
+  // Texts that name the controls start with the keys and the mouse; a finger switches them.
+  if (auto* axes = engine.system<touch::TouchAxes>()) axes->setInputKind(touch::InputKind::Desktop);
   resized();
   // The game plays on without pads if the controller layer cannot start.
   if (std::string padWhy; !gamepad_.open(padWhy)) engine::Log::warning("PAD: " + padWhy);

@@ -1,8 +1,9 @@
-// A sound emitter on a scene object: a clip, a volume, looping, and play-on-enable. The sound
-// itself lives in the audio back end; the source holds the voice it started. A spatial source is
-// placed: each play is panned by where its object stands from the listener (AudioEars). One-shots
-// play another clip over whatever the source plays, without cutting it off. A source whose
-// object is switched off or destroyed stops its sounds; a copy (instantiate) starts silent.
+// A sound emitter on a scene object: a clip, a volume, a bus (effects or music), looping, and
+// play-on-enable. The sound itself lives in the audio back end; the source holds the voice it
+// started. A spatial source is placed: each play is panned by where its object stands from the
+// listener (AudioEars). One-shots play another clip over whatever the source plays, on the same
+// bus, without cutting it off. A source whose object is switched off or destroyed stops its
+// sounds; a copy (instantiate) starts silent.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -29,6 +31,9 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   // Clamped to 0..1; applies to the sound in play too.
   void setVolume(float volume);
+  // The bus whose gain scales it (effects unless set); takes effect at the next play().
+  AudioBus bus() const { return bus_; }
+  void setBus(AudioBus bus) { bus_ = bus; }
   bool loop() const { return loop_; }
   void setLoop(bool loop);
   // Plays the clip whenever the component is switched on (object shown, component enabled).
@@ -56,6 +61,8 @@ class AudioSource : public Component {
   bool isPlaying() const;
   // Seconds into the clip; 0 when not playing.
   float time() const;
+  // The back end's voice of the sound in play (0: none).
+  AudioBackend::Voice voice() const { return voice_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -70,6 +77,7 @@ class AudioSource : public Component {
   bool loop_ = false;
   bool playOnAwake_ = false;
   bool spatial_ = false;
+  AudioBus bus_ = AudioBus::Effects;
   AudioBackend::Voice voice_ = 0;
   std::array<AudioBackend::Voice, kOneShots> oneShots_{};
   std::uint8_t nextOneShot_ = 0;

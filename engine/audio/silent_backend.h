@@ -52,6 +52,11 @@ class SilentBackend final : public AudioBackend {
   const Played* played(std::size_t back) const;
   // How many of the plays kept were of a clip named `name`.
   int timesPlayed(std::string_view name) const;
+  // The volume a voice plays at (0 for one that has ended).
+  float volume(Voice voice) const {
+    const VoiceState* v = find(voice);
+    return v ? v->volume : 0.0f;
+  }
 
  private:
   struct VoiceState {

@@ -125,6 +125,10 @@ GameObject* PadFocus::focused() const {
   return focus_.get();
 }
 
+GameObject* PadFocus::rim() const {
+  return rim_.get();
+}
+
 void PadFocus::buttons(std::vector<GameObject*>& out) {
   out.clear();
   for (const engine::Ref<engine::Canvas>& ref : engine::Canvas::enabledCanvases()) {

@@ -46,7 +46,7 @@ class PadFocus {
 
   // The rim's canvas (four edge images), or null before the first focus; inactive while no
   // focus is shown.
-  engine::GameObject* rim() const { return rim_.get(); }
+  engine::GameObject* rim() const;
 
   // One input pass: `inPlay` is whether the in-play controls were showing in the last one.
   void update(engine::Engine& engine, bool inPlay);

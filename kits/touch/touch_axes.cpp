@@ -44,6 +44,19 @@ glm::vec2 TouchAxes::padStick(glm::vec2 raw, float deadZone) {
 }
 
 void TouchAxes::onInput(engine::Engine& engine) {
+  // The input in use: a finger's press (a tap that comes and goes within the frame included), or
+  // a key's or mouse button's (the mouse's buttons are keys). The window drops the mouse copies
+  // it gets of touches, so a finger never counts as the mouse; nor do the pad focus's own taps.
+  for (const engine::PointerEvent& e : Input::pointerEvents())
+    if (e.pointerId != engine::kMousePointerId && e.pointerId != PadFocus::kFingerId &&
+        e.action == engine::PointerAction::Down)
+      inputKind_ = InputKind::Touch;
+  for (std::size_t i = 1; i < engine::kKeyCodeCount; ++i)
+    if (Input::getKeyDown(static_cast<KeyCode>(i))) {
+      inputKind_ = InputKind::Desktop;
+      break;
+    }
+
   controlsOnScreen_ = false;
   for (const engine::Ref<Joystick>& ref : Joystick::enabledSticks())
     if (const Joystick* stick = ref.get()) controlsOnScreen_ |= stick->isActiveAndEnabled();

@@ -1,6 +1,7 @@
 // Audio sources on the silent back end, driven through real frames: playing from the start, clip
 // ends and loops, the global listener pause, and sources switched off with their objects.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -179,6 +180,41 @@ TEST_F(AudioTest, ListenerVolumeIsClamped) {
   EXPECT_EQ(AudioListener::volume(), 1.0f);
   AudioListener::setVolume(-1.0f);
   EXPECT_EQ(AudioListener::volume(), 0.0f);
+}
+
+// Each voice plays at its own volume times its bus's gain: a gain change reaches the voices of its
+// bus in play, and only them; a voice's own volume change keeps the gain; gains hold to 0..1 and
+// not-a-number changes nothing; a voice that has ended is forgotten.
+TEST_F(AudioTest, BusGainsScaleTheirOwnVoicesAtOnce) {
+  AudioSystem& audio = *AudioSystem::current();
+  auto& silent = dynamic_cast<SilentBackend&>(audio.backend());
+  AudioSource& effect = source(tone(2.0f));
+  effect.setVolume(0.8f);
+  effect.play();
+  auto& music = GameObject::create("music").addComponent<AudioSource>();
+  music.setClip(tone(0.2f));
+  music.setBus(AudioBus::Music);
+  music.play();
+
+  audio.setBusGain(AudioBus::Music, 0.5f);
+  EXPECT_FLOAT_EQ(silent.volume(music.voice()), 0.5f);
+  EXPECT_FLOAT_EQ(silent.volume(effect.voice()), 0.8f);
+  audio.setBusGain(AudioBus::Effects, 0.25f);
+  EXPECT_FLOAT_EQ(silent.volume(effect.voice()), 0.2f);
+  effect.setVolume(0.4f);
+  EXPECT_FLOAT_EQ(silent.volume(effect.voice()), 0.1f);
+
+  for (const float bad : {-1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()})
+    audio.setBusGain(AudioBus::Effects, bad);
+  EXPECT_FLOAT_EQ(audio.busGain(AudioBus::Effects), 1.0f);
+  audio.setBusGain(AudioBus::Effects, -1.0f);
+  EXPECT_FLOAT_EQ(audio.busGain(AudioBus::Effects), 0.0f);
+  EXPECT_FLOAT_EQ(silent.volume(effect.voice()), 0.0f);
+
+  world.frames(20);  // the music's clip ends; a new sound on its bus takes the gain in force
+  EXPECT_FALSE(music.isPlaying());
+  music.play();
+  EXPECT_FLOAT_EQ(silent.volume(music.voice()), 0.5f);
 }
 
 TEST(AudioWithoutSystem, SourcesAndListenerDoNothing) {

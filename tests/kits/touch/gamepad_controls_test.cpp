@@ -259,6 +259,7 @@ TEST(GamepadFocus, DuringPlayItWaitsForTheDPadAndTheSticksPutItAway) {
     auto& keys = GameObject::create("Hud").addComponent<touch::KeyMap>();
     keys.bindPad("Jump", PadButton::A);
   });
+  axes.setInputKind(touch::InputKind::Desktop);
   w.input().setPadConnected(true);
   w.frame();
   ASSERT_TRUE(axes.controlsOnScreen());
@@ -277,6 +278,8 @@ TEST(GamepadFocus, DuringPlayItWaitsForTheDPadAndTheSticksPutItAway) {
   w.input().queuePadButton(PadButton::A, false);
   w.frame();
   EXPECT_EQ(hudButton->count, 1);
+  // The focus's tap is the pad's, not a finger's: the input in use stays as it was.
+  EXPECT_EQ(axes.inputKind(), touch::InputKind::Desktop);
 
   w.input().queuePadAxis(PadAxis::LeftY, 1.0f);
   w.frame();

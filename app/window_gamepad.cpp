@@ -115,7 +115,8 @@ void WindowGamepad::add(int deviceIndex) {
     return;
   }
   pads_.push_back(pad);
-  current_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  // The pad in use stays so; a second one takes over at its first press.
+  if (current_ < 0) current_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
   const char* name = SDL_GameControllerName(pad);
   engine::Log::info(std::string("PAD: [") + (name ? name : "gamepad") + "] plugged in");
 }
@@ -145,8 +146,11 @@ bool WindowGamepad::handle(const SDL_Event& e, engine::InputSystem* input) {
     case SDL_CONTROLLERBUTTONUP: {
       const PadButton b = padButton(e.cbutton.button);
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      // A press on another pad makes it the one in use; its releases go on counting after that.
-      if (down && e.cbutton.which != current_ && find(e.cbutton.which)) current_ = e.cbutton.which;
+      // A press on another pad makes it the one in use; what the last one held is let go first.
+      if (down && e.cbutton.which != current_ && find(e.cbutton.which)) {
+        current_ = e.cbutton.which;
+        if (input) input->setPadConnected(false);
+      }
       if (input && e.cbutton.which == current_ && b != PadButton::Count)
         input->queuePadButton(b, down);
       break;

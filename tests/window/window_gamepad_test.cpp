@@ -40,21 +40,25 @@ int SDLCALL rumble(void* userdata, Uint16 low, Uint16 high) {
 
 class WindowGamepad : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The virtual display has no window manager to give the window the focus, and SDL keeps a
-    // pad's events from a window without it.
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    world_ = std::make_unique<testing_support::WindowWorld>();
-    if (!world_->ok()) GTEST_SKIP() << world_->error();
+  static int attach(Motors& motors) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Test Pad";
-    desc.userdata = &motors_;
+    desc.userdata = &motors;
     desc.Rumble = &rumble;
-    device_ = SDL_JoystickAttachVirtualEx(&desc);
+    return SDL_JoystickAttachVirtualEx(&desc);
+  }
+
+  void SetUp() override {
+    // The virtual display has no window manager to give the window the focus, and SDL keeps a
+    // pad's events from a window without it.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    world_ = std::make_unique<testing_support::WindowWorld>();
+    if (!world_->ok()) GTEST_SKIP() << world_->error();
+    device_ = attach(motors_);
     ASSERT_GE(device_, 0) << SDL_GetError();
     // A handle of our own to move its sticks and press its buttons.
     stick_ = SDL_JoystickOpen(device_);
@@ -136,6 +140,30 @@ TEST_F(WindowGamepad, UnpluggedWhatItHeldIsLetGoAndNothingRumbles) {
   EXPECT_EQ(Input::getPadAxis(PadAxis::LeftX), 0.0f);
   EXPECT_FALSE(engine::Haptics::pulse(1.0f, 0.2f));
   EXPECT_EQ(motors_.calls, 0);
+}
+
+TEST_F(WindowGamepad, ASecondPadTakesOverAtItsFirstPress) {
+  SDL_JoystickSetVirtualButton(stick_, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1);
+  frames(2);
+  ASSERT_TRUE(Input::getPadButton(PadButton::LeftShoulder));
+  Motors second;
+  const int device = attach(second);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SDL_Joystick* other = SDL_JoystickOpen(device);
+  ASSERT_NE(other, nullptr) << SDL_GetError();
+  frames(2);
+  EXPECT_TRUE(Input::getPadButton(PadButton::LeftShoulder));  // plugging in changes nothing
+  SDL_JoystickSetVirtualButton(other, SDL_CONTROLLER_BUTTON_A, 1);
+  frames(2);
+  EXPECT_TRUE(Input::getPadButton(PadButton::A));
+  EXPECT_FALSE(Input::getPadButton(PadButton::LeftShoulder));  // the first pad's hold let go
+  EXPECT_TRUE(engine::Haptics::pulse(0.5f, 0.1f));
+  EXPECT_EQ(second.calls, 1);  // the pad in use rumbles
+  EXPECT_EQ(motors_.calls, 0);
+  SDL_JoystickClose(other);
+  SDL_JoystickDetachVirtual(device);
+  frames(2);
+  EXPECT_TRUE(Input::padConnected());  // the first one is still there
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZer
   const Case cases[] = {
       {"true, all three", "true", 300.0f, 200.0f, 0.0f, true, {300, 200, 0}},
       {"true, y absent", "true", 300.0f, std::nullopt, 5.0f, true, {300, 0, 5}},
-      {"true, none", "true", std::nullopt, std::nullopt, std::nullopt, true, {0, 0, 0}},
+      {"true, only x", "true", 400.0f, std::nullopt, std::nullopt, true, {400, 0, 0}},
       {"capitalised", "True", 300.0f, 200.0f, 0.0f, false, {}},
       {"empty string", "", 300.0f, 200.0f, 0.0f, false, {}},
       {"padded", "true ", 300.0f, 200.0f, 0.0f, false, {}},
@@ -310,32 +310,38 @@ TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZer
 class ControlLayoutOtherScreenTest : public ControlLayoutTest {};
 
 // Positions are pixels: a layout stored at 1280x720 sits at the same pixels after the screen
-// changes to 800x480 (while playing, and in a scene built at the new size), while the controls
-// never dragged follow their anchors to the new corners.
-TEST_F(ControlLayoutOtherScreenTest, StoredLayoutAppliesUnchangedInPixelsOnAnotherScreenSize) {
+// changes to 800x480 (while playing, and in a scene built at the new size) wherever all of the
+// control still fits; a control that no longer fits is shown at the nearest place where it does,
+// its stored keys untouched. The controls never dragged follow their anchors to the new corners.
+TEST_F(ControlLayoutOtherScreenTest, StoredLayoutAppliesInPixelsOnAnotherScreenSizeWhereItFits) {
   build();
   const std::size_t fire = 0, movement = 6, jump = 5;
-  dragPreview(fire, {600, 400});
-  release({600, 400});
-  dragPreview(movement, {150, 420});
+  dragPreview(fire, {600, 300});  // 160 px high: fits below 480
+  release({600, 300});
+  dragPreview(movement, {150, 420});  // 240 px high: reaches past 480
   release({150, 420});
   const glm::vec3 jumpBefore = position(real(jump));
 
+  const auto check = [&] {
+    EXPECT_EQ(position(real(fire)), at({600, 300}));
+    EXPECT_EQ(position(preview(fire)), at({600, 300}));
+    // The stick's pivot is its bottom-left corner: shown with its top on the screen's top.
+    EXPECT_EQ(position(real(movement)), at({150, 480 - 240}));
+    EXPECT_EQ(position(preview(movement)), at({150, 480 - 240}));
+    EXPECT_TRUE(atSceneDefault(real(jump)));
+    EXPECT_EQ(position(real(jump)).x, 800.0f - 50.0f);  // its pivot still 50 px in from the edge
+    EXPECT_EQ(Prefs::get(kControlKeys[fire].y), 300.0f);
+    EXPECT_EQ(Prefs::get(kControlKeys[movement].x), 150.0f);
+    EXPECT_EQ(Prefs::get(kControlKeys[movement].y), 420.0f);
+  };
   world_.engine().setScreenSize(800, 480);
   world_.frame();  // the UI re-lays every canvas for the new size, then the layout applies
-  EXPECT_EQ(position(real(fire)), at({600, 400}));
-  EXPECT_EQ(position(real(movement)), at({150, 420}));
-  EXPECT_EQ(position(preview(fire)), at({600, 400}));
+  check();
   EXPECT_NE(position(real(jump)), jumpBefore);
-  EXPECT_TRUE(atSceneDefault(real(jump)));
-  EXPECT_EQ(position(real(jump)).x, 800.0f - 50.0f);  // its pivot still 50 px in from the edge
 
   build();  // built afresh at 800x480
   world_.frame();
-  EXPECT_EQ(position(real(fire)), at({600, 400}));
-  EXPECT_EQ(position(real(movement)), at({150, 420}));
-  EXPECT_TRUE(atSceneDefault(real(jump)));
-  EXPECT_EQ(Prefs::get(kControlKeys[fire].x), 600.0f);
+  check();
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ class ControlLayout : public engine::Component {
   // object's world position, unchanged whenever the whole control fits inside the safe area
   // there (layoutSafeArea: the screen less a showing banner's strip). A position where it does
   // not fit (another screen size, a larger size factor, a banner, an edited store) is shown at
-  // the nearest place where it does, and one that is not a finite number at the scene's place;
+  // the nearest place where it does and no other control covers it, and one that is not a
+  // finite number at the scene's place;
   // neither rewrites the stored keys, and each logs one line per control and scene. A scene's
   // place that does not fit is held inside the same way. Before that the stored size and
   // opacity are applied to the object, and a control that stops being customized (the layout

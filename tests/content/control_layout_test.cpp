@@ -253,19 +253,21 @@ TEST_F(ControlLayoutTest, WithTwoFingersThePreviewFollowsThePrimaryTouch) {
 }
 
 // What the play and editor components make of stored values: only "true" exactly counts, and a
-// customized control takes 0 on an axis whose key is absent.
+// customized control takes 0 on an axis whose key is absent. (The reload button's pivot is its
+// bottom-right corner, so at (0, 0) it would lie off the screen: it is shown on it instead.)
 TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZero) {
   struct Case {
     const char* what;
     std::optional<std::string_view> flag;
     std::optional<float> x, y, z;
     bool customized;
-    glm::vec3 expected;  // when customized
+    std::optional<glm::vec3> expected;  // when customized; none: somewhere all on the screen
   };
   const Case cases[] = {
-      {"true, all three", "true", 300.0f, 200.0f, 0.0f, true, {300, 200, 0}},
-      {"true, y absent", "true", 300.0f, std::nullopt, 5.0f, true, {300, 0, 5}},
-      {"true, only x", "true", 400.0f, std::nullopt, std::nullopt, true, {400, 0, 0}},
+      {"true, all three", "true", 300.0f, 200.0f, 0.0f, true, glm::vec3{300, 200, 0}},
+      {"true, y absent", "true", 300.0f, std::nullopt, 5.0f, true, glm::vec3{300, 0, 5}},
+      {"true, only x", "true", 400.0f, std::nullopt, std::nullopt, true, glm::vec3{400, 0, 0}},
+      {"true, none", "true", std::nullopt, std::nullopt, std::nullopt, true, std::nullopt},
       {"capitalised", "True", 300.0f, 200.0f, 0.0f, false, {}},
       {"empty string", "", 300.0f, 200.0f, 0.0f, false, {}},
       {"padded", "true ", 300.0f, 200.0f, 0.0f, false, {}},
@@ -301,8 +303,23 @@ TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZer
     const glm::vec3 real = hud->children()[reload]->transform().position();
     const glm::vec3 preview =
         previews->child(std::string(kControlKeys[reload].control))->transform().position();
-    EXPECT_EQ(real, c.customized ? c.expected : realDefault);
-    EXPECT_EQ(preview, c.customized ? c.expected : previewDefault);
+    if (!c.customized) {
+      EXPECT_EQ(real, realDefault);
+      EXPECT_EQ(preview, previewDefault);
+    } else if (c.expected) {
+      EXPECT_EQ(real, *c.expected);
+      EXPECT_EQ(preview, *c.expected);
+    } else {
+      for (GameObject* o :
+           {hud->children()[reload], previews->child(std::string(kControlKeys[reload].control))}) {
+        const engine::Rect r = o->getComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(r.min.x, 0.0f);
+        EXPECT_GE(r.min.y, 0.0f);
+        EXPECT_LE(r.max().x, 1280.0f);
+        EXPECT_LE(r.max().y, 720.0f);
+      }
+      EXPECT_NE(real, realDefault);
+    }
     EXPECT_EQ(store->dirtyCount(), store->size());  // reading wrote nothing back
   }
 }

@@ -1049,8 +1049,22 @@ class Parser {
     CellFloors& f = level_.surfaces[std::size_t(r * level_.width + c)];
     const RampEnd west = rampEnd(c, r, -1, 0), east = rampEnd(c, r, 1, 0);
     const RampEnd north = rampEnd(c, r, 0, -1), south = rampEnd(c, r, 0, 1);
-    const bool alongRow = west.ok && east.ok && west.y != east.y;
-    const bool alongColumn = north.ok && south.ok && north.y != south.y;
+    bool alongRow = west.ok && east.ok && west.y != east.y;
+    bool alongColumn = north.ok && south.ok && north.y != south.y;
+    // A run of ramp cells says its own axis; a lone cell or a block of them goes by its ends.
+    const bool runsAlongRow = heightAt(c - 1, r) == '/' || heightAt(c + 1, r) == '/';
+    const bool runsAlongColumn = heightAt(c, r - 1) == '/' || heightAt(c, r + 1) == '/';
+    if (runsAlongRow != runsAlongColumn) {
+      alongColumn = alongColumn && runsAlongColumn;
+      alongRow = alongRow && runsAlongRow;
+      if (!alongRow && !alongColumn) {
+        heightError(c, r,
+                    std::string("ramp '/' needs floors of different heights at the two ends of "
+                                "its run, along its ") +
+                        (runsAlongRow ? "row" : "column"));
+        return;
+      }
+    }
     if (alongRow == alongColumn) {
       heightError(c, r,
                   alongRow ? std::string("ramp '/' could run along its row or its column; "

@@ -262,6 +262,10 @@ bool NavGrid::findPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& out
   cameFrom_[static_cast<std::size_t>(start)] = -1;
   open_.push_back({heuristic(start), start});
   bool found = false;
+  // The surface nearest the goal that the search reached: where the way ends when the goal
+  // itself cannot be walked to (a player up on a ledge is come as near as the ground allows).
+  int nearest = start;
+  float nearestLeft = heuristic(start);
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), greater);
     const auto [f, ni] = open_.back();
@@ -272,6 +276,10 @@ bool NavGrid::findPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& out
     }
     const float g = cost_[static_cast<std::size_t>(ni)];
     if (f - heuristic(ni) > g + 1e-4f) continue;  // a stale entry
+    if (const float left = heuristic(ni); left < nearestLeft) {
+      nearest = ni;
+      nearestLeft = left;
+    }
     for (int dz = -1; dz <= 1; ++dz) {
       for (int dx = -1; dx <= 1; ++dx) {
         if (dx == 0 && dz == 0) continue;
@@ -289,13 +297,23 @@ bool NavGrid::findPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& out
       }
     }
   }
-  if (!found) return false;
+  // A goal up or down a ledge from where the search got nearest to it (a player on a tower)
+  // ends the way at the ledge's foot; one in another closed room is no way at all.
+  if (!found) {
+    const Cell near = cellOf(nearest);
+    const bool besideIt =
+        std::max(std::abs(near.x - goalCell.x), std::abs(near.z - goalCell.z)) <= 1;
+    const float rise = std::abs(surfaces_[static_cast<std::size_t>(goal)].centre() -
+                                surfaces_[static_cast<std::size_t>(nearest)].centre());
+    if (nearest == start || !besideIt || rise <= kMaxStepRise) return false;
+  }
+  const int end = found ? goal : nearest;
 
   cells_.clear();
-  for (int i = goal; i >= 0; i = cameFrom_[static_cast<std::size_t>(i)]) cells_.push_back(i);
+  for (int i = end; i >= 0; i = cameFrom_[static_cast<std::size_t>(i)]) cells_.push_back(i);
   std::reverse(cells_.begin(), cells_.end());
   // Keep only the cells where a straight walk from the last kept point stops being clear.
-  const glm::vec3 finalPoint = nodeAt(to) == goal ? to : nodeCentre(goal);
+  const glm::vec3 finalPoint = found && nodeAt(to) == goal ? to : nodeCentre(end);
   glm::vec3 anchor = from;
   const std::size_t last = cells_.size() - 1;
   for (std::size_t i = 1; i < last; ++i) {

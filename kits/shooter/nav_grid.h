@@ -57,8 +57,10 @@ class NavGrid : public engine::Component {
   // either side (0: the line itself).
   bool clearLine(glm::vec3 a, glm::vec3 b, float clearance = 0.0f) const;
   // The way from `from` to `to` as world points (cell centres, with `to` itself last), shortened
-  // to the corners that need turning. False, with `out` empty, when no way exists. `out` is
-  // cleared first and its capacity reused; the search's own buffers are kept between calls.
+  // to the corners that need turning; when `to` is up or down a ledge beside the nearest place
+  // the way reaches, the way ends there, at its foot. False, with `out` empty, when no way exists.
+  // `out` is cleared first and its capacity reused; the search's own buffers are kept between
+  // calls.
   bool findPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& out) const;
 
  private:

@@ -163,6 +163,9 @@ TEST(NavGrid, AWayUnderADeckStaysOnTheGroundAndTheDeckIsApartFromIt) {
   // Which surface a point stands on goes by its height.
   EXPECT_FLOAT_EQ(g.groundAt({2.5f, 0.3f, 1.5f}), 0.0f);
   EXPECT_FLOAT_EQ(g.groundAt({2.5f, 4.8f, 1.5f}), 5.0f);
+  // Up to the bridge there is no way: the way comes as near as the ground allows, under it.
+  ASSERT_TRUE(g.findPath({0.5f, 0.0f, 0.5f}, {2.5f, 5.0f, 1.5f}, path));
+  EXPECT_EQ(path.back(), glm::vec3(2.5f, 0.0f, 1.5f));
   // On the bridge, the ground beneath is not a walk away.
   EXPECT_FALSE(g.findPath({2.5f, 5.0f, 1.5f}, {2.5f, 0.0f, 2.5f}, path));
   EXPECT_TRUE(g.findPath({0.5f, 5.0f, 1.5f}, {4.5f, 5.0f, 1.5f}, path));

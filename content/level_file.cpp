@@ -1058,6 +1058,8 @@ class Parser {
       alongColumn = alongColumn && runsAlongColumn;
       alongRow = alongRow && runsAlongRow;
       if (!alongRow && !alongColumn) {
+        // Once per run, at its first cell (west or north).
+        if (heightAt(c - 1, r) == '/' || (runsAlongColumn && heightAt(c, r - 1) == '/')) return;
         heightError(c, r,
                     std::string("ramp '/' needs floors of different heights at the two ends of "
                                 "its run, along its ") +
@@ -1080,6 +1082,7 @@ class Parser {
     const int run = low.distance + high.distance - 1;  // ramp cells in the run
     const float rise = high.y - low.y;
     if (std::fabs(rise) > kMaxRampSlope * float(run) * level_.cell) {
+      if (low.distance > 1) return;  // said once, at the run's first cell
       heightError(c, r,
                   "ramp '/' rises " + number(std::fabs(rise)) + " units over " +
                       number(float(run) * level_.cell) + "; at most " +

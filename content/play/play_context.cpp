@@ -27,6 +27,7 @@ using namespace engine::ui::layout;
 
 constexpr glm::vec4 kCoinTextColour{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr glm::vec4 kPromptColour{0.10f, 0.12f, 0.16f, 0.80f};
+constexpr glm::vec4 kFuseColour{0.55f, 0.06f, 0.04f, 0.85f};
 constexpr float kPromptSeconds = 1.5f;
 constexpr float kHintSeconds = 4.0f;
 constexpr std::string_view kCoinClip = "coin";
@@ -92,6 +93,11 @@ PlayContext buildPlayContext(GamePlayScene& s) {
   board.textScore = &coinDisplay;
   play.countdown =
       label(hud, "Timess", Anchor::Top, {0, -136}, {220, 40}, "", 32).getComponent<Text>();
+  // The planted bomb's fuse, large, where the mission clock would stand: the bomb mission has none.
+  GameObject& fuse = image(hud, "FuseDisplay", Anchor::Top, {0, -20}, {300, 88}, kFuseColour);
+  fuse.getComponent<engine::Image>()->setRaycastTarget(false);
+  play.fuse = label(fuse, "txtFuse", Anchor::Stretch, {0, 0}, {0, 0}, "", 56).getComponent<Text>();
+  fuse.setActive(false);  // shown while a fuse burns
 
   auto& coins = GameObject::create("ScoreScript").addComponent<game::ScoreScript>();
   coins.scoreobjects = buildRewardPrompts(hud);

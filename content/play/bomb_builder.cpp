@@ -80,6 +80,7 @@ void buildBombTemplates(const LevelContext& level) {
   // it learns to play on waking: only the copy the bomb leaves plays the bang.
   auto& bang = blast.addComponent<engine::AudioSource>();
   bang.setClip(engine::AudioClips::get(kExplosionClip));
+  bang.setSpatial(true);  // heard from its side of the player's view
   bang.setPlayOnAwake(true);
   level.mission->explosion = &blast;
 }

@@ -43,6 +43,13 @@ class TouchAxes final : public engine::EngineSystem {
   bool aiming = false;
   // The player's setting: up and down swapped ("Mouse Y" negated).
   bool invertLook = false;
+  // A factor on the fingers' look alone, set every frame by the game (an aim assist slowing the
+  // look near an enemy); the mouse's look never takes it.
+  float touchLookScale = 1.0f;
+
+  // Whether the latest look came from a finger (one put down or moved on the look pad) rather
+  // than the mouse moving; false until either has looked.
+  bool lookByTouch() const { return lookByTouch_; }
 
   // The window grabs the mouse (relative mode): its movement looks around without a button held,
   // and the left button counts as a click on the free area. Set by the window layer.
@@ -67,6 +74,7 @@ class TouchAxes final : public engine::EngineSystem {
   std::vector<KeyBinding> keyBindings_;
   bool pointerCaptured_ = false;
   bool controlsOnScreen_ = false;
+  bool lookByTouch_ = false;
 };
 
 // Installs the UI event system if missing, then the touch kit's publisher after it; once.

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/frontend/loading.h"
+#include "game/play/aim_assist.h"
 #include "game/play/beacon.h"
 #include "game/play/bomb_pickup.h"
 #include "game/play/enemy_damage.h"
@@ -162,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                              &PlayerShooting::grenadeTemplate, &PlayerShooting::droppedTemplate,
                              &PlayerShooting::impact, &PlayerShooting::weaponControls,
                              &PlayerShooting::hands, &PlayerShooting::onHit,
-                             &PlayerShooting::onKill),
+                             &PlayerShooting::onKill, &PlayerShooting::onAim),
+        kind<AimAssist>("AimAssist", &AimAssist::player, &AimAssist::shooting, &AimAssist::view),
         kind<WeaponPickup>("WeaponPickup", &WeaponPickup::onPickedUp),
         kind<ShooterHud>("ShooterHud", &ShooterHud::shooting, &ShooterHud::ammoText,
                          &ShooterHud::grenadeText, &ShooterHud::crosshair,

@@ -654,40 +654,48 @@ std::vector<Placement> enemiesSeeingSpawn(const LevelFile& level) {
 std::vector<int> LevelFile::walkSteps(int column, int row) const {
   const std::size_t cells = std::size_t(width) * std::size_t(height);
   std::vector<int> steps(cells, -1);
-  if (column < 0 || column >= width || row < 0 || row >= height) return steps;
-  // Searches the surfaces (cell, layer): node = cell * 2 + layer.
+  if (column < 0 || column >= width || row < 0 || row >= height || surfaces.size() != cells)
+    return steps;
+  // Searches the surfaces (cell, layer): node = cell * 2 + layer. Which ones may be walked on is
+  // worked out once, not at every visit.
+  std::vector<std::uint8_t> open(cells * 2, 0);
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c)
+      for (int l = 0; l < 2; ++l)
+        open[std::size_t((r * width + c) * 2 + l)] = walkableLayer(c, r, l) ? 1 : 0;
   std::vector<int> nodeSteps(cells * 2, -1);
-  auto node = [&](int c, int r, int layer) { return (r * width + c) * 2 + layer; };
-  std::deque<std::array<int, 3>> open;
-  const int startLayer = std::max(floorsAt(column, row).count - 1, 0);
-  nodeSteps[std::size_t(node(column, row, startLayer))] = 0;
-  open.push_back({column, row, startLayer});
+  std::vector<int> queue;
+  queue.reserve(cells);
+  const int startLayer = std::max(surfaces[std::size_t(row * width + column)].count - 1, 0);
+  const int startNode = (row * width + column) * 2 + startLayer;
+  nodeSteps[std::size_t(startNode)] = 0;
+  queue.push_back(startNode);
   // Map rows run south, so a row step of +1 is dz = -1 on the surfaces.
   constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  while (!open.empty()) {
-    const auto [c, r, layer] = open.front();
-    open.pop_front();
-    const int here = nodeSteps[std::size_t(node(c, r, layer))];
-    const shooter::WalkSurface& from = floorsAt(c, r).surface[std::size_t(layer)];
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const int node = queue[q];
+    const int cellIndex = node / 2, layer = node % 2;
+    const int c = cellIndex % width, r = cellIndex / width;
+    const int here = nodeSteps[std::size_t(node)];
+    const shooter::WalkSurface& from = surfaces[std::size_t(cellIndex)].surface[std::size_t(layer)];
     for (const auto& d : kStep) {
       const int nc = c + d[0];
       const int nr = r + d[1];
-      const CellFloors& to = floorsAt(nc, nr);
+      if (nc < 0 || nc >= width || nr < 0 || nr >= height) continue;
+      const int ni = nr * width + nc;
+      const CellFloors& to = surfaces[std::size_t(ni)];
       for (int nl = 0; nl < to.count; ++nl) {
-        if (!walkableLayer(nc, nr, nl)) continue;
+        const int next = ni * 2 + nl;
+        if (!open[std::size_t(next)] || nodeSteps[std::size_t(next)] >= 0) continue;
         if (!shooter::joins(from, to.surface[std::size_t(nl)], d[0], -d[1])) continue;
-        int& s = nodeSteps[std::size_t(node(nc, nr, nl))];
-        if (s >= 0) continue;
-        s = here + 1;
-        open.push_back({nc, nr, nl});
+        nodeSteps[std::size_t(next)] = here + 1;
+        queue.push_back(next);
       }
     }
   }
-  for (int r = 0; r < height; ++r) {
-    for (int c = 0; c < width; ++c) {
-      const int top = std::max(floorsAt(c, r).count - 1, 0);
-      steps[std::size_t(r * width + c)] = nodeSteps[std::size_t(node(c, r, top))];
-    }
+  for (std::size_t i = 0; i < cells; ++i) {
+    const int top = std::max(surfaces[i].count - 1, 0);
+    steps[i] = nodeSteps[i * 2 + std::size_t(top)];
   }
   return steps;
 }

@@ -1032,6 +1032,8 @@ class Parser {
         if (heightAt(c, r) == '/' && level_.floorsAt(c, r).count > 0) buildRamp(c, r);
       }
     }
+    for (const CellFloors& f : level_.surfaces)
+      if (f.count > 0 && f.top().highest() > 0.0f) level_.raised = true;
   }
 
   // One end of a run of ramp cells: the first cell past the run in direction (dc, dr), if it is a

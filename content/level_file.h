@@ -237,6 +237,7 @@ struct LevelFile {
   std::vector<std::string> heightRows;
   int heightsLine = 0;  // file line of heightRows[0]; 0 when the file has no heights
   std::vector<CellFloors> surfaces;
+  bool raised = false;  // some surface is off the ground or over it
 
   // Placed things, in reading order (row by row, west to east).
   std::optional<Placement> spawn;
@@ -269,7 +270,7 @@ struct LevelFile {
   // the ground under a deck always.
   bool walkableLayer(int column, int row, int layer) const;
   // True when any cell is raised, sloped or decked.
-  bool hasHeights() const { return heightsLine > 0; }
+  bool hasHeights() const { return raised; }
   // True when a straight line between the two cell centres crosses no cell that blocks sight
   // (the end cells themselves do not count). A line through a corner is blocked if either cell
   // beside the corner blocks.

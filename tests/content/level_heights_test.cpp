@@ -95,6 +95,10 @@ TEST(LevelHeights, AFileWithoutHeightsIsFlat) {
     EXPECT_FLOAT_EQ(p.position.y, 0.0f);
   }
   EXPECT_EQ(lv->floorsAt(0, 0).count, 0);  // a wall has no floor
+  // Height rows of ground alone leave it flat.
+  const auto ground = parse(level(kRoom, "########\n#......#\n"), errors);
+  ASSERT_TRUE(ground) << joined(errors);
+  EXPECT_FALSE(ground->hasHeights());
 }
 
 TEST(LevelHeights, BadHeightRowsNameTheLineColumnAndWhatWasExpected) {

@@ -45,6 +45,9 @@ struct ControlLook {
   glm::vec2 pos;
   glm::vec2 size;
   glm::vec4 colour;
+  // The caption's font size; 0 takes 30% of the control's shorter side. A round control's caption
+  // must fit inside the circle with room to spare, which a long word at 30% does not.
+  int captionSize = 0;
 };
 
 constexpr glm::vec4 kFireColour{0.86f, 0.22f, 0.18f, 0.85f};
@@ -57,7 +60,7 @@ constexpr glm::vec4 kCaptionColour{0.08f, 0.09f, 0.12f, 1.0f};
 // Index N-1 is control N of the key schema (kControlKeys), in the same order.
 constexpr std::array<ControlLook, 11> kLooks{{
     {Shape::Round, "FIRE", "Fire", Anchor::BottomRight, {-50, 140}, {160, 160}, kFireColour},
-    {Shape::Round, "ZOOM", "Zoom", Anchor::BottomRight, {-80, 320}, {100, 100}, kActionColour},
+    {Shape::Round, "ZOOM", "Zoom", Anchor::BottomRight, {-80, 320}, {100, 100}, kActionColour, 24},
     {Shape::Rounded,
      "SWAP",
      "ChangeWeapon",
@@ -69,10 +72,11 @@ constexpr std::array<ControlLook, 11> kLooks{{
     {Shape::Rounded, "DROP", "DropWeapon", Anchor::Bottom, {-90, 30}, {140, 70}, kWeaponColour},
     {Shape::Round, "JUMP", "Jump", Anchor::BottomRight, {-50, 20}, {100, 100}, kActionColour},
     {Shape::Stick, "", "", Anchor::BottomLeft, {60, 60}, {240, 240}, kMoveColour},
-    {Shape::Round, "R", "Reload", Anchor::BottomRight, {-230, 150}, {100, 100}, kActionColour},
+    {Shape::Round, "R", "Reload", Anchor::BottomRight, {-230, 140}, {100, 100}, kActionColour},
     {Shape::Round, "RUN", "Run", Anchor::BottomRight, {-290, 20}, {100, 100}, kActionColour},
     {Shape::Round, "C", "Crouch", Anchor::BottomRight, {-170, 20}, {100, 100}, kActionColour},
-    {Shape::Round, "G", "Grenade", Anchor::BottomRight, {-215, 300}, {90, 90}, kActionColour},
+    // Low enough to stay clear of the tips' box on a 4:3 screen with a banner at the top.
+    {Shape::Round, "G", "Grenade", Anchor::BottomRight, {-215, 250}, {90, 90}, kActionColour},
 }};
 static_assert(kLooks.size() == game::kControlKeys.size(), "one look per movable control");
 
@@ -140,7 +144,9 @@ DrawnControl drawControl(GameObject& parent, std::size_t index) {
     knobObject = &knob;
   }
   if (!look.caption.empty()) {
-    const int fontSize = static_cast<int>(std::min(look.size.x, look.size.y) * 0.3f);
+    const int fontSize = look.captionSize > 0
+                             ? look.captionSize
+                             : static_cast<int>(std::min(look.size.x, look.size.y) * 0.3f);
     label(go, "Text", Anchor::Stretch, {0, 0}, {0, 0}, look.caption, fontSize)
         .getComponent<engine::Text>()
         ->setColor(kCaptionColour);

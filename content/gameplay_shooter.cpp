@@ -116,6 +116,8 @@ void buildHud(GamePlayScene& s) {
   }
   display.damageArcRadius = 150.0f;
   // The ammo and grenade counts go with the weapon controls: an unarmed mission shows neither.
+  // Top right, under the mission key and left of SWAP: SWAP rises towards them when a banner
+  // takes the top of the screen, and the left column holds the statistics board.
   GameObject& counters = s.btnWeapon ? *s.btnWeapon : hud;
   auto text = [&](std::string name, glm::vec2 at, int size) {
     engine::Text& t = *label(counters, std::move(name), Anchor::TopRight, at, {220, 44}, "", size)
@@ -124,8 +126,8 @@ void buildHud(GamePlayScene& s) {
     t.setAlignment(engine::TextAlignment::Right);
     return &t;
   };
-  display.ammoText = text("txtAmmo", {-24, -128}, 32);
-  display.grenadeText = text("txtGrenades", {-24, -172}, 26);
+  display.ammoText = text("txtAmmo", {-200, -128}, 32);
+  display.grenadeText = text("txtGrenades", {-200, -172}, 26);
 
   // The health bar the tutorial points at, filled by the kit from the player's hit points.
   GameObject* bar = s.healthBar;

@@ -47,7 +47,7 @@ struct LevelContext {
 
 // Made after the scene's HUD, panels and player, before any level: the statistics board, the
 // in-play coin display, the level countdown's display, the bomb fuse's display, the reward prompts
-// (the coin-pickup service's), the hint, the player's hands and the player's sounds.
+// (the coin-pickup service's), the player's hands and the player's sounds.
 PlayContext buildPlayContext(GamePlayScene& scene);
 
 }  // namespace content

@@ -35,6 +35,18 @@ void TouchAxes::bindKey(std::string buttonName, KeyCode key) {
 }
 
 void TouchAxes::onInput(engine::Engine&) {
+  // The input in use: a finger's press (a tap that comes and goes within the frame included), or
+  // a key's or mouse button's (the mouse's buttons are keys). The window drops the mouse copies
+  // it gets of touches, so a finger never counts as the mouse.
+  for (const engine::PointerEvent& e : Input::pointerEvents())
+    if (e.pointerId != engine::kMousePointerId && e.action == engine::PointerAction::Down)
+      inputKind_ = InputKind::Touch;
+  for (std::size_t i = 1; i < engine::kKeyCodeCount; ++i)
+    if (Input::getKeyDown(static_cast<KeyCode>(i))) {
+      inputKind_ = InputKind::Desktop;
+      break;
+    }
+
   // Look: fingers that went down on the free screen area, and the mouse with its right button.
   const engine::EventSystem* events = engine::EventSystem::active();
   glm::vec2 swipe{0.0f};

@@ -13,6 +13,7 @@
 #include "app/bot_fingers.h"
 #include "content/level_catalog.h"
 #include "content/level_file.h"
+#include "content/play/level_builder.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -244,13 +245,10 @@ void Autoplay::findScene() {
   plantingPoint_ = GameObject::find(game::kBombPlacingPositionName);
 
   // The map of the level file: where a person can walk.
-  grid_.resize(level_.width, level_.height, level_.cell, glm::vec3(0.0f));
-  // A path never has more steps than the map has cells: room for the longest, once.
-  path_.reserve(static_cast<std::size_t>(level_.width) * static_cast<std::size_t>(level_.height));
-  for (int row = 0; row < level_.height; ++row)
-    for (int column = 0; column < level_.width; ++column)
-      grid_.setWalkable({column, level_.height - 1 - row},
-                        content::tileInfo(level_.tileAt(column, row)).walkable);
+  content::fillWalkGrid(level_, grid_);
+  // A path never has more steps than the map has surfaces: room for the longest, once.
+  path_.reserve(static_cast<std::size_t>(level_.width) * static_cast<std::size_t>(level_.height) *
+                shooter::NavGrid::kLayers);
 
   // A spot of the view to swipe on: right of centre, where no control is.
   if (engine::EventSystem* events = engine::EventSystem::active()) {

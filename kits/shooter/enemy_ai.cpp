@@ -281,7 +281,7 @@ void EnemyAI::strafe(float dt, double now) {
     strafeSide_ = -strafeSide_;  // a wall or crate there: the other way next frame
     return;
   }
-  transform().setPosition(next);
+  transform().setPosition(g ? glm::vec3(next.x, g->groundAt(next), next.z) : next);
 }
 
 void EnemyAI::maybeThrowGrenade(engine::GameObject& t, double now) {
@@ -392,6 +392,8 @@ void EnemyAI::chase(glm::vec3 goal, float dt, double now) {
     break;  // one leg per frame; the rest of the budget is too small to matter
   }
   if (p != pos) {
+    // Up and down the stairs and ramps of the grid's surfaces: the feet stay on the one below.
+    if (g) p.y = g->groundAt(p);
     transform().setPosition(p);
     play(walkClip);
   } else {

@@ -226,6 +226,45 @@ TEST_F(EnemyAiTest, ChasesAroundAWallOverTheGrid) {
   EXPECT_LT(enemy->transform().position().z, 2.0f) << "it came round the wall";
 }
 
+TEST_F(EnemyAiTest, ChasesUpTheStairsToARaisedFloorAndNeverOffItsLedge) {
+  // A 12 x 12 grid of 2 m cells; the north third (z cells 8 and up) is a floor 2 m up, its
+  // edge a ledge everywhere but at the east end, where four half-metre steps climb to it.
+  shooter::NavGrid* grid = nullptr;
+  world.scene([&] {
+    GameObject& level = GameObject::create("LevelRoot");
+    grid = &level.addComponent<shooter::NavGrid>();
+    grid->resize(12, 12, 2.0f, {-12, 0, -12});
+    for (int x = 0; x < 12; ++x)
+      for (int z = 0; z < 12; ++z) {
+        const bool stairs = x >= 10 && z >= 4 && z < 8;
+        const float y = z >= 8 ? 2.0f : (stairs ? 0.5f * float(z - 3) : 0.0f);
+        grid->addSurface({x, z}, shooter::WalkSurface::flat(y));
+      }
+    ShooterWorld::wall({0, 1, 8}, {12, 1, 4});  // the raised floor the player stands on
+    player = ShooterWorld::player({-8, 2, 8});
+    GameObject& e = GameObject::create("EnemyHolder", &level);
+    enemy = &ShooterWorld::enemy({-8, 0, -8}, 0);
+    enemy->gameObject().setParent(&e);
+    enemy->attackRange = 4.0f;  // it must come up to fight
+    enemy->memorySeconds = 30.0f;
+  });
+  world.frame();
+  shooter::Damage::apply(enemy->gameObject(), 10.0f);
+  float lowestBelowTheLedge = 0.0f;  // how high it ever was while under the platform's edge
+  bool climbedTheStairs = false;
+  for (int i = 0; i < 60 * 15 && enemy->state() != EnemyAI::State::Attack; ++i) {
+    world.frame();
+    const glm::vec3 at = enemy->transform().position();
+    const shooter::NavGrid::Cell c = grid->cellAt(at);
+    if (c.x < 10 && c.z < 8) lowestBelowTheLedge = std::max(lowestBelowTheLedge, at.y);
+    if (c.x >= 10 && c.z == 6 && at.y > 1.0f) climbedTheStairs = true;
+  }
+  EXPECT_EQ(enemy->state(), EnemyAI::State::Attack);
+  EXPECT_TRUE(climbedTheStairs) << "it came up by the steps";
+  EXPECT_FLOAT_EQ(lowestBelowTheLedge, 0.0f) << "it kept to the ground below the ledge";
+  EXPECT_NEAR(enemy->transform().position().y, 2.0f, 1e-3f) << "it stands on the raised floor";
+}
+
 TEST_F(EnemyAiTest, ADeadEnemyStopsKeepsItsTagWhileItFallsThenIsTakenAway) {
   world.scene([&] {
     player = ShooterWorld::player({0, 0, 0});

@@ -101,6 +101,14 @@ bool WindowHost::open(std::string& why) {
   // Adaptive vsync where the driver has it, else plain vsync.
   if (options_.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+  // The first frame shows as soon as the driver is up: the backdrop colour every screen of the
+  // game starts from, while the store, the renderer's shaders and the first scene are made.
+  const glm::ivec2 drawable = drawableSize();
+  glViewport(0, 0, drawable.x, drawable.y);
+  glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(window_);
+  firstFrame_ = secondsSinceProcessStart();
   return true;
 }
 
@@ -204,18 +212,20 @@ bool WindowHost::step(float dt) {
   // A still frame (the picture on the screen again) is not presented: the screen already shows
   // it and the drawable still holds it, so the next still frame draws nothing at all.
   const bool still = renderer_ && renderer_->painter().reusedLastFrame();
-  if (still && !mustPresent_ && firstFrame_ != 0.0) {
+  if (still && !mustPresent_ && firstScene_ != 0.0) {
     renderer_->painter().screenKept(true);
     return false;
   }
   mustPresent_ = false;
   if (renderer_) renderer_->painter().screenKept(false);
   SDL_GL_SwapWindow(window_);
-  if (firstFrame_ == 0.0) {
-    firstFrame_ = secondsSinceProcessStart();
-    engine::Log::info("WINDOW: first frame shown " +
-                      std::to_string(static_cast<int>(firstFrame_ * 1000.0 + 0.5)) +
-                      " ms after start");
+  if (firstScene_ == 0.0) {
+    firstScene_ = secondsSinceProcessStart();
+    const auto ms = [](double seconds) {
+      return std::to_string(static_cast<int>(seconds * 1000.0 + 0.5));
+    };
+    engine::Log::info("WINDOW: first frame shown " + ms(firstFrame_) +
+                      " ms after start; the first scene drawn at " + ms(firstScene_) + " ms");
   }
   return true;
 }

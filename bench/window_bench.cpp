@@ -274,8 +274,11 @@ BENCHMARK(BM_PlayFrame1280x720)
     ->MinTime(2.0);
 
 // Starts a program and reads the log line it writes when its first frame is on screen: the
-// milliseconds from its start, or a negative number when it showed none.
-double firstFrameMs(const std::vector<std::string>& args, const char* bareEnv) {
+// milliseconds from its start, or a negative number when it showed none. `sceneMs`, when given,
+// gets the milliseconds to its first frame of a scene (the game's first frame is the backdrop,
+// shown as soon as the driver is up), or a negative number when the line gives none.
+double firstFrameMs(const std::vector<std::string>& args, const char* bareEnv,
+                    double* sceneMs = nullptr) {
   int out[2];
   if (pipe(out) != 0) return -1.0;
   posix_spawn_file_actions_t actions;
@@ -308,6 +311,11 @@ double firstFrameMs(const std::vector<std::string>& args, const char* bareEnv) {
   int status = 0;
   waitpid(pid, &status, 0);
   std::smatch m;
+  if (sceneMs) {
+    *sceneMs = -1.0;
+    if (std::regex_search(text, m, std::regex("first scene drawn at (\\d+(\\.\\d+)?) ms")))
+      *sceneMs = std::stod(m[1]);
+  }
   if (!std::regex_search(text, m, std::regex("first frame shown (\\d+(\\.\\d+)?) ms"))) return -1.0;
   return std::stod(m[1]);
 }
@@ -347,23 +355,30 @@ BENCHMARK(BM_BareStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMilliseco
 void BM_StartToFirstFrame(benchmark::State& state) {
   if (!haveDisplay(state)) return;
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-bench";
-  double total = 0.0;
+  double total = 0.0, sceneTotal = 0.0;
   int runs = 0;
   for (auto _ : state) {
     // The program is built next to the benchmarks.
+    double sceneMs = -1.0;
     const double ms = firstFrameMs({besideMe("velmora").string(), "--frames", "2", "--window",
-                                    "1280x720", "--data-dir", data.string()},
-                                   nullptr);
+                                    "1280x720", "--data-dir", data.string(), "--log-level", "info"},
+                                   nullptr, &sceneMs);
     if (ms < 0.0) {
       state.SkipWithError("velmora showed no frame");
       return;
     }
     state.SetIterationTime(ms / 1000.0);
     total += ms;
+    sceneTotal += sceneMs;
     ++runs;
   }
   state.counters["first_frame_ms"] = runs ? total / runs : 0.0;
-  if (bareFirstFrameMs() > 0.0) state.counters["x_bare"] = total / runs / bareFirstFrameMs();
+  // The first frame of the splash screen itself (its text and band), beside the backdrop's.
+  state.counters["first_scene_ms"] = runs ? sceneTotal / runs : 0.0;
+  if (bareFirstFrameMs() > 0.0) {
+    state.counters["x_bare"] = total / runs / bareFirstFrameMs();
+    state.counters["scene_x_bare"] = sceneTotal / runs / bareFirstFrameMs();
+  }
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -107,8 +107,24 @@ bool WindowHost::open(std::string& why) {
   glViewport(0, 0, drawable.x, drawable.y);
   glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Whether a present copies the drawable and keeps it as it was (software drivers do) or leaves
+  // it undefined (a flip): one corner pixel a step bluer than the backdrop, which nobody sees, is
+  // read back after the present. Kept, a changed menu is drawn again only where it changed.
+  constexpr std::uint8_t kMark[3] = {13, 18, 27};
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glClearColor(kMark[0] / 255.0f, kMark[1] / 255.0f, kMark[2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   SDL_GL_SwapWindow(window_);
   firstFrame_ = secondsSinceProcessStart();
+  std::uint8_t px[4] = {0, 0, 0, 0};
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  presentKeeps_ = px[0] == kMark[0] && px[1] == kMark[1] && px[2] == kMark[2];
+  engine::Log::debug(std::string("WINDOW: a present ") +
+                     (presentKeeps_ ? "keeps" : "does not keep") + " the drawable");
   return true;
 }
 
@@ -217,8 +233,8 @@ bool WindowHost::step(float dt) {
     return false;
   }
   mustPresent_ = false;
-  if (renderer_) renderer_->painter().screenKept(false);
   SDL_GL_SwapWindow(window_);
+  if (renderer_) renderer_->painter().screenKept(presentKeeps_);
   if (firstScene_ == 0.0) {
     firstScene_ = secondsSinceProcessStart();
     const auto ms = [](double seconds) {

@@ -94,6 +94,8 @@ class WindowHost {
   // Frames that are the one on the screen again (a still menu) are not presented, until something
   // changes or the window system asks for the window to be shown again.
   bool mustPresent_ = true;
+  // A present keeps the drawable as it was (a copy, not a flip): found by the first present.
+  bool presentKeeps_ = false;
 };
 
 // Seconds since the process started (from the kernel's process start time).

@@ -229,6 +229,7 @@ void BM_MainMenuChangingFrame1280x720(benchmark::State& state) {
   const glm::vec2 on = play->getComponent<engine::RectTransform>()->screenRect().center();
   const glm::vec2 off{40.0f, 360.0f};
   bool over = false;
+  double share = 0.0;
   const double cpu0 = cpuSeconds();
   for (auto _ : state) {
     over = !over;
@@ -240,7 +241,10 @@ void BM_MainMenuChangingFrame1280x720(benchmark::State& state) {
       state.SkipWithError("a frame was the one before it again");
       return;
     }
+    share += w.renderer().painter().redrawnShare();
   }
+  // How much of the screen a changing frame drew again, on average.
+  state.counters["redrawn_share"] = share / static_cast<double>(state.iterations());
   const double cpuMs = (cpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
   state.counters["cpu_ms"] = cpuMs;
   if (bareFrameCpuMs() > 0.0) state.counters["x_bare"] = cpuMs / bareFrameCpuMs();
@@ -258,7 +262,10 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
   if (!opened(state, w)) return;
   // Found once per run: the benchmark is called again for each quality and iteration count.
   static int meshes = 0;
-  static const int level = heaviestLevel(w, meshes);
+  // VELMORA_BENCH_LEVEL names the level and skips the search (to compare changes on one level).
+  static const int level = std::getenv("VELMORA_BENCH_LEVEL")
+                               ? std::atoi(std::getenv("VELMORA_BENCH_LEVEL"))
+                               : heaviestLevel(w, meshes);
   openLevel(w, level, static_cast<int>(state.range(0)));
   measureFrames(state, w);
   state.counters["level"] = level;

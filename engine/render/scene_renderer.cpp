@@ -200,32 +200,40 @@ void main() {
 }
 )";
 
+// The sky's direction is found per corner of the screen-covering triangle and interpolated (the
+// point on the far plane is linear across the screen before its divide), so a pixel pays only for
+// the divide, the normalise and the shading; the sun's powers are squarings, not pow().
 constexpr const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec4 v_far;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  v_ndc = p;
+  v_far = u_invViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where no mesh is
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-uniform mat4 u_invViewProj;
 uniform vec3 u_camera;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColour;
-in vec2 v_ndc;
+in vec4 v_far;
 out vec4 o_colour;
 void main() {
-  vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_camera);
+  vec3 dir = normalize(v_far.xyz / v_far.w - u_camera);
   float up = clamp(dir.y, 0.0, 1.0);
-  vec3 c = mix(u_horizon, u_top, pow(up, 0.55));
+  // Bright near the horizon, deepening towards the top.
+  vec3 c = mix(u_horizon, u_top, sqrt(up) * (1.0 - 0.1 * (1.0 - up)));
   c = mix(c, u_horizon * 0.75, clamp(-dir.y * 4.0, 0.0, 1.0));
-  float sun = max(dot(dir, u_toLight), 0.0);
-  c += u_lightColour * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+  float s = max(dot(dir, u_toLight), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float s128 = s16 * s16;
+  s128 *= s128;
+  s128 *= s128;  // s^128
+  float s400 = s128 * s128 * s128 * s16;
+  c += u_lightColour * (s400 * 0.8 + s8 * s4 * 0.12);
   o_colour = vec4(c, 1.0);
 }
 )";

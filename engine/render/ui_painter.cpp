@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/log.h"
@@ -403,59 +404,100 @@ void UiPainter::end() {
     }
   }
   reused_ = false;
+  redrawnShare_ = 0.0f;
   const bool kept = screenKept_;
   screenKept_ = false;
   if (!coversScreen_) {
     keptValid_ = false;
+    pictureValid_ = false;
     lastDrawCalls_ = 0;
     if (indices_.empty()) return;
+    redrawnShare_ = 1.0f;
     drawBatches();
     return;
   }
-  // A screen is kept as a picture once it shows twice in a row: one that changes every frame (or
-  // the first frame of all) is drawn straight onto the screen, as without a picture.
-  const bool still = keptValid_ && !texturesChanged_ && sameAsKept();
-  if (!still) {
-    lastDrawCalls_ = 0;
+  // A screen that covers the whole drawable and queues the quads of the one before it (a menu)
+  // is drawn again only where they changed (a button's highlight), under a scissor: straight onto
+  // the drawable when it still holds the one before, else into a picture kept of it, which is
+  // then copied onto the screen. The same screen again is only copied, or not even that when the
+  // drawable still holds it.
+  const bool comparable = keptValid_ && !texturesChanged_ && sameShape();
+  Rect changed;
+  const bool changedSome = comparable && changedArea(changed);
+  if (comparable && !changedSome) {
+    if (kept) {
+      reused_ = true;
+      screenKept_ = true;
+      return;
+    }
+    if (pictureValid_) {
+      reused_ = true;
+      showPicture();
+      return;
+    }
+  }
+  lastDrawCalls_ = 0;
+  const auto drawChanged = [&] {
+    const glm::vec2 scale = glm::vec2(drawable_) / uiSize_;
+    // Two pixels more on every side: the coverage ramps of the shapes' edges.
+    const glm::ivec2 lo =
+        glm::clamp(glm::ivec2(glm::floor(changed.min * scale)) - 2, glm::ivec2(0), drawable_);
+    const glm::ivec2 hi =
+        glm::clamp(glm::ivec2(glm::ceil(changed.max() * scale)) + 2, glm::ivec2(0), drawable_);
+    const glm::ivec2 size = glm::max(hi - lo, glm::ivec2(0));
+    redrawnShare_ = static_cast<float>(size.x) * static_cast<float>(size.y) /
+                    (static_cast<float>(drawable_.x) * static_cast<float>(drawable_.y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(lo.x, lo.y, size.x, size.y);
+    drawBatches();
+    glDisable(GL_SCISSOR_TEST);
+  };
+  if (kept && changedSome) {
+    drawChanged();
+    keep();
+    pictureValid_ = false;  // the picture is the screen before this one
+    return;
+  }
+  if (!preparePicture()) {
+    // No picture to keep: draw straight onto the screen, as without one.
+    redrawnShare_ = 1.0f;
     drawBatches();
     keep();
     pictureValid_ = false;
     return;
   }
-  if (pictureValid_) {
-    reused_ = true;
-    if (kept) {  // the drawable already shows the picture
-      screenKept_ = true;
-      return;
-    }
+  glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+  if (changedSome && pictureValid_) {
+    drawChanged();
   } else {
-    if (!keptFbo_ || keptSize_ != drawable_) {
-      if (!keptTexture_) glGenTextures(1, &keptTexture_);
-      glBindTexture(GL_TEXTURE_2D, keptTexture_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, drawable_.x, drawable_.y, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                   nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      if (!keptFbo_) glGenFramebuffers(1, &keptFbo_);
-      glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
-      glBindTexture(GL_TEXTURE_2D, 0);
-      keptSize_ = drawable_;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      // No picture to keep: draw straight onto the screen, as without one.
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      keptValid_ = false;
-      lastDrawCalls_ = 0;
-      drawBatches();
-      return;
-    }
-    lastDrawCalls_ = 0;
+    redrawnShare_ = 1.0f;
     drawBatches();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    pictureValid_ = true;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  keep();
+  pictureValid_ = true;
+  showPicture();
+}
+
+bool UiPainter::preparePicture() {
+  if (keptFbo_ && keptSize_ == drawable_) return true;
+  if (!keptTexture_) glGenTextures(1, &keptTexture_);
+  glBindTexture(GL_TEXTURE_2D, keptTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, drawable_.x, drawable_.y, 0, GL_RGB, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  if (!keptFbo_) glGenFramebuffers(1, &keptFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  keptSize_ = complete ? drawable_ : glm::ivec2(0);
+  return complete;
+}
+
+void UiPainter::showPicture() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, 0, 0, drawable_.x, drawable_.y,
@@ -463,7 +505,7 @@ void UiPainter::end() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool UiPainter::sameAsKept() const {
+bool UiPainter::sameShape() const {
   if (keptQueueSize_ != drawable_ || keptUi_ != uiSize_ ||
       keptVertices_.size() != vertices_.size() || keptIndices_ != indices_ ||
       keptBatches_.size() != batches_.size())
@@ -474,8 +516,28 @@ bool UiPainter::sameAsKept() const {
     if (a.texture != b.texture || a.pass != b.pass || a.first != b.first || a.count != b.count)
       return false;
   }
-  return vertices_.empty() || std::memcmp(vertices_.data(), keptVertices_.data(),
-                                          vertices_.size() * sizeof(Vertex)) == 0;
+  return true;
+}
+
+bool UiPainter::changedArea(Rect& area) const {
+  // Every triangle with a vertex that differs from the kept one's, where it was and where it is.
+  glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+  const auto differs = [&](std::uint32_t v) {
+    return std::memcmp(&vertices_[v], &keptVertices_[v], sizeof(Vertex)) != 0;
+  };
+  for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    const std::uint32_t* t = &indices_[i];
+    if (!differs(t[0]) && !differs(t[1]) && !differs(t[2])) continue;
+    for (int k = 0; k < 3; ++k) {
+      for (const glm::vec2 p : {vertices_[t[k]].pos, keptVertices_[t[k]].pos}) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+    }
+  }
+  if (lo.x > hi.x) return false;
+  area = Rect{lo, hi - lo};
+  return true;
 }
 
 void UiPainter::keep() {

@@ -70,6 +70,11 @@ constexpr float kFirstLookGain = 0.2f;
 // passed: the rays were most of a bot run's work.
 constexpr float kSightMoved = 0.3f;
 constexpr double kSightSeconds = 0.1;
+// What lay under the crosshair holds for this long while the eye and the aim stay put (within
+// these), so a frame that asks twice (to shoot, to throw) and the frames of a steady aim cast once.
+constexpr double kCrosshairSeconds = 0.05;
+constexpr float kCrosshairMoved = 0.05f;
+constexpr float kCrosshairTurned = 0.99999f;  // cosine: about a quarter of a degree
 constexpr double kRepathSeconds = 0.8;
 constexpr double kStuckCheckSeconds = 1.2;
 constexpr float kWaypointReach = 0.6f;
@@ -133,6 +138,11 @@ class Autoplay {
     double at = -1.0;
     bool visible = false;
   };
+  struct CrosshairMemo {
+    glm::vec3 eye{0.0f}, forward{0.0f};
+    double at = -1.0;
+    bool onFoe = false;
+  };
   struct Plan {
     std::optional<glm::vec3> moveTo;
     const Foe* fight = nullptr;
@@ -184,7 +194,8 @@ class Autoplay {
   std::vector<GameObject*> found_;       // scratch of see()
   std::vector<std::size_t> byDistance_;  // scratch of see(): foes_ nearest first
   std::vector<SightMemo> sightMemo_;     // one per foe slot, in the order see() finds them
-  engine::Ref<GameObject> quarry_;       // the foe being hunted
+  mutable CrosshairMemo crosshairMemo_;
+  engine::Ref<GameObject> quarry_;  // the foe being hunted
   std::vector<glm::vec3> path_;
   std::size_t pathStep_ = 0;
   glm::vec3 pathGoal_{1e9f};
@@ -380,13 +391,22 @@ void Autoplay::learnLook() {
 }
 
 bool Autoplay::crosshairOnFoe() const {
+  const glm::vec3 from = eye(), ahead = forward();
+  CrosshairMemo& m = crosshairMemo_;
+  if (now_ - m.at < kCrosshairSeconds && glm::distance(m.eye, from) < kCrosshairMoved &&
+      glm::dot(m.forward, ahead) > kCrosshairTurned)
+    return m.onFoe;
+  m.eye = from;
+  m.forward = ahead;
+  m.at = now_;
+  m.onFoe = false;
   engine::RaycastHit hit;
-  if (!shooter::Sight::raycast(player_.get(), eye(), forward(), 80.0f, hit) || !hit.gameObject)
+  if (!shooter::Sight::raycast(player_.get(), from, ahead, 80.0f, hit) || !hit.gameObject)
     return false;
   for (const Foe& f : foes_)
     if (const GameObject* g = f.object.get(); g && shooter::Sight::belongsTo(hit.gameObject, *g))
-      return true;
-  return false;
+      m.onFoe = true;
+  return m.onFoe;
 }
 
 // The walkable place nearest to the player that is at least kSafeFromBlast from the danger (or

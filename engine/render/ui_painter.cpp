@@ -66,6 +66,17 @@ void main() {
 }
 )";
 
+// Square sprites on whole pixels: the texture's own alpha gives their shape, so no coverage.
+constexpr const char* kSpriteFragment = R"(
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() {
+  o_colour = v_colour * texture(u_texture, v_uv);
+}
+)";
+
 // Square solid quads on whole pixels: every covered pixel is fully inside, so the colour is all.
 constexpr const char* kFlatFragment = R"(
 in vec4 v_colour;
@@ -109,11 +120,15 @@ UiPainter::~UiPainter() {
 bool UiPainter::init(std::string& why) {
   if (!program_.build("ui", kVertex, kFragment, why)) return false;
   if (!flat_.build("ui-flat", kVertex, kFlatFragment, why)) return false;
+  if (!sprite_.build("ui-sprite", kVertex, kSpriteFragment, why)) return false;
   font_ = FontAtlas::prepared(FontAtlas::kDefaultFont, why);
   if (!font_) return false;
   uScreen_ = program_.uniform("u_screen");
   uTexture_ = program_.uniform("u_texture");
   uFlatScreen_ = flat_.uniform("u_screen");
+  uSpriteScreen_ = sprite_.uniform("u_screen");
+  sprite_.use();
+  glUniform1i(sprite_.uniform("u_texture"), 0);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = makeTexture(1, 1, GL_RGBA, white, false);
   fontTexture_ = makeTexture(font_->width(), font_->height(), GL_RED, font_->pixels().data(), true);
@@ -185,7 +200,9 @@ void UiPainter::dropHidden(const Rect& r) {
 void UiPainter::quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour, float radius,
                      float mode, unsigned texture) {
   if (r.size.x <= 0.0f || r.size.y <= 0.0f || colour.a <= 0.0f) return;
-  const Pass pass = mode == kSolid && radius <= 0.0f ? flatPass(r, colour.a) : Pass::Shaped;
+  Pass pass = Pass::Shaped;
+  if (mode == kSolid && radius <= 0.0f) pass = flatPass(r, colour.a);
+  if (mode == kTextured && radius <= 0.0f && flatPass(r, 0.0f) != Pass::Shaped) pass = Pass::Sprite;
   if (pass == Pass::Opaque) dropHidden(r);
   if (pass == Pass::Shaped && mode == kSolid && radius > 0.0f && solidInParts(r, colour, radius))
     return;
@@ -235,7 +252,10 @@ bool UiPainter::solidInParts(const Rect& r, glm::vec4 colour, float radius) {
 void UiPainter::piece(const Rect& whole, const Rect& r, glm::vec2 uv0, glm::vec2 uv1,
                       glm::vec4 colour, float radius, float mode, unsigned texture, Pass pass) {
   if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
-  if (pass != Pass::Shaped) {
+  if (pass == Pass::Sprite) {
+    if (batches_.empty() || batches_.back().pass != pass || batches_.back().texture != texture)
+      batches_.push_back({texture, pass, indices_.size(), 0});
+  } else if (pass != Pass::Shaped) {
     useFlat(pass);
   } else if (mode != kSolid || batches_.empty() || batches_.back().pass != Pass::Shaped) {
     // Solid shapes sample nothing, so they join whatever shaped batch is open.
@@ -565,13 +585,14 @@ void UiPainter::drawBatches() {
                static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
                GL_STREAM_DRAW);
   // State is changed only where it differs from the batch before.
-  bool blending = false, shapedUsed = false, flatUsed = false;
+  bool blending = false, shapedUsed = false, flatUsed = false, spriteUsed = false;
   const ShaderProgram* current = nullptr;
   unsigned bound = 0;
   for (const Batch& b : batches_) {
     if (!b.count) continue;
     const bool shaped = b.pass == Pass::Shaped;
-    const ShaderProgram* want = shaped ? &program_ : &flat_;
+    const bool textured = shaped || b.pass == Pass::Sprite;
+    const ShaderProgram* want = shaped ? &program_ : (b.pass == Pass::Sprite ? &sprite_ : &flat_);
     if (want != current) {
       want->use();
       current = want;
@@ -579,7 +600,10 @@ void UiPainter::drawBatches() {
         glUniform2f(uScreen_, uiSize_.x, uiSize_.y);
         glUniform1i(uTexture_, 0);
         shapedUsed = true;
-      } else if (!shaped && !flatUsed) {
+      } else if (b.pass == Pass::Sprite && !spriteUsed) {
+        glUniform2f(uSpriteScreen_, uiSize_.x, uiSize_.y);
+        spriteUsed = true;
+      } else if (!textured && !flatUsed) {
         glUniform2f(uFlatScreen_, uiSize_.x, uiSize_.y);
         flatUsed = true;
       }
@@ -592,7 +616,7 @@ void UiPainter::drawBatches() {
         glDisable(GL_BLEND);
       blending = blend;
     }
-    if (shaped && b.texture != bound) {
+    if (textured && b.texture != bound) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       bound = b.texture;
     }

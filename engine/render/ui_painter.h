@@ -83,7 +83,8 @@ class UiPainter {
   // How a batch is drawn: shaped quads run the coverage shader (rounded corners, textures,
   // text) with blending; flat ones are square solid quads on whole pixels, which need no
   // coverage, and opaque flat ones need no blending either.
-  enum class Pass : std::uint8_t { Shaped, Flat, Opaque };
+  // Sprites that are square and on whole pixels take their shape from their own alpha alone.
+  enum class Pass : std::uint8_t { Shaped, Flat, Opaque, Sprite };
   struct Batch {
     unsigned texture;
     Pass pass;
@@ -126,9 +127,11 @@ class UiPainter {
 
   ShaderProgram program_;
   ShaderProgram flat_;
+  ShaderProgram sprite_;
   int uScreen_ = -1;
   int uTexture_ = -1;
   int uFlatScreen_ = -1;
+  int uSpriteScreen_ = -1;
   bool coversScreen_ = false;
   // A frame that covers the whole screen is drawn into a picture of its own and copied onto the
   // screen; while the next frames queue those quads again, only the copy is made, and where only

@@ -67,9 +67,9 @@ constexpr float kMaxSwipe = 70.0f;
 // Degrees per pixel of swipe the bot expects before it has seen one (it then learns the figure).
 constexpr float kFirstLookGain = 0.2f;
 // What the bot saw of a foe (a sight ray) holds until it or the foe moved this far, or this long
-// passed: the rays were most of a bot run's work.
+// passed (about a player's reaction time): the rays were most of a bot run's work.
 constexpr float kSightMoved = 0.3f;
-constexpr double kSightSeconds = 0.1;
+constexpr double kSightSeconds = 0.2;
 // What lay under the crosshair holds for this long while the eye and the aim stay put (within
 // these), so a frame that asks twice (to shoot, to throw) and the frames of a steady aim cast once.
 constexpr double kCrosshairSeconds = 0.05;

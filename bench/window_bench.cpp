@@ -190,6 +190,7 @@ BENCHMARK(BM_BareClearSwap1280x720)->Unit(benchmark::kMillisecond)->UseRealTime(
 // Runs frames for the benchmark and reports their CPU time (every thread of the process: the
 // software renderer draws on threads of its own) and its ratio to the bare window's.
 void measureFrames(benchmark::State& state, testing_support::WindowWorld& w) {
+  const std::uint64_t shadows0 = w.renderer().scene().shadowPasses();
   const double cpu0 = cpuSeconds();
   for (auto _ : state) {
     w.frames(1);
@@ -201,6 +202,10 @@ void measureFrames(benchmark::State& state, testing_support::WindowWorld& w) {
   state.counters["cpu_ms"] = cpuMs;
   if (bareFrameCpuMs() > 0.0) state.counters["x_bare"] = cpuMs / bareFrameCpuMs();
   state.counters["ui_draw_calls"] = static_cast<double>(w.renderer().painter().drawCalls());
+  // How many frames in a hundred drew the sun's shadow map again.
+  state.counters["shadow_redraws_pct"] =
+      100.0 * static_cast<double>(w.renderer().scene().shadowPasses() - shadows0) /
+      static_cast<double>(state.iterations());
 }
 
 void BM_MainMenuFrame1280x720(benchmark::State& state) {

@@ -776,8 +776,11 @@ void Autoplay::aim(std::optional<glm::vec3> at) {
     return;
   }
   const glm::vec3 d = *at - eye();
-  const float yawError = wrap(yawOf(d) - pc->yaw());
-  const float pitchError = pitchOf(d) - pc->pitch();
+  // Against where the crosshair is, as a person sees it: a shot's kick counts, so the bot pulls
+  // against the recoil.
+  const glm::vec2 kick = pc->recoil();
+  const float yawError = wrap(yawOf(d) - (pc->yaw() + kick.y));
+  const float pitchError = pitchOf(d) - (pc->pitch() + kick.x);
   glm::vec2 px{yawError / lookGain_, pitchError / lookGain_};
   if (std::abs(yawError) < 0.15f) px.x = 0.0f;
   if (std::abs(pitchError) < 0.15f) px.y = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_system.h"
 #include "engine/ui/event_system.h"
+#include "game/frontend/sound_volumes.h"
 #include "kits/touch/touch_axes.h"
 #include "kits/tween/tween_system.h"
 
@@ -18,6 +19,7 @@ void installGameSystems(engine::Engine& engine, const SystemSettings& settings) 
   adsim::installAdSim(engine, settings.ads);
   tween::installTweens(engine);
   engine::installAudio(engine);
+  game::applyStoredVolumes();  // the stored volumes hold from the first sound on
   engine::installPlatform(engine, settings.platformRecordsOnly);
   touch::installTouch(engine);
 }

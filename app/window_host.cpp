@@ -55,7 +55,7 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::open(std::string& why) {
   // The font bakes while the window, the context and the first scene are made.
-  engine::FontAtlas::prepare(engine::FontAtlas::kDefaultFont, options_.fontCacheDir);
+  engine::FontAtlas::prepare(engine::FontAtlas::defaultFont(), options_.fontCacheDir);
   // Fingers arrive as touch events; SDL's copies of them as mouse events would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -165,6 +165,8 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
     if (engine_)
       if (auto* axes = engine_->system<touch::TouchAxes>()) axes->setPointerCaptured(captured);
   });
+  // Texts that name the controls start with the keys and the mouse; a finger switches them.
+  if (auto* axes = engine.system<touch::TouchAxes>()) axes->setInputKind(touch::InputKind::Desktop);
   resized();
   if (auto* audio = engine.system<engine::AudioSystem>()) {
     content::addGameSounds();  // the game's sounds, made before the device plays any

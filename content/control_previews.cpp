@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/settings_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "game/controls/controls.h"
 #include "game/controls/layout_editor.h"
+#include "game/frontend/setting_slider.h"
 #include "game/progress/keys.h"
 #include "kits/touch/joystick.h"
 #include "kits/touch/touch_button.h"
@@ -43,6 +45,9 @@ struct ControlLook {
   glm::vec2 pos;
   glm::vec2 size;
   glm::vec4 colour;
+  // The caption's font size; 0 takes 30% of the control's shorter side. A round control's caption
+  // must fit inside the circle with room to spare, which a long word at 30% does not.
+  int captionSize = 0;
 };
 
 constexpr glm::vec4 kFireColour{0.86f, 0.22f, 0.18f, 0.85f};
@@ -55,7 +60,7 @@ constexpr glm::vec4 kCaptionColour{0.08f, 0.09f, 0.12f, 1.0f};
 // Index N-1 is control N of the key schema (kControlKeys), in the same order.
 constexpr std::array<ControlLook, 11> kLooks{{
     {Shape::Round, "FIRE", "Fire", Anchor::BottomRight, {-50, 140}, {160, 160}, kFireColour},
-    {Shape::Round, "ZOOM", "Zoom", Anchor::BottomRight, {-80, 320}, {100, 100}, kActionColour},
+    {Shape::Round, "ZOOM", "Zoom", Anchor::BottomRight, {-80, 320}, {100, 100}, kActionColour, 24},
     {Shape::Rounded,
      "SWAP",
      "ChangeWeapon",
@@ -67,10 +72,11 @@ constexpr std::array<ControlLook, 11> kLooks{{
     {Shape::Rounded, "DROP", "DropWeapon", Anchor::Bottom, {-90, 30}, {140, 70}, kWeaponColour},
     {Shape::Round, "JUMP", "Jump", Anchor::BottomRight, {-50, 20}, {100, 100}, kActionColour},
     {Shape::Stick, "", "", Anchor::BottomLeft, {60, 60}, {240, 240}, kMoveColour},
-    {Shape::Round, "R", "Reload", Anchor::BottomRight, {-230, 150}, {100, 100}, kActionColour},
+    {Shape::Round, "R", "Reload", Anchor::BottomRight, {-230, 140}, {100, 100}, kActionColour},
     {Shape::Round, "RUN", "Run", Anchor::BottomRight, {-290, 20}, {100, 100}, kActionColour},
     {Shape::Round, "C", "Crouch", Anchor::BottomRight, {-170, 20}, {100, 100}, kActionColour},
-    {Shape::Round, "G", "Grenade", Anchor::BottomRight, {-215, 300}, {90, 90}, kActionColour},
+    // Low enough to stay clear of the tips' box on a 4:3 screen with a banner at the top.
+    {Shape::Round, "G", "Grenade", Anchor::BottomRight, {-215, 250}, {90, 90}, kActionColour},
 }};
 static_assert(kLooks.size() == game::kControlKeys.size(), "one look per movable control");
 
@@ -138,7 +144,9 @@ DrawnControl drawControl(GameObject& parent, std::size_t index) {
     knobObject = &knob;
   }
   if (!look.caption.empty()) {
-    const int fontSize = static_cast<int>(std::min(look.size.x, look.size.y) * 0.3f);
+    const int fontSize = look.captionSize > 0
+                             ? look.captionSize
+                             : static_cast<int>(std::min(look.size.x, look.size.y) * 0.3f);
     label(go, "Text", Anchor::Stretch, {0, 0}, {0, 0}, look.caption, fontSize)
         .getComponent<engine::Text>()
         ->setColor(kCaptionColour);
@@ -179,10 +187,10 @@ void buildControlPreviews(GameObject& panel) {
   // A row across the top, below the panel's title and SAVE and above every control's place in the
   // default and the mirrored layouts (the highest, SWAP, ends 200 px below the top). Made before
   // the previews, so they are drawn over it: a control dragged onto it stays in reach.
-  constexpr float kGap = 12, kHeight = 64, kStepRow = 244;
+  constexpr float kGap = 12, kHeight = 64, kSliderRow = 270, kValueWidth = 130;
   constexpr glm::vec4 kToolColour{0.20f, 0.24f, 0.30f, 0.95f};
   GameObject& tools = group(panel, "LayoutTools", Anchor::Top, {0, -136},
-                            {140 + 190 + 150 + 2 * kStepRow + 4 * kGap, kHeight});
+                            {140 + 190 + 150 + 2 * kSliderRow + 4 * kGap, kHeight});
   float x = 0;
   const auto tool = [&](std::string name, float width, std::string_view caption,
                         std::string_view handler) {
@@ -196,21 +204,22 @@ void buildControlPreviews(GameObject& panel) {
   tool("btnLayoutReset", 140, "RESET", "LayoutReset");
   tool("btnLayoutMirror", 190, "LEFT-HANDED", "LayoutMirror");
   tool("btnLayoutCancel", 150, "UNDO ALL", "LayoutCancel");
-  // The buttons are named after their handlers: btnLayoutScaleDown, btnLayoutScaleUp, ...
-  const auto stepRow = [&](const std::string& name) {
-    GameObject& row = group(tools, name + "Row", Anchor::Left, {x, 0}, {kStepRow, kHeight});
-    x += kStepRow + kGap;
-    onClick(button(row, "btn" + name + "Down", Anchor::Left, {0, 0}, {kHeight, kHeight}, "-",
-                   kToolColour),
-            editor, name + "Down");
-    onClick(button(row, "btn" + name + "Up", Anchor::Right, {0, 0}, {kHeight, kHeight}, "+",
-                   kToolColour),
-            editor, name + "Up");
-    return label(row, "txtValue", Anchor::Center, {0, 0}, {kStepRow - 2 * kHeight, kHeight}, "", 18)
+  // A slider each for the size and the opacity of all controls ("sldLayoutScale",
+  // "sldLayoutOpacity"), the editor's text of the value beside it.
+  const auto sliderRow = [&](const std::string& name, const engine::PrefKey<float>& key,
+                             float minValue, float maxValue) {
+    GameObject& row = group(tools, name + "Row", Anchor::Left, {x, 0}, {kSliderRow, kHeight});
+    x += kSliderRow + kGap;
+    slider(row, "sld" + name, Anchor::Left, {0, 0}, {kSliderRow - kValueWidth, kHeight}, key,
+           minValue, maxValue)
+        .step = 0.05f;
+    return label(row, "txtValue", Anchor::Right, {0, 0}, {kValueWidth, kHeight}, "", 18)
         .getComponent<engine::Text>();
   };
-  editor.scaleText = stepRow("LayoutScale");
-  editor.opacityText = stepRow("LayoutOpacity");
+  editor.scaleText =
+      sliderRow("LayoutScale", game::kLayoutScale, game::kMinLayoutScale, game::kMaxLayoutScale);
+  editor.opacityText = sliderRow("LayoutOpacity", game::kLayoutOpacity, game::kMinLayoutOpacity,
+                                 game::kMaxLayoutOpacity);
   for (std::size_t i = 0; i < kLooks.size(); ++i) {
     GameObject& preview = drawControl(panel, i).object;
     // The preview stores its own position: it is the object the player drags.

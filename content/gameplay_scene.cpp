@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "content/control_previews.h"
+#include "content/frontend_style.h"
 #include "content/gameplay_shooter.h"
 #include "content/gameplay_tutorial.h"
 #include "content/play/level_builder.h"
 #include "content/play/play_context.h"
 #include "content/player_weapons.h"
+#include "content/settings_panel.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -155,25 +157,13 @@ void buildPanels(GamePlayScene& s) {
           gm, "btn_MainMenu");
   s.pnGameOver = &over;
 
-  GameObject& settings = menuPanel(root, "settingPanel", {720, 700});
-  caption(settings, "Title", "Settings");
-  onClick(button(settings, "btnSoundOn", Anchor::Center, {-150, 110}, kEndButton, "Music On"), gm,
-          "SoundOn");
-  onClick(button(settings, "btnSoundOff", Anchor::Center, {150, 110}, kEndButton, "Music Off"), gm,
-          "SoundOff");
-  onClick(button(settings, "btnControls", Anchor::Center, {-150, 0}, kEndButton, "Controls"), gm,
-          "CustomizationOn");
-  onClick(button(settings, "btnMoreGames", Anchor::Center, {150, 0}, kEndButton, "More Games"), gm,
-          "btn_moreVelmora");
-  onClick(button(settings, "btnExit", Anchor::Center, {-150, -110}, kEndButton, "Exit Game",
-                 kBackColour),
-          gm, "ExitGame");
-  addLookSensitivityRow(settings, {150, -110});
-  addAimLookRow(settings, {0, -190});
-  addGraphicsQualityRow(settings, {-170, 200});
-  addDifficultyRow(settings, {170, 200});
-  onClick(button(settings, "btnBack", Anchor::Bottom, {0, 30}, kEndButton, "Back", kBackColour), gm,
-          "SetingBack");
+  GameObject& settings = buildSettingsPanel(
+      root, {gm,
+             *s.music,
+             {controlsButton(),
+              {"btnMoreGames", "MORE GAMES", "btn_moreVelmora", frontend::kSecondaryColour},
+              {"btnExit", "EXIT GAME", "ExitGame", frontend::kDangerColour},
+              backButton()}});
   s.settingPanel = &settings;
 
   // Full screen, so the previews can be dragged to any place the real controls may take.
@@ -194,6 +184,7 @@ void buildMusic(GamePlayScene& s) {
   source.setClip(musicClip());
   source.setLoop(true);
   source.setVolume(0.6f);
+  source.setBus(engine::AudioBus::Music);
   source.setPlayOnAwake(true);
   s.music = &music;
 }
@@ -273,8 +264,8 @@ void buildShared(GamePlayBuild& b) {
   // The scene's own parts: the controllers first, so the buttons can bind to them.
   buildControllers(s);
   buildHud(s);
+  buildMusic(s);  // before the panels: the settings' music switch shows it
   buildPanels(s);
-  buildMusic(s);
   buildPlayer(s);
   // What every builder of a level's things needs; then each level, complete.
   b.play = buildPlayContext(s);

@@ -12,8 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "game/frontend/difficulty_setting.h"
-#include "game/frontend/graphics_quality_switch.h"
+#include "game/play/aim_assist.h"
 #include "game/play/aim_look.h"
 #include "game/play/game_manager.h"
 #include "game/progress/keys.h"
@@ -26,7 +25,6 @@
 #include "kits/shooter/shooter_hud.h"
 #include "kits/touch/input_action.h"
 #include "kits/touch/key_map.h"
-#include "kits/touch/look_sensitivity.h"
 
 namespace content {
 
@@ -41,7 +39,6 @@ constexpr glm::vec4 kDamageColour{0.75f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kTextColour{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kHealthBack{0.10f, 0.10f, 0.10f, 0.70f};
 constexpr glm::vec4 kHealthFill{0.25f, 0.85f, 0.30f, 0.95f};
-constexpr glm::vec4 kRowColour{0.25f, 0.28f, 0.33f, 1.0f};
 
 // The desktop's keys for the ten actions (the mouse's left button in the view fires).
 struct KeyBinding {
@@ -83,6 +80,12 @@ void buildHud(GamePlayScene& s) {
 
   // The look uses the aiming sensitivity while this player's view is zoomed in.
   hud.addComponent<game::AimLook>().shooting = shooting;
+  // On a touch screen the look slows near an enemy and a shot is nudged towards it.
+  auto& assist = hud.addComponent<game::AimAssist>();
+  assist.player = character;
+  assist.shooting = shooting;
+  assist.view = s.eyes;
+  shooting->onAim.bind(assist, "AimNudge");
   auto& display = hud.addComponent<shooter::ShooterHud>();
   display.player = character;
   display.shooting = shooting;
@@ -98,7 +101,23 @@ void buildHud(GamePlayScene& s) {
         &uiImage(image(crosshair, "Tick" + std::to_string(i), Anchor::Center, {0, 0}, kTickSizes[i],
                        glm::vec4(1.0f)));
   display.crosshairGap = 8.0f;
+  // Round the crosshair, the arcs that point where the player was hurt from: rows of dots, the
+  // middle ones larger (squares this small are drawn round).
+  GameObject& arcs = group(hud, "DamageArcs", Anchor::Center, {0, 0}, {0, 0});
+  constexpr std::array<float, shooter::ShooterHud::kArcDots> kDotSizes{10, 13, 16, 13, 10};
+  for (std::size_t a = 0; a < shooter::ShooterHud::kDamageArcs; ++a) {
+    for (std::size_t d = 0; d < kDotSizes.size(); ++d) {
+      engine::Image& dot =
+          uiImage(image(arcs, "Arc" + std::to_string(a) + "Dot" + std::to_string(d), Anchor::Center,
+                        {0, 0}, glm::vec2(kDotSizes[d]), display.damageArcColour));
+      dot.setEnabled(false);  // shown by a hurt
+      display.damageArcs[a][d] = &dot;
+    }
+  }
+  display.damageArcRadius = 150.0f;
   // The ammo and grenade counts go with the weapon controls: an unarmed mission shows neither.
+  // Top right, under the mission key and left of SWAP: SWAP rises towards them when a banner
+  // takes the top of the screen, and the left column holds the statistics board.
   GameObject& counters = s.btnWeapon ? *s.btnWeapon : hud;
   auto text = [&](std::string name, glm::vec2 at, int size) {
     engine::Text& t = *label(counters, std::move(name), Anchor::TopRight, at, {220, 44}, "", size)
@@ -107,8 +126,8 @@ void buildHud(GamePlayScene& s) {
     t.setAlignment(engine::TextAlignment::Right);
     return &t;
   };
-  display.ammoText = text("txtAmmo", {-24, -128}, 32);
-  display.grenadeText = text("txtGrenades", {-24, -172}, 26);
+  display.ammoText = text("txtAmmo", {-200, -128}, 32);
+  display.grenadeText = text("txtGrenades", {-200, -172}, 26);
 
   // The health bar the tutorial points at, filled by the kit from the player's hit points.
   GameObject* bar = s.healthBar;
@@ -162,62 +181,6 @@ engine::AudioClipPtr musicPad(std::string_view name, float seconds, float fade, 
   pad.release = fade;
   pad.gain = gain;
   return engine::AudioClips::synthesize(name, seconds, pad);
-}
-
-void addLookSensitivityRow(GameObject& panel, glm::vec2 at) {
-  auto& setting = GameObject::create("LookSensitivity").addComponent<touch::LookSensitivity>();
-  setting.storeKey = &game::kLookSensitivity;
-  setting.defaultValue = game::kLookSensitivity.absent;
-  GameObject& row = group(panel, "LookSensitivityRow", Anchor::Center, at, {280, 72});
-  onClick(button(row, "btnLookDown", Anchor::Left, {0, 0}, {88, 64}, "-", kRowColour), setting,
-          "LookSensitivityDown");
-  onClick(button(row, "btnLookUp", Anchor::Right, {0, 0}, {88, 64}, "+", kRowColour), setting,
-          "LookSensitivityUp");
-  // The row's own label above its value, between the two buttons.
-  label(row, "Caption", Anchor::Top, {0, 0}, {100, 28}, "LOOK", 18);
-  setting.display =
-      label(row, "txtLook", Anchor::Bottom, {0, 0}, {100, 40}, "", 28).getComponent<engine::Text>();
-}
-
-void addAimLookRow(GameObject& panel, glm::vec2 at) {
-  auto& aim = GameObject::create("AimLookSensitivity").addComponent<touch::LookSensitivity>();
-  aim.storeKey = &game::kAimLookSensitivity;
-  aim.defaultValue = game::kAimLookSensitivity.absent;
-  aim.applies = touch::LookSensitivity::Applies::Aim;
-  GameObject& row = group(panel, "AimLookRow", Anchor::Center, {at.x - 150, at.y}, {280, 64});
-  onClick(button(row, "btnAimDown", Anchor::Left, {0, 0}, {88, 64}, "-", kRowColour), aim,
-          "LookSensitivityDown");
-  onClick(button(row, "btnAimUp", Anchor::Right, {0, 0}, {88, 64}, "+", kRowColour), aim,
-          "LookSensitivityUp");
-  // The row's own label above its value, between the two buttons.
-  label(row, "Caption", Anchor::Top, {0, 0}, {100, 26}, "AIM", 18);
-  aim.display =
-      label(row, "txtAim", Anchor::Bottom, {0, 0}, {100, 38}, "", 28).getComponent<engine::Text>();
-
-  auto& invert = GameObject::create("LookInvert").addComponent<touch::LookInvert>();
-  invert.storeKey = &game::kLookInvert;
-  GameObject& b = button(panel, "btnLookInvert", Anchor::Center, {at.x + 150, at.y}, {240, 64},
-                         "INVERT OFF", kRowColour);
-  onClick(b, invert, "LookInvert");
-  invert.display = b.getComponentInChildren<engine::Text>(true);
-}
-
-void addGraphicsQualityRow(GameObject& panel, glm::vec2 at) {
-  GameObject& b = button(panel, "btnGraphicsQuality", Anchor::Center, at, {320, 64},
-                         "GRAPHICS HIGH", kRowColour);
-  auto& quality = b.addComponent<game::GraphicsQualitySwitch>();
-  onClick(b, quality, "GraphicsQuality");
-  quality.display = b.getComponentInChildren<engine::Text>(true);
-}
-
-void addDifficultyRow(GameObject& panel, glm::vec2 at) {
-  GameObject& row = group(panel, "DifficultyRow", Anchor::Center, at, {300, 52});
-  label(row, "txtDifficultyLabel", Anchor::Left, {0, 0}, {140, 48}, "DIFFICULTY", 22);
-  GameObject& pick = button(row, "btnDifficulty", Anchor::Right, {0, 0}, {150, 48}, "", kRowColour);
-  auto& setting = pick.addComponent<game::DifficultySetting>();
-  setting.display = label(pick, "txtDifficulty", Anchor::Center, {0, 0}, {150, 48}, "", 24)
-                        .getComponent<engine::Text>();
-  onClick(pick, setting, "DifficultyNext");
 }
 
 void buildShooter(GamePlayScene& s) {

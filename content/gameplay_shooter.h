@@ -1,6 +1,6 @@
 // The shooter's HUD and keys in the play scene: the heads-up display's crosshair, ammunition,
-// damage flash, health bar and radar blips and the desktop's keys, made last; the settings
-// panel's look-sensitivity row; the game's music pad. The player's hands are
+// damage flash, health bar and radar blips and the desktop's keys, made last; the game's music
+// pad. The player's hands are
 // content/play/player_hands.cpp, an enemy's weapon and behaviour its builder's
 // (content/play/enemy_builder.cpp), the weapons lying in a level the pickup builder's.
 #pragma once
@@ -22,17 +22,6 @@ struct GamePlayScene;
 // The HUD's shooter displays and the desktop's keys (the HUD, the tutorial's health bar and the
 // player's hands must exist).
 void buildShooter(GamePlayScene& scene);
-
-// The look-sensitivity row of a settings panel, centred at `at` in `panel`: lower, the value,
-// raise. Its setting lives on a scene-level object, so it applies while the panel is hidden.
-void addLookSensitivityRow(engine::GameObject& panel, glm::vec2 at);
-// The aiming row below it: the sensitivity used while zoomed in (lower, the value, raise) on the
-// left of `at`, and the invert-look switch on its right.
-void addAimLookRow(engine::GameObject& panel, glm::vec2 at);
-// The graphics-quality switch of a settings panel, centred at `at` in `panel`.
-void addGraphicsQualityRow(engine::GameObject& panel, glm::vec2 at);
-// The difficulty row of a settings panel ("btnDifficulty" steps easy, normal, hard), at `at`.
-void addDifficultyRow(engine::GameObject& panel, glm::vec2 at);
 
 // The game's music, made on first use: a soft triangle pad sliding from A up to D over `seconds`,
 // fading in and out over `fade` seconds at `gain`. The menu and the play scene loop their own.

@@ -5,16 +5,20 @@
 #include <vector>
 
 #include "content/gameplay_scene.h"
+#include "content/tutorial_words.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/play/objective_trigger.h"
+#include "game/play/prompt_queue.h"
 #include "game/play/textoffscript.h"
+#include "game/play/textscript.h"
 #include "game/play/tutorial.h"
 #include "kits/minimap/minimap.h"
 #include "kits/touch/input_action.h"
+#include "kits/touch/input_words.h"
 #include "kits/touch/touch_axes.h"
 
 namespace content {
@@ -66,18 +70,46 @@ TutorialTargets buildTargets(GamePlayScene& s) {
   return t;
 }
 
-std::vector<engine::Ref<GameObject>> buildTips(GameObject& hud, const LevelFile& file) {
-  // Below the health bar, narrow enough to clear SWAP on a 4:3 screen, tall enough for three lines.
-  GameObject& holder = group(hud, "tutorials", Anchor::Top, {0, -232}, {560, 96});
-  std::vector<engine::Ref<GameObject>> tips;
-  for (std::size_t i = 0; i < file.tutorial.size(); ++i) {
-    GameObject& tip =
-        image(holder, "Tip" + std::to_string(i + 1), Anchor::Stretch, {0, 0}, {0, 0}, kTipColour);
-    tip.getComponent<engine::Image>()->setRaycastTarget(false);
-    label(tip, "Text", Anchor::Stretch, {0, 0}, {-24, 0}, file.tutorial[i], 24);
-    tip.setActive(false);  // the Tutorial shows them one at a time
-    tips.emplace_back(&tip);
-  }
+// Where every tip and hint shows: below the health bar, narrow enough to clear SWAP and the
+// grenade button on a 4:3 screen with a banner up, tall enough for three lines, and far from the
+// controls at the bottom of the screen (DROP, PICK UP).
+// Only one of them is up at a time (the PromptQueue), so they share the box.
+constexpr glm::vec2 kTipBoxAt{0, -232};
+constexpr glm::vec2 kTipBox{560, 96};
+constexpr int kTipFontSize = 24;
+constexpr float kHintSeconds = 4.0f;
+
+// Told when the last step is done, in the second before the level completes.
+constexpr std::string_view kClosingTip =
+    "Training complete! Well done, recruit: the level is yours.";
+
+// One tip in the box, hidden; its text in the words of the input in use.
+GameObject& tip(GameObject& holder, std::string name, std::string_view line) {
+  GameObject& t = image(holder, std::move(name), Anchor::Stretch, {0, 0}, {0, 0}, kTipColour);
+  t.getComponent<engine::Image>()->setRaycastTarget(false);
+  GameObject& text = label(t, "Text", Anchor::Stretch, {0, 0}, {-24, 0},
+                           tipText(line, touch::InputKind::Touch), kTipFontSize);
+  auto& words = text.addComponent<touch::InputWords>();
+  words.text = text.getComponent<engine::Text>();
+  words.touchText = tipText(line, touch::InputKind::Touch);
+  words.desktopText = tipText(line, touch::InputKind::Desktop);
+  t.setActive(false);  // the Tutorial shows them one at a time
+  return t;
+}
+
+struct Tips {
+  GameObject* holder = nullptr;
+  std::vector<engine::Ref<GameObject>> steps;
+  GameObject* closing = nullptr;
+};
+
+Tips buildTips(GameObject& hud, const LevelFile& file) {
+  Tips tips;
+  tips.holder = &group(hud, "tutorials", Anchor::Top, kTipBoxAt, kTipBox);
+  for (std::size_t i = 0; i < file.tutorial.size(); ++i)
+    tips.steps.emplace_back(&tip(*tips.holder, "Tip" + std::to_string(i + 1), file.tutorial[i]));
+  tips.closing = &tip(*tips.holder, "TipEnd", kClosingTip);
+  tips.holder->setActive(false);  // the PromptQueue shows it
   return tips;
 }
 
@@ -96,11 +128,14 @@ void bindClick(GameObject* target, game::Tutorial& tutorial, std::string_view st
 }
 
 // The Tutorial sits under the level's root, so only a played tutorial level runs it; its input
-// watchers sit on the same object for the same reason.
-void buildLevelTutorial(GamePlayLevel& level, GameObject& hud, const TutorialTargets& targets) {
+// watchers sit on the same object for the same reason. Returns the holder of its tips.
+GameObject& buildLevelTutorial(GamePlayLevel& level, GameObject& hud,
+                               const TutorialTargets& targets) {
   GameObject& object = GameObject::create("Tutorial", level.root);
   auto& tutorial = object.addComponent<game::Tutorial>();
-  tutorial.tutorials = buildTips(hud, *level.file);
+  Tips tips = buildTips(hud, *level.file);
+  tutorial.tutorials = std::move(tips.steps);
+  tutorial.closing = tips.closing;
 
   const auto& steps = game::kTutorialSteps;
   bindInput(object, tutorial, steps[0], "",
@@ -118,22 +153,56 @@ void buildLevelTutorial(GamePlayLevel& level, GameObject& hud, const TutorialTar
   bindClick(targets.briefing, tutorial, steps[6]);
   bindClick(targets.missionKey, tutorial, steps[7]);
   bindClick(targets.radar, tutorial, steps[8]);
+  return *tips.holder;
 }
 
-void buildBanner(GameObject& hud) {
-  GameObject& banner =
-      label(hud, "txtMissionStart", Anchor::Center, {0, 220}, {700, 80}, "Mission start!", 56);
-  banner.getComponent<engine::Text>()->setColor(kBannerColour);
-  GameObject::create("textoffscript").addComponent<game::textoffscript>().txt = &banner;
+// A hint that comes up with the level and goes away by itself, hiding its text and then its
+// panel. In a holder of its own, so the PromptQueue can hold it back without touching the panel
+// its textscript hides. Returns the holder.
+GameObject& buildHint(GameObject& hud) {
+  GameObject& holder = group(hud, "hints", Anchor::Top, kTipBoxAt, kTipBox);
+  GameObject& panel = image(holder, "pnHint", Anchor::Top, {0, 0}, {kTipBox.x, 56}, kTipColour);
+  panel.getComponent<engine::Image>()->setRaycastTarget(false);
+  GameObject& text = label(panel, "txtHint", Anchor::Stretch, {0, 0}, {-24, 0},
+                           "Coins pay for new weapons in the shop.", kTipFontSize);
+  auto& hide = panel.addComponent<game::textscript>();
+  hide.txtimage = &text;
+  hide.parent = &panel;
+  hide.timew8 = kHintSeconds;
+  holder.setActive(false);  // the PromptQueue shows it
+  return holder;
+}
+
+// The start-of-level banner, just above the crosshair where the eyes are and clear of the HUD's
+// controls (the tips' box, which it shares, is empty while it shows); hidden until the briefing
+// closes; its timed hide waits for that too
+// (the PromptQueue shows the one and switches on the other).
+game::textoffscript& buildBanner(GameObject& hud, GameObject*& banner) {
+  GameObject& b =
+      label(hud, "txtMissionStart", Anchor::Center, {0, 40}, {700, 80}, "Mission start!", 48);
+  b.getComponent<engine::Text>()->setColor(kBannerColour);
+  b.setActive(false);
+  auto& hide = GameObject::create("textoffscript").addComponent<game::textoffscript>();
+  hide.txt = &b;
+  hide.setEnabled(false);
+  banner = &b;
+  return hide;
 }
 
 }  // namespace
 
 void buildTutorial(GamePlayScene& s) {
   const TutorialTargets targets = buildTargets(s);
+  auto& queue = GameObject::create("PromptQueue").addComponent<game::PromptQueue>();
+  queue.briefing = s.panelMission;
+  GameObject* banner = nullptr;
+  queue.bannerHide = &buildBanner(*s.pnGamePlay, banner);
+  queue.banner = banner;
+  // The hint first, then the tips: a tip that comes up meanwhile waits for the hint to go.
+  queue.layers.emplace_back(&buildHint(*s.pnGamePlay));
   for (GamePlayLevel& level : s.levels)
-    if (!level.file->tutorial.empty()) buildLevelTutorial(level, *s.pnGamePlay, targets);
-  buildBanner(*s.pnGamePlay);
+    if (!level.file->tutorial.empty())
+      queue.layers.emplace_back(&buildLevelTutorial(level, *s.pnGamePlay, targets));
 }
 
 }  // namespace content

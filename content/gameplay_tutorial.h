@@ -1,6 +1,7 @@
 // The level-1 tutorial and the play scene's timed messages: the nine tips and the Tutorial that
 // walks through them, each step bound to the player action it teaches; the HUD elements the
-// last steps point at (health bar, mission key, radar); the start-of-level banner.
+// last steps point at (health bar, mission key, radar); the start-of-level banner and the hint;
+// and the queue that brings them up one at a time after the briefing (game::PromptQueue).
 #pragma once
 
 namespace content {

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/platform/install_dir.h"
 #include "game/frontend/level_selection.h"
 
 namespace content {
@@ -40,14 +41,12 @@ ContentError fileError(const std::string& file, std::string message) {
 }  // namespace
 
 namespace {
-// An installed game keeps its levels in PREFIX/share/velmora/levels beside PREFIX/bin/velmora:
-// found from the running program's own place, so the prefix can move and the source tree go.
+// An installed game keeps its levels in PREFIX/share/velmora/levels beside PREFIX/bin/velmora.
 std::filesystem::path installedLevelsDir() {
+  const std::filesystem::path data = engine::installedDataDir();
+  if (data.empty()) return {};
   std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  const std::filesystem::path dir =
-      exe.parent_path().parent_path() / "share" / "velmora" / "levels";
+  const std::filesystem::path dir = data / "levels";
   return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path{};
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include <deque>
 #include <limits>
 
+#include "content/tutorial_words.h"
 #include "engine/core/number_text.h"
 
 namespace content {
@@ -470,10 +471,11 @@ const std::array<KeyInfo, 11> kKeys = {{
      return std::nullopt;
    }},
   {"tutorial", false, true, "one tutorial message, 1 to 120 characters",
-   "nine lines, in step order: move, look, pick up, aim, fire, health, briefing, mission key, radar; level 1 only",
+   "nine lines, in step order: move, look, pick up, aim, fire, health, briefing, mission key, radar; level 1 only; input words in braces ({tap} {move} {look} {aim} {fire} {pickup}) are written for the touch screen or the keys and mouse",
    [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
      std::string message;
      if (auto e = readText("tutorial", "one tutorial message, 1 to 120 characters", v, kMaxTutorialMessage, message)) return e;
+     if (auto e = tipWordsError(message)) return "tutorial: " + *e;
      l.tutorial.push_back(std::move(message));
      return std::nullopt;
    }},

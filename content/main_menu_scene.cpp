@@ -8,6 +8,7 @@
 #include "content/frontend_style.h"
 #include "content/gameplay_shooter.h"
 #include "content/save_notice_ui.h"
+#include "content/settings_panel.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
@@ -187,25 +188,8 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
 }
 
 void buildSettings(GameObject& root, MainMenuUI& menu) {
-  GameObject& dim = hidden(backdrop(root, "settingPanel", kDimColour));
-  menu.settingPanel = &dim;
-  GameObject& card = image(dim, "Card", Anchor::Center, {0, 0}, {640, 700}, kCardColour);
-  heading(card, "Title", Anchor::Top, {0, -24}, {500, 64}, "SETTINGS");
-  label(card, "MusicLabel", Anchor::Center, {0, 110}, {300, 44}, "MUSIC", kLabelFontSize);
-  onClick(button(card, "btnMusicOn", Anchor::Center, {-110, 50}, {200, 72}, "ON"), menu, "SoundOn");
-  onClick(
-      button(card, "btnMusicOff", Anchor::Center, {110, 50}, {200, 72}, "OFF", kSecondaryColour),
-      menu, "SoundOff");
-  onClick(button(card, "btnControls", Anchor::Center, {0, -60}, {420, 80}, "CONTROL LAYOUT",
-                 kSecondaryColour),
-          menu, "CustomizationOn");
-  addLookSensitivityRow(card, {0, -144});
-  addAimLookRow(card, {0, -216});
-  addGraphicsQualityRow(card, {0, 165});
-  addDifficultyRow(card, {0, 232});
-  onClick(button(card, "btnSettingsBack", Anchor::Bottom, {0, kMargin}, {240, 72}, "BACK",
-                 kSecondaryColour),
-          menu, "SetingBack");
+  menu.settingPanel =
+      &buildSettingsPanel(root, {menu, *menu.Music.get(), {controlsButton(), backButton()}});
 }
 
 void buildCustomization(GameObject& root, MainMenuUI& menu) {
@@ -251,6 +235,7 @@ void buildMainMenuScene() {
   auto& source = music.addComponent<engine::AudioSource>();
   source.setClip(menuMusic());
   source.setLoop(true);
+  source.setBus(engine::AudioBus::Music);
   source.setPlayOnAwake(true);
   menu.Music = &music;
 

@@ -24,6 +24,7 @@ class WebAudioBackend final : public engine::AudioBackend {
   void stopAll() override { mixer_.stopAll(); }
   void setVolume(Voice voice, float volume) override { mixer_.setVolume(voice, volume); }
   void setLoop(Voice voice, bool loop) override { mixer_.setLoop(voice, loop); }
+  void setPan(Voice voice, float pan) override { mixer_.setPan(voice, pan); }
   bool isPlaying(Voice voice) const override { return mixer_.isPlaying(voice); }
   float position(Voice voice) const override { return mixer_.position(voice); }
   std::size_t voiceCount() const override { return mixer_.voiceCount(); }

@@ -96,7 +96,7 @@ WebHost::~WebHost() {
 }
 
 bool WebHost::open(std::string& why, const std::string& fontCacheDir) {
-  engine::FontAtlas::prepare(engine::FontAtlas::kDefaultFont, fontCacheDir);
+  engine::FontAtlas::prepare(engine::FontAtlas::defaultFont(), fontCacheDir);
   EmscriptenWebGLContextAttributes attr;
   emscripten_webgl_init_context_attributes(&attr);
   attr.majorVersion = 2;

@@ -36,6 +36,7 @@ game::ObjectiveTrigger* buildPlantingPoint(const LevelContext& level, const Plac
   addObjectiveZone(point, {cell, kTriggerHeight, cell}, *level.mission);
   addMesh(point, engine::Primitive::Cylinder, {cell * 0.9f, 0.05f, cell * 0.9f},
           {0.0f, 0.03f, 0.0f}, kObjectiveColour);
+  markObjective(level, point, minimap::MarkerKind::PlantingPoint);
   return point.getComponent<game::ObjectiveTrigger>();
 }
 
@@ -79,6 +80,7 @@ void buildBombTemplates(const LevelContext& level) {
   // it learns to play on waking: only the copy the bomb leaves plays the bang.
   auto& bang = blast.addComponent<engine::AudioSource>();
   bang.setClip(engine::AudioClips::get(kExplosionClip));
+  bang.setSpatial(true);  // heard from its side of the player's view
   bang.setPlayOnAwake(true);
   level.mission->explosion = &blast;
 }

@@ -1,5 +1,6 @@
 // The bomb builder: the bomb mission's things, complete. The planting point 'X' (a zone that
-// takes the bomb only from a player who carries it), the bomb 'B' to carry there, the loose
+// takes the bomb only from a player who carries it; its beacon goes out once the bomb is planted
+// there, its radar icon stays), the bomb 'B' to carry there, the loose
 // pieces '*' its explosion sets falling, and the templates the bomb sequence copies to the
 // planting point (the planted bomb, and the blast with its bang). Names "_Time_Bomb" and
 // "_bombPlacingPosition" are the game's (game/play/tags.h): the MissionAI finds them by them.

@@ -121,6 +121,7 @@ void arm(GameObject& enemy, const SoldierBody& figure, GameObject& player,
   ai.muzzleFlash = &flash;
   // Their rifles sound like the player's, fainter with the distance.
   ai.shotClip = engine::AudioClips::get("shot_ak47");
+  ai.grenadeClip = engine::AudioClips::get("explosion");
   // Made now, so a fight's first shots add nothing to the scene.
   enemy.addComponent<engine::AudioSource>().setClip(ai.shotClip);
   tune(ai, tuning);

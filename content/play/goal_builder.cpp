@@ -16,6 +16,7 @@ engine::GameObject& buildGoal(const LevelContext& level, const Placement& at) {
   addObjectiveZone(goal, {cell, kTriggerHeight, cell}, *level.mission);
   addMesh(goal, engine::Primitive::Cylinder, {0.15f, 3.0f, 0.15f}, {0.0f, 1.5f, 0.0f},
           kObjectiveColour);
+  markObjective(level, goal, minimap::MarkerKind::Goal);
   return goal;
 }
 

@@ -27,8 +27,8 @@ using namespace engine::ui::layout;
 
 constexpr glm::vec4 kCoinTextColour{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr glm::vec4 kPromptColour{0.10f, 0.12f, 0.16f, 0.80f};
+constexpr glm::vec4 kFuseColour{0.55f, 0.06f, 0.04f, 0.85f};
 constexpr float kPromptSeconds = 1.5f;
-constexpr float kHintSeconds = 4.0f;
 constexpr std::string_view kCoinClip = "coin";
 
 // The reward prompts a payment shows one of, at random.
@@ -62,19 +62,6 @@ std::vector<engine::Ref<GameObject>> buildRewardPrompts(GameObject& hud) {
   return prompts;
 }
 
-// A hint that comes up with the level and goes away by itself, hiding its text and then its panel.
-void buildHint(GameObject& hud) {
-  // Just above the bottom buttons, clear of the briefing panel in the middle.
-  GameObject& panel = image(hud, "pnHint", Anchor::Bottom, {0, 106}, {560, 44}, kPromptColour);
-  panel.getComponent<engine::Image>()->setRaycastTarget(false);
-  GameObject& text = label(panel, "txtHint", Anchor::Stretch, {0, 0}, {-16, 0},
-                           "Coins pay for new weapons in the shop.", 24);
-  auto& hide = panel.addComponent<game::textscript>();
-  hide.txtimage = &text;
-  hide.parent = &panel;
-  hide.timew8 = kHintSeconds;
-}
-
 }  // namespace
 
 PlayContext buildPlayContext(GamePlayScene& s) {
@@ -92,11 +79,15 @@ PlayContext buildPlayContext(GamePlayScene& s) {
   board.textScore = &coinDisplay;
   play.countdown =
       label(hud, "Timess", Anchor::Top, {0, -136}, {220, 40}, "", 32).getComponent<Text>();
+  // The planted bomb's fuse, large, where the mission clock would stand: the bomb mission has none.
+  GameObject& fuse = image(hud, "FuseDisplay", Anchor::Top, {0, -20}, {300, 88}, kFuseColour);
+  fuse.getComponent<engine::Image>()->setRaycastTarget(false);
+  play.fuse = label(fuse, "txtFuse", Anchor::Stretch, {0, 0}, {0, 0}, "", 56).getComponent<Text>();
+  fuse.setActive(false);  // shown while a fuse burns
 
   auto& coins = GameObject::create("ScoreScript").addComponent<game::ScoreScript>();
   coins.scoreobjects = buildRewardPrompts(hud);
   play.rewardPrompts = coins.scoreobjects;
-  buildHint(hud);
 
   // The weapons' sounds, then the hands that play them; the weapon pick-up sound plays from the
   // player, who stays when the pickup leaves the scene.

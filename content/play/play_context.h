@@ -28,6 +28,7 @@ struct PlayContext {
   engine::GameObject* hud = nullptr;     // the in-play interface (pnGamePlay)
   engine::Text* coinDisplay = nullptr;   // the in-play coin balance ("textScore")
   engine::Text* countdown = nullptr;     // the level's own countdown ("Timess")
+  engine::Text* fuse = nullptr;          // the planted bomb's fuse ("txtFuse" on "FuseDisplay")
   std::vector<engine::Ref<engine::GameObject>> rewardPrompts;  // a payment shows one at random
   engine::AudioSource* pickupSound = nullptr;                  // on the player: a weapon picked up
   engine::AudioSource* coinSound = nullptr;  // on the player's "CoinSound": a coin taken
@@ -45,8 +46,8 @@ struct LevelContext {
 };
 
 // Made after the scene's HUD, panels and player, before any level: the statistics board, the
-// in-play coin display, the level countdown's display, the reward prompts (the coin-pickup
-// service's), the hint, the player's hands and the player's sounds.
+// in-play coin display, the level countdown's display, the bomb fuse's display, the reward prompts
+// (the coin-pickup service's), the player's hands and the player's sounds.
 PlayContext buildPlayContext(GamePlayScene& scene);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "content/play/pickup_builder.h"
 #include "content/play/weapon_models.h"
 #include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_ears.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
@@ -16,6 +17,7 @@
 #include "game/frontend/weapon_table.h"
 #include "kits/shooter/effect.h"
 #include "kits/shooter/grenade.h"
+#include "kits/shooter/player_body.h"
 #include "kits/shooter/player_shooting.h"
 #include "kits/shooter/weapon.h"
 #include "kits/shooter/weapon_inventory.h"
@@ -34,25 +36,42 @@ constexpr glm::vec4 kImpactColour{1.0f, 0.95f, 0.7f, 1.0f};
 constexpr glm::vec4 kBlastColour{1.0f, 0.55f, 0.12f, 0.9f};
 constexpr glm::vec4 kGrenadeColour{0.22f, 0.30f, 0.16f, 1.0f};
 // How each weapon looks, sounds and kicks in the hand: the colour of its furniture (stock, grip,
-// handguard), the clip of its shot, and how far a shot throws it back (units) and up (degrees);
-// one row per weapon of the weapon table. The model itself is built by buildWeaponModel.
+// handguard), the clip of its shot, how far a shot throws the model back (units) and up
+// (degrees), and how far it kicks the view: degrees up per shot and at most this much to either
+// side (a rifle held on burst climbs a little; the shotgun and the sniper jump); one row per
+// weapon of the weapon table. The model itself is built by buildWeaponModel.
 struct GunLook {
   game::WeaponId id;
   glm::vec4 colour;
   std::string_view shot;
   float kickBack;
   float kickPitch;
+  float recoilUp;
+  float recoilSide;
 };
 constexpr std::array<GunLook, 6> kGunLooks{{
-    {game::WeaponId::Pistol, {0.18f, 0.18f, 0.20f, 1.0f}, "shot_pistol", 0.035f, 9.0f},
-    {game::WeaponId::Ak47, {0.45f, 0.28f, 0.14f, 1.0f}, "shot_ak47", 0.04f, 5.0f},
-    {game::WeaponId::Mp5, {0.20f, 0.21f, 0.24f, 1.0f}, "shot_mp5", 0.025f, 3.0f},
-    {game::WeaponId::ShotGun, {0.38f, 0.22f, 0.12f, 1.0f}, "shot_shotgun", 0.08f, 12.0f},
-    {game::WeaponId::M416, {0.30f, 0.30f, 0.24f, 1.0f}, "shot_m416", 0.035f, 4.0f},
-    {game::WeaponId::Sniper, {0.16f, 0.24f, 0.18f, 1.0f}, "shot_sniper", 0.09f, 10.0f},
+    {game::WeaponId::Pistol, {0.18f, 0.18f, 0.20f, 1.0f}, "shot_pistol", 0.035f, 9.0f, 1.6f, 0.5f},
+    {game::WeaponId::Ak47, {0.45f, 0.28f, 0.14f, 1.0f}, "shot_ak47", 0.04f, 5.0f, 0.9f, 0.45f},
+    {game::WeaponId::Mp5, {0.20f, 0.21f, 0.24f, 1.0f}, "shot_mp5", 0.025f, 3.0f, 0.55f, 0.35f},
+    {game::WeaponId::ShotGun,
+     {0.38f, 0.22f, 0.12f, 1.0f},
+     "shot_shotgun",
+     0.08f,
+     12.0f,
+     3.5f,
+     0.8f},
+    {game::WeaponId::M416, {0.30f, 0.30f, 0.24f, 1.0f}, "shot_m416", 0.035f, 4.0f, 0.7f, 0.3f},
+    {game::WeaponId::Sniper, {0.16f, 0.24f, 0.18f, 1.0f}, "shot_sniper", 0.09f, 10.0f, 4.5f, 0.6f},
 }};
 constexpr std::string_view kExplosionClip = "explosion";
 constexpr std::string_view kPickupClip = "pickup";
+// The player's feedback sounds (content/game_sounds.cpp).
+constexpr std::string_view kReloadClip = "reload";
+constexpr std::string_view kHitClip = "hit";
+constexpr std::string_view kKillClip = "kill";
+constexpr std::string_view kEmptyClip = "empty";
+constexpr std::string_view kHurtClip = "hurt";
+constexpr std::string_view kFootstepClip = "footstep";
 static_assert(kGunLooks.size() == game::kWeapons.size(), "one look per weapon of the table");
 
 // A shadowless primitive: the small parts of guns and effects.
@@ -94,6 +113,9 @@ void dressWeapon(GameObject& go, const GunLook& look) {
   flash.setActive(false);
   weapon->muzzleFlash = &flash;
   weapon->shotClip = engine::AudioClips::get(look.shot);
+  weapon->reloadClip = engine::AudioClips::get(kReloadClip);
+  weapon->recoilUp = look.recoilUp;
+  weapon->recoilSide = look.recoilSide;
   go.addComponent<engine::AudioSource>().setClip(weapon->shotClip);
   // Heavier guns kick harder.
   auto& motion = go.addComponent<WeaponMotion>();
@@ -150,6 +172,15 @@ engine::AudioSource& buildPlayerHands(GamePlayScene& s) {
           dressWeapon(*s.weapons.objects[i], look);
   }
   auto& shooting = player.addComponent<shooter::PlayerShooting>();
+  shooting.hitClip = engine::AudioClips::get(kHitClip);
+  shooting.killClip = engine::AudioClips::get(kKillClip);
+  shooting.emptyClip = engine::AudioClips::get(kEmptyClip);
+  if (auto* body = player.getComponent<shooter::PlayerBody>()) {
+    body->hurtClip = engine::AudioClips::get(kHurtClip);
+    body->footstepClip = engine::AudioClips::get(kFootstepClip);
+  }
+  // The player hears from the view: enemies' shots and blasts come from their side of it.
+  if (s.eyes) s.eyes->addComponent<engine::AudioEars>();
   shooting.weaponControls = s.btnWeapon;
   shooting.hands = s.weapons.holder;
   shooting.grenadeTemplate = &makeGrenadeTemplate();

@@ -49,6 +49,7 @@ Vehicle buildVehicle(const LevelContext& level, const Placement& at) {
   solidProp(body, {cell * 0.9f, 1.4f, cell * 1.6f}, kVehicleColour);
   setMaterial(body, "metal");
   buildWheels(body, cell);
+  markObjective(level, vehicle, minimap::MarkerKind::Vehicle);
   return {&vehicle, &body};
 }
 

@@ -1,6 +1,6 @@
 // The vehicle builder: the vehicle 'V' of the vehicle mission, complete: the trigger zone that is
 // the objective's carSpecialCollider (it reports the mission done and receives "Action"), the
-// car's body and its four spinning wheels.
+// car's body and its four spinning wheels, and its beacon and radar icon.
 #pragma once
 
 #include "content/level_file.h"

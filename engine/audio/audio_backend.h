@@ -24,6 +24,10 @@ class AudioBackend {
   virtual void stopAll() = 0;
   virtual void setVolume(Voice voice, float volume) = 0;
   virtual void setLoop(Voice voice, bool loop) = 0;
+  // Where the voice sits between the ears: -1 all left, 0 the middle (both ears at full gain),
+  // +1 all right; the far ear fades linearly, the near one keeps the voice's volume. Clamped;
+  // not-a-number counts as the middle.
+  virtual void setPan(Voice voice, float pan) = 0;
   // A paused voice still counts as playing.
   virtual bool isPlaying(Voice voice) const = 0;
   // Seconds into the clip; 0 for a voice that has ended.

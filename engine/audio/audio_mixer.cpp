@@ -124,6 +124,18 @@ void AudioMixer::setLoop(Voice voice, bool loop) {
   if (VoiceState* v = find(voice)) v->loop = loop;
 }
 
+void AudioMixer::panGains(float pan, float& left, float& right) {
+  const float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+  // A balance rather than an equal-power law: a voice in the middle keeps its full volume in both
+  // ears, so every sound that is not placed sounds as it did before pans existed.
+  left = p > 0.0f ? 1.0f - p : 1.0f;
+  right = p < 0.0f ? 1.0f + p : 1.0f;
+}
+
+void AudioMixer::setPan(Voice voice, float pan) {
+  if (VoiceState* v = find(voice)) panGains(pan, v->left, v->right);
+}
+
 float AudioMixer::position(Voice voice) const {
   const VoiceState* v = find(voice);
   return v ? static_cast<float>(v->at) / static_cast<float>(rate_) : 0.0f;
@@ -136,14 +148,16 @@ void AudioMixer::mix(float* out, int frames) {
   for (VoiceState& v : voices_) {
     const std::vector<float>& s = *v.samples;
     const float gain = v.volume * master_;
+    const float left = gain * v.left;
+    const float right = gain * v.right;
     for (std::size_t i = 0; i < n; ++i) {
       if (v.at >= s.size()) {
         if (!v.loop) break;
         v.at = 0;
       }
-      const float x = s[v.at++] * gain;
-      out[i * 2] += x;
-      out[i * 2 + 1] += x;
+      const float x = s[v.at++];
+      out[i * 2] += x * left;
+      out[i * 2 + 1] += x * right;
     }
   }
   std::erase_if(voices_, [](const VoiceState& v) { return !v.loop && v.at >= v.samples->size(); });

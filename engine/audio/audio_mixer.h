@@ -1,7 +1,7 @@
 // The software mixer behind the device back end: renders clips to PCM at the device rate (the
 // synthesised ones once, then cached), and adds every playing voice into a stereo float buffer
-// with its volume, the master volume and a soft limit. Not thread-safe by itself: the device back
-// end calls it under the audio device's lock.
+// with its volume and pan, the master volume and a soft limit. Not thread-safe by itself: the
+// device back end calls it under the audio device's lock.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,9 @@ class AudioMixer {
   void stopAll() { voices_.clear(); }
   void setVolume(Voice voice, float volume);
   void setLoop(Voice voice, bool loop);
+  void setPan(Voice voice, float pan);
+  // The gains of the left and right ear for `pan` (see AudioBackend::setPan).
+  static void panGains(float pan, float& left, float& right);
   bool isPlaying(Voice voice) const { return find(voice) != nullptr; }
   float position(Voice voice) const;
   std::size_t voiceCount() const { return voices_.size(); }
@@ -54,6 +57,8 @@ class AudioMixer {
     std::size_t at = 0;
     float volume = 1.0f;
     bool loop = false;
+    float left = 1.0f;  // ear gains from the voice's pan
+    float right = 1.0f;
   };
   VoiceState* find(Voice voice);
   const VoiceState* find(Voice voice) const;

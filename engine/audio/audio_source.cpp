@@ -19,7 +19,9 @@ AudioSource::AudioSource(const AudioSource& other)
       clip_(other.clip_),
       volume_(other.volume_),
       loop_(other.loop_),
-      playOnAwake_(other.playOnAwake_) {}
+      playOnAwake_(other.playOnAwake_),
+      spatial_(other.spatial_),
+      bus_(other.bus_) {}
 
 void AudioSource::setClip(AudioClipPtr clip) {
   if (clip == clip_) return;
@@ -30,7 +32,7 @@ void AudioSource::setClip(AudioClipPtr clip) {
 void AudioSource::setVolume(float volume) {
   if (std::isnan(volume)) return;
   volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (AudioBackend* b = backend(); b && voice_) b->setVolume(voice_, volume_);
+  if (AudioSystem* a = AudioSystem::current(); a && voice_) a->setVoiceVolume(voice_, volume_);
 }
 
 void AudioSource::setLoop(bool loop) {
@@ -38,16 +40,45 @@ void AudioSource::setLoop(bool loop) {
   if (AudioBackend* b = backend(); b && voice_) b->setLoop(voice_, loop_);
 }
 
+void AudioSource::place(AudioBackend& b, AudioBackend::Voice voice, glm::vec3 where) const {
+  if (!spatial_ || !voice) return;
+  if (const AudioSystem* a = AudioSystem::current()) b.setPan(voice, a->panOf(where));
+}
+
 void AudioSource::play() {
-  AudioBackend* b = backend();
-  if (!b) return;
-  if (voice_) b->stop(voice_);
-  voice_ = clip_ ? b->play(clip_, volume_, loop_) : 0;
+  AudioSystem* a = AudioSystem::current();
+  if (!a) return;
+  if (voice_) a->stop(voice_);
+  voice_ = a->play(clip_, volume_, loop_, bus_);
+  place(a->backend(), voice_, transform().position());
+}
+
+void AudioSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
+  playOneShotAt(clip, transform().position(), volumeScale);
+}
+
+void AudioSource::playOneShotAt(const AudioClipPtr& clip, glm::vec3 where, float volumeScale) {
+  AudioSystem* a = AudioSystem::current();
+  if (!a || !clip || std::isnan(volumeScale)) return;
+  AudioBackend::Voice& slot = oneShots_[nextOneShot_];
+  nextOneShot_ = static_cast<std::uint8_t>((nextOneShot_ + 1) % kOneShots);
+  if (slot) a->stop(slot);  // a stale id is simply not found
+  slot = a->play(clip, std::clamp(volume_ * volumeScale, 0.0f, 1.0f), false, bus_);
+  place(a->backend(), slot, where);
 }
 
 void AudioSource::stop() {
-  if (AudioBackend* b = backend(); b && voice_) b->stop(voice_);
+  if (AudioSystem* a = AudioSystem::current(); a && voice_) a->stop(voice_);
   voice_ = 0;
+}
+
+void AudioSource::stopAll() {
+  stop();
+  AudioSystem* a = AudioSystem::current();
+  for (AudioBackend::Voice& v : oneShots_) {
+    if (a && v) a->stop(v);
+    v = 0;
+  }
 }
 
 bool AudioSource::isPlaying() const {
@@ -65,11 +96,11 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() {
-  stop();
+  stopAll();
 }
 
 void AudioSource::onDestroy() {
-  stop();
+  stopAll();
 }
 
 }  // namespace engine

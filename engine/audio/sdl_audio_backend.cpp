@@ -105,6 +105,11 @@ void SdlAudioBackend::setLoop(Voice voice, bool loop) {
   mixer_.setLoop(voice, loop);
 }
 
+void SdlAudioBackend::setPan(Voice voice, float pan) {
+  Lock lock(device_);
+  mixer_.setPan(voice, pan);
+}
+
 bool SdlAudioBackend::isPlaying(Voice voice) const {
   Lock lock(device_);
   return mixer_.isPlaying(voice);

@@ -30,6 +30,7 @@ class SdlAudioBackend final : public AudioBackend {
   void stopAll() override;
   void setVolume(Voice voice, float volume) override;
   void setLoop(Voice voice, bool loop) override;
+  void setPan(Voice voice, float pan) override;
   bool isPlaying(Voice voice) const override;
   float position(Voice voice) const override;
   std::size_t voiceCount() const override;

@@ -8,8 +8,36 @@ namespace engine {
 AudioBackend::Voice SilentBackend::play(AudioClipPtr clip, float volume, bool loop) {
   if (!clip) return 0;
   const Voice id = nextId_++;
+  plays_[playCount_ % kPlaysKept] = Played{id, clip, volume, 0.0f};
+  ++playCount_;
   voices_.push_back(VoiceState{id, std::move(clip), 0.0f, volume, loop});
   return id;
+}
+
+void SilentBackend::setPan(Voice voice, float pan) {
+  const float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+  if (VoiceState* v = find(voice)) v->pan = p;
+  if (playCount_ > 0) {
+    Played& newest = plays_[(playCount_ - 1) % kPlaysKept];
+    if (newest.voice == voice) newest.pan = p;
+  }
+}
+
+float SilentBackend::pan(Voice voice) const {
+  const VoiceState* v = find(voice);
+  return v ? v->pan : 0.0f;
+}
+
+const SilentBackend::Played* SilentBackend::played(std::size_t back) const {
+  if (back >= kPlaysKept || back >= playCount_) return nullptr;
+  return &plays_[(playCount_ - 1 - back) % kPlaysKept];
+}
+
+int SilentBackend::timesPlayed(std::string_view name) const {
+  int n = 0;
+  for (std::size_t i = 0; const Played* p = played(i); ++i)
+    if (p->clip && p->clip->name() == name) ++n;
+  return n;
 }
 
 void SilentBackend::stop(Voice voice) {

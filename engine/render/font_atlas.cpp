@@ -17,6 +17,8 @@
 #define STBTT_STATIC
 #include <stb_truetype.h>
 
+#include "engine/platform/install_dir.h"
+
 namespace engine {
 
 struct FontAtlas::Font {
@@ -129,6 +131,17 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     c = (c << 6) | (byte(i++) & 0x3F);
   }
   return c;
+}
+
+std::filesystem::path FontAtlas::defaultFont(const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) return kDefaultFont;
+  std::error_code ec;
+  const std::filesystem::path own = dataDir / "fonts" / kFontFile;
+  return std::filesystem::is_regular_file(own, ec) ? own : std::filesystem::path(kDefaultFont);
+}
+
+std::filesystem::path FontAtlas::defaultFont() {
+  return defaultFont(installedDataDir());
 }
 
 std::filesystem::path FontAtlas::cacheFile(const std::filesystem::path& cacheDir) {

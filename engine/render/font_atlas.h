@@ -22,6 +22,13 @@ class FontAtlas {
  public:
   // Where the font lives on a Debian system (fonts-dejavu-core).
   static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // The font's file name in an installed game's data folder (PREFIX/share/velmora/fonts).
+  static constexpr const char* kFontFile = "DejaVuSans.ttf";
+  // The game's font: the installed game's own copy in `dataDir`/fonts when it is there, else the
+  // system's. Without an argument, the running program's data folder (engine/platform/
+  // install_dir.h), so an installed game draws with the font it was installed with.
+  static std::filesystem::path defaultFont(const std::filesystem::path& dataDir);
+  static std::filesystem::path defaultFont();
   // Glyphs are baked at this em size; distances reach kSpread pixels either side of an edge.
   static constexpr float kBakeSize = 40.0f;
   static constexpr int kSpread = 5;

@@ -19,8 +19,8 @@ namespace {
 constexpr float kSolid = 0.0f;
 constexpr float kTextured = 1.0f;
 constexpr float kText = 2.0f;
-constexpr float kTextShadow = 3.0f;
-constexpr float kNoClip = 1.0e6f;  // half size of a shape that never clips (fans, arcs)
+constexpr float kTextOutline = 3.0f;  // the glyph grown by a few pixels, drawn under it
+constexpr float kNoClip = 1.0e6f;     // half size of a shape that never clips (fans, arcs)
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 a_pos;
@@ -54,8 +54,10 @@ void main() {
   float mode = v_shape.w;
   if (mode > 1.5) {
     float d = texture(u_texture, v_uv).r;
-    float w = mode > 2.5 ? 0.16 : max(fwidth(d) * 0.7, 0.01);
-    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    float w = max(fwidth(d) * 0.7, 0.01);
+    // The outline takes the field's outer half: the glyph grown by about a twentieth of an em.
+    float edge = mode > 2.5 ? 0.27 : 0.5;
+    c.a *= smoothstep(edge - w, edge + w, d);
   } else {
     if (mode > 0.5) c *= texture(u_texture, v_uv);
     vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
@@ -121,7 +123,7 @@ bool UiPainter::init(std::string& why) {
   if (!program_.build("ui", kVertex, kFragment, why)) return false;
   if (!flat_.build("ui-flat", kVertex, kFlatFragment, why)) return false;
   if (!sprite_.build("ui-sprite", kVertex, kSpriteFragment, why)) return false;
-  font_ = FontAtlas::prepared(FontAtlas::kDefaultFont, why);
+  font_ = FontAtlas::prepared(FontAtlas::defaultFont(), why);
   if (!font_) return false;
   uScreen_ = program_.uniform("u_screen");
   uTexture_ = program_.uniform("u_texture");
@@ -280,6 +282,31 @@ void UiPainter::rect(const Rect& r, glm::vec4 colour, float radius) {
   quad(r, {0, 0}, {1, 1}, colour, radius, kSolid, white_);
 }
 
+void UiPainter::rim(const Rect& r, glm::vec4 colour, float radius, float width) {
+  if (r.size.x <= 0.0f || r.size.y <= 0.0f || colour.a <= 0.0f) return;
+  const glm::vec2 half = r.size * 0.5f;
+  const float rad = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  // The corners take the whole radius (their curve), the edges between them the band's width.
+  const float inset = std::max(rad, width);
+  if (2.0f * inset >= std::min(r.size.x, r.size.y)) {
+    quad(r, {0, 0}, {1, 1}, colour, radius, kSolid, white_);  // too small for a hole
+    return;
+  }
+  const glm::vec2 lo = r.min, hi = r.max();
+  const float x0 = lo.x + inset, x1 = hi.x - inset, y0 = lo.y + inset, y1 = hi.y - inset;
+  const auto part = [&](glm::vec2 a, glm::vec2 b) {
+    piece(r, Rect{a, b - a}, {0, 0}, {1, 1}, colour, rad, kSolid, white_, Pass::Shaped);
+  };
+  part({lo.x, lo.y}, {x0, y0});
+  part({x1, lo.y}, {hi.x, y0});
+  part({lo.x, y1}, {x0, hi.y});
+  part({x1, y1}, {hi.x, hi.y});
+  part({x0, lo.y}, {x1, lo.y + width});
+  part({x0, hi.y - width}, {x1, hi.y});
+  part({lo.x, y0}, {lo.x + width, y1});
+  part({hi.x - width, y0}, {hi.x, y1});
+}
+
 void UiPainter::gradient(const Rect& r, glm::vec4 bottom, glm::vec4 top) {
   if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
   const Pass pass = flatPass(r, std::min(bottom.a, top.a));
@@ -365,17 +392,22 @@ void UiPainter::arc(glm::vec2 centre, float radius, float thickness, float start
 }
 
 void UiPainter::text(std::string_view s, const Rect& r, float size, glm::vec4 colour,
-                     TextAlignment alignment, bool shadow) {
+                     TextAlignment alignment, bool outline) {
   if (s.empty() || colour.a <= 0.0f) return;
   glyphs_.clear();
   font_->layout(s, size, r, alignment, glyphs_);
   if (glyphs_.empty()) return;
-  // The glyph quads are grown by the distance field's margin, which the bake included.
-  if (shadow && size >= 14.0f) {
-    const glm::vec2 drop{size * 0.03f + 0.5f, -(size * 0.05f + 0.5f)};
-    const glm::vec4 shade{0.0f, 0.0f, 0.0f, 0.45f * colour.a};
+  // The glyph quads are grown by the distance field's margin, which the bake included, so the
+  // outline fits in the same quads: one more quad per glyph, in the same batch, which keeps text
+  // readable on snow, sand and bright skies as well as on dark ones. Light text gets a dark
+  // outline, dark text a light one; it sits a little low, so it also reads as a shadow.
+  if (outline && size >= 14.0f) {
+    const glm::vec2 drop{0.0f, -(size * 0.02f + 0.5f)};
+    const float luminance = glm::dot(glm::vec3(colour), glm::vec3(0.3f, 0.59f, 0.11f));
+    const glm::vec4 ring = luminance >= 0.45f ? glm::vec4(0.0f, 0.0f, 0.0f, 0.72f * colour.a)
+                                              : glm::vec4(1.0f, 1.0f, 1.0f, 0.45f * colour.a);
     for (const FontAtlas::Quad& q : glyphs_)
-      quad(Rect{q.rect.min + drop, q.rect.size}, q.uvMin, q.uvMax, shade, 0.0f, kTextShadow,
+      quad(Rect{q.rect.min + drop, q.rect.size}, q.uvMin, q.uvMax, ring, 0.0f, kTextOutline,
            fontTexture_);
   }
   for (const FontAtlas::Quad& q : glyphs_)

@@ -39,6 +39,10 @@ class UiPainter {
   float pixelScale() const { return pixelScale_; }
 
   void rect(const Rect& r, glm::vec4 colour, float radius = 0.0f);
+  // The band `width` wide just inside the outline of a rounded rectangle, its inside left
+  // undrawn (a rim round something drawn over it): only the band's few pieces are shaded, and
+  // they join the batch that is open.
+  void rim(const Rect& r, glm::vec4 colour, float radius, float width);
   // A square-cornered rectangle shading from `bottom` to `top`.
   void gradient(const Rect& r, glm::vec4 bottom, glm::vec4 top);
   // A sprite in `r`, tinted; `uvMin..uvMax` picks part of it (fills).
@@ -51,8 +55,10 @@ class UiPainter {
   // A ring arc around `centre` (spinner): `thickness` wide, from `startAngle` over `sweep`.
   void arc(glm::vec2 centre, float radius, float thickness, float startAngle, float sweep,
            glm::vec4 colour);
+  // Text of 14 units and up is outlined (dark round light text, light round dark text), so it
+  // reads on any background; `outline` false leaves it bare (text on a panel of its own).
   void text(std::string_view s, const Rect& r, float size, glm::vec4 colour,
-            TextAlignment alignment = TextAlignment::Center, bool shadow = true);
+            TextAlignment alignment = TextAlignment::Center, bool outline = true);
 
   const FontAtlas& font() const { return *font_; }
   // Textures of sprites not drawn for this many frames are released.

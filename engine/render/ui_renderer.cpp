@@ -18,6 +18,7 @@ namespace {
 
 constexpr float kPressDepth = 4.0f;  // how far a button's face sits above its lip
 constexpr float kMaxRadius = 14.0f;
+constexpr float kRim = 2.0f;  // the dark rim round a raised button, UI units
 
 glm::vec4 shade(glm::vec4 c, float k) {
   return {glm::vec3(c) * k, c.a};
@@ -91,9 +92,20 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
           case SelectionState::Normal:
             break;
         }
+        // A dark rim round face and lip, so a pale button still stands out on snow, sand or a
+        // bright sky: only the band outside them is drawn, in the batch already open.
+        const float lip = state == SelectionState::Pressed ? 0.0f : kPressDepth;
+        painter.rim(Rect{{r.min.x - kRim, r.min.y - lip - kRim},
+                         r.size + glm::vec2(2.0f * kRim, 2.0f * kRim + lip)},
+                    {0.0f, 0.0f, 0.0f, 0.55f * colour.a}, radius + kRim, kRim);
         // The lip under the face: what makes a flat button look pressable.
         if (state != SelectionState::Pressed)
           painter.rect(Rect{{r.min.x, r.min.y - kPressDepth}, r.size}, shade(colour, 0.6f), radius);
+      } else if (image->raycastTarget() && image->sprite() && colour.a > 0.0f) {
+        // A touch control (a sprite that takes presses): the same dark rim, as the sprite's own
+        // shape grown a little.
+        painter.sprite(Rect{r.min - glm::vec2(kRim), r.size + glm::vec2(2.0f * kRim)},
+                       image->sprite(), {0.0f, 0.0f, 0.0f, 0.45f}, radius + kRim);
       } else if (image->raycastTarget() && colour.a > 0.6f && radius > 0.0f &&
                  std::min(r.size.x, r.size.y) > 160.0f) {
         // Panels float a little above what they cover.

@@ -1,6 +1,7 @@
 // The buttons beside the previews of a customization panel: back to the default layout, the layout
-// mirrored for the left hand, the layout as it was when the panel opened, and the size and opacity
-// of all controls. Everything it changes goes to the preference store at once, as a drag does; the
+// mirrored for the left hand, the layout as it was when the panel opened; and the text of the size
+// and opacity of all controls, which the panel's two sliders set (the step handlers stay for the
+// automation). Everything it changes goes to the preference store at once, as a drag does; the
 // previews and the real controls pick it up at their next restore.
 #pragma once
 
@@ -40,7 +41,7 @@ class LayoutEditor final : public engine::Component {
   // Show the stored size and opacity as percentages (none: not shown).
   engine::Ref<engine::Text> scaleText;
   engine::Ref<engine::Text> opacityText;
-  // Steps of the size and opacity buttons.
+  // Steps of the size and opacity handlers.
   float scaleStep = 0.1f;
   float opacityStep = 0.1f;
 

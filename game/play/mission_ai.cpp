@@ -1,12 +1,15 @@
 #include "game/play/mission_ai.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particles.h"
@@ -70,6 +73,37 @@ void MissionAI::start() {
   if (rules.objective == Objective::ReachVehicle) startRoutine("assignCarSpecial");
 }
 
+float MissionAI::fuseLeft() const {
+  if (fuseEndsAt_ < 0.0f) return -1.0f;
+  return std::max(fuseEndsAt_ - engine::Time::time(), 0.0f);
+}
+
+void MissionAI::showFuse(bool visible) {
+  if (engine::Text* text = txtFuse.get())
+    if (engine::GameObject* display = text->gameObject().parent()) display->setActive(visible);
+}
+
+void MissionAI::update() {
+  if (fuseEndsAt_ < 0.0f) return;
+  const int seconds = static_cast<int>(std::ceil(fuseLeft()));
+  if (seconds == fuseShown_) return;
+  fuseShown_ = seconds;
+  // The fuse leaves the screen with the level: a lost or won level shows no bomb still ticking.
+  if (GameManager* gm = levelController(); gm && (gm->completed() || gm->over())) {
+    fuseEndsAt_ = -1.0f;
+    showFuse(false);
+    return;
+  }
+  if (engine::Text* text = txtFuse.get()) text->setText("BOMB " + std::to_string(seconds));
+}
+
+void MissionAI::onDisable() {
+  // The sequence ends with the level's objective switched off: so does its fuse on screen.
+  if (fuseEndsAt_ < 0.0f) return;
+  fuseEndsAt_ = -1.0f;
+  showFuse(false);
+}
+
 void MissionAI::MissionDone() {
   switch (missionInfo(mission).objective) {
     case Objective::Report:
@@ -127,8 +161,15 @@ engine::Routine MissionAI::placingBomb() {
   const glm::quat facing = found->transform().rotation();
   if (engine::GameObject* bomb = timeBomb.get())
     engine::instantiate(*bomb, at, facing).transform().setLocalScale(glm::vec3(1.0f));
+  fuseEndsAt_ = engine::Time::time() + kBombFuse;
+  fuseShown_ = -1;
+  showFuse(true);
+  update();
 
   co_await engine::WaitForSeconds{kBombFuse};
+
+  fuseEndsAt_ = -1.0f;
+  showFuse(false);
 
   // The template goes; the copy at the planting point stays.
   if (engine::GameObject* bomb = timeBomb.get()) engine::destroyImmediate(*bomb);

@@ -37,8 +37,13 @@ class MissionAI : public engine::Component {
   engine::Ref<engine::GameObject> explosion;         // copied to the planting point
   engine::Ref<engine::GameObject> explosionObjects;  // root of the pieces the blast sets loose
   engine::Ref<engine::GameObject> pnBlood;
+  // The bomb's fuse on screen while it burns; its parent is the fuse display, shown from the
+  // planting until the blast or the end of the level.
+  engine::Ref<engine::Text> txtFuse;
 
   void start() override;
+  void update() override;
+  void onDisable() override;
 
   // The objective was reached (a soldier's death, a trigger, the tutorial's last step).
   void MissionDone();
@@ -50,13 +55,18 @@ class MissionAI : public engine::Component {
   int enemiesToKillLeft() const { return enemiesToKill; }
   int timerSeconds() const { return timer; }
   bool bombSequenceBegun() const { return once; }
+  // Seconds of scaled time until the planted bomb goes off; negative when none is burning.
+  float fuseLeft() const;
 
  private:
   static GameManager* levelController();
+  void showFuse(bool visible);
 
   int enemiesToKill = 0;
   int timer = 0;
   bool once = false;
+  float fuseEndsAt_ = -1.0f;  // scaled time of the blast while the fuse burns
+  int fuseShown_ = -1;        // the whole seconds on the fuse display
 };
 
 }  // namespace game

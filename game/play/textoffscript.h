@@ -1,5 +1,7 @@
 // textoffscript: hides one message 0.8 seconds of game time after the play scene starts (a
-// start-of-level banner), once per scene load.
+// start-of-level banner), once per scene load. The count begins when the component starts: a
+// scene that creates it switched off (the play scene, until the briefing closes) starts it by
+// switching it on.
 #pragma once
 
 #include "engine/core/component.h"

@@ -29,7 +29,9 @@ void Tutorial::methods(engine::MethodTable<Tutorial>& t) {
 
 void Tutorial::start() {
   count = 0;
+  doneAhead_ = {};
   showTip(0, true);
+  if (engine::GameObject* c = closing.get()) c->setActive(false);
 }
 
 void Tutorial::CharacterMove() {
@@ -63,9 +65,16 @@ void Tutorial::Radar() {
 }
 
 void Tutorial::step(int k) {
-  if (count != k || Preferences::Instance().Level() != kTutorialLevel) return;
+  if (Preferences::Instance().Level() != kTutorialLevel) return;
+  if (k > count) {
+    doneAhead_[static_cast<std::size_t>(k)] = true;  // counts when its turn comes
+    return;
+  }
+  if (count != k) return;
   showTip(k, false);
   count = k + 1;
+  if (count == kSteps)
+    if (engine::GameObject* c = closing.get()) c->setActive(true);
   startRoutine(WaitNextMessage(kSecondsBetweenTips), "WaitNextMessage");
 }
 
@@ -73,6 +82,8 @@ engine::Routine Tutorial::WaitNextMessage(int t) {
   co_await engine::WaitForSeconds{static_cast<float>(t)};
   if (count == kSteps) {
     if (MissionAI* mission = engine::findObjectOfType<MissionAI>()) mission->MissionDone();
+  } else if (doneAhead_[static_cast<std::size_t>(count)]) {
+    step(count);  // already done: its tip never shows, the next one follows a second later
   } else {
     showTip(count, true);
   }

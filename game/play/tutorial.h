@@ -1,8 +1,11 @@
 // Tutorial: the first level's nine tips, one at a time. Each step operation hides its tip when it
 // is the step reached in level 1, and one second of game time later the next tip comes up; one
-// second after the last step the mission is declared done. In any other level the steps do
-// nothing (the first tip still comes up when the scene starts: where the object exists is scene
-// data). The scene binds each step to the player action its name says.
+// second after the last step the mission is declared done, with the closing tip up meanwhile. A
+// step the player takes ahead of its turn is remembered: when its turn comes it completes at once
+// (its tip never shows) and the next tip follows a second later, so a tutorial is never stuck
+// asking for what was already done (the rifle picked up before its tip). In any other level the
+// steps do nothing (the first tip still comes up when the scene starts: where the object exists
+// is scene data). The scene binds each step to the player action its name says.
 #pragma once
 
 #include <array>
@@ -24,6 +27,8 @@ class Tutorial : public engine::Component {
 
   std::vector<engine::Ref<engine::GameObject>> tutorials;  // the nine tips, in step order
   int count = 0;  // the step reached; kSteps once the last step is done
+  // Shown when the last step is done, until the level ends: tells the player the drill is over.
+  engine::Ref<engine::GameObject> closing;
 
   void start() override;
 
@@ -46,6 +51,8 @@ class Tutorial : public engine::Component {
  private:
   void step(int k);
   void showTip(int index, bool visible);
+
+  std::array<bool, kSteps> doneAhead_{};  // steps taken before their turn came
 };
 
 // The step operations by step number, for scene builders that bind them (name, then step).

@@ -12,7 +12,9 @@
 
 namespace minimap {
 
-enum class MarkerKind : std::uint8_t { Player, Enemy, Objective };
+// The objective kinds (goal, vehicle, planting point) each have an icon of their own on the radar;
+// the rest are plain dots.
+enum class MarkerKind : std::uint8_t { Player, Enemy, Objective, Goal, Vehicle, PlantingPoint };
 
 class MinimapMarker : public engine::Component {
   VM_COMPONENT(MinimapMarker)

@@ -25,7 +25,8 @@ engine::GameObject* Damage::receiverOf(engine::GameObject& target) {
   return nullptr;
 }
 
-DamageResult Damage::applyReport(engine::GameObject& target, float amount) {
+DamageResult Damage::applyReport(engine::GameObject& target, float amount,
+                                 std::optional<glm::vec3> from) {
   DamageResult r;
   engine::GameObject* g = receiverOf(target);
   if (!g) return r;
@@ -37,14 +38,17 @@ DamageResult Damage::applyReport(engine::GameObject& target, float amount) {
     r.killed = wasAlive && e->isDead();
   } else if (auto* p = g->getComponent<PlayerBody>()) {
     const bool wasAlive = !p->isDead();
-    p->applyDamage(amount);
+    if (from)
+      p->applyDamageFrom(amount, *from);
+    else
+      p->applyDamage(amount);
     r.killed = wasAlive && p->isDead();
   }
   return r;
 }
 
-bool Damage::apply(engine::GameObject& target, float amount) {
-  return applyReport(target, amount).applied;
+bool Damage::apply(engine::GameObject& target, float amount, std::optional<glm::vec3> from) {
+  return applyReport(target, amount, from).applied;
 }
 
 int Damage::applyInRadius(glm::vec3 centre, float radius, float amount,
@@ -78,7 +82,7 @@ int Damage::applyInRadius(glm::vec3 centre, float radius, float amount,
     }
     const float flat = glm::length(glm::vec2(aimAt.x - centre.x, aimAt.z - centre.z));
     const float falloff = 1.0f - 0.5f * std::clamp(flat / radius, 0.0f, 1.0f);
-    if (applyReport(*g, amount * falloff).applied) ++hurt;
+    if (applyReport(*g, amount * falloff, centre).applied) ++hurt;
   }
   return hurt;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,8 +28,12 @@ struct DamageResult {
 class Damage {
  public:
   // Applies `amount` to the EnemyHealth or PlayerBody found; false when there is neither.
-  static bool apply(engine::GameObject& target, float amount);
-  static DamageResult applyReport(engine::GameObject& target, float amount);
+  // `from` is where the harm came from (the shooter, the blast), when known: a player hurt
+  // remembers it, so the display can point at it.
+  static bool apply(engine::GameObject& target, float amount,
+                    std::optional<glm::vec3> from = std::nullopt);
+  static DamageResult applyReport(engine::GameObject& target, float amount,
+                                  std::optional<glm::vec3> from = std::nullopt);
 
   // A blast: every receiver with a collider within `radius` of `centre`, and in the open from it
   // (a wall between them shields), takes `amount` scaled down linearly to half at the rim. Each

@@ -303,10 +303,22 @@ void EnemyAI::updateGrenade(engine::GameObject& t, double now) {
   const glm::vec3 tpos = t.transform().position();
   const float distance =
       glm::distance(glm::vec2(tpos.x, tpos.z), glm::vec2(grenadeAt_.x, grenadeAt_.z));
+  // Seen and heard wherever it lands, whether it hurts or not.
+  engine::Particles::instance().explosion(grenadeAt_, std::min(grenadeRadius, 6.0f) * 0.5f);
+  if (grenadeClip && shotHeardWithin > 0.0f) {
+    const float near = std::clamp(1.0f - distance / shotHeardWithin, 0.0f, 1.0f);
+    if (near > 0.0f) {
+      auto* source = getComponent<engine::AudioSource>();
+      if (!source) source = &gameObject().addComponent<engine::AudioSource>();
+      source->setSpatial(true);
+      source->playOneShotAt(grenadeClip, grenadeAt_,
+                            near * near / std::max(source->volume(), 0.01f));
+    }
+  }
   if (distance > grenadeRadius) return;
   const glm::vec3 blast = grenadeAt_ + glm::vec3(0.0f, 0.3f, 0.0f);
   if (!Sight::clear(&gameObject(), blast, tpos + glm::vec3(0.0f, 0.5f, 0.0f), t, sightMask)) return;
-  Damage::apply(t, grenadeDamage * (1.0f - 0.5f * distance / grenadeRadius));
+  Damage::apply(t, grenadeDamage * (1.0f - 0.5f * distance / grenadeRadius), grenadeAt_);
 }
 
 void EnemyAI::think(engine::GameObject& t, double now) {
@@ -429,6 +441,7 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
       auto* source = getComponent<engine::AudioSource>();
       if (!source) source = &gameObject().addComponent<engine::AudioSource>();
       if (source->clip() != shotClip) source->setClip(shotClip);
+      source->setSpatial(true);  // heard from its side of the player's view
       source->setVolume(lastShotVolume_);
       source->play();
     }
@@ -438,7 +451,7 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
   const bool hit = engine::Random::value() < chanceAt(distance) * share;
   if (hit) {
     ++hits_;
-    Damage::apply(t, damage);
+    Damage::apply(t, damage, transform().position());
   }
   showShot(t, hit);
 }

@@ -82,6 +82,9 @@ class EnemyAI : public engine::Component {
   float grenadeFuse = 1.6f;
   float grenadeRadius = 4.0f;
   float grenadeDamage = 30.0f;  // at the centre; half of it at the rim
+  // Heard where its grenade goes off (from the enemy's AudioSource, panned by the blast's side of
+  // the player's view and fainter with its distance as the shots are), when set.
+  engine::AudioClipPtr grenadeClip;
   std::uint32_t sightMask = 0xFFFFFFFFu;
   // Shown for a moment with every shot, when set.
   engine::Ref<engine::GameObject> muzzleFlash;

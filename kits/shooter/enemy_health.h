@@ -7,6 +7,7 @@
 // "component:" selector or an error line names one class.)
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/core/component.h"
@@ -32,12 +33,17 @@ class EnemyHealth : public engine::Component {
   void applyDamage(float amount);
   // 0 counts as dead; not-a-number does not.
   bool isDead() const { return hitPoints <= 0.0f; }
+  // Every enemy switched on in the scene, dead or alive (the played level's: the others are
+  // hidden), for what looks at them all (an aim assist). Entries may read as empty.
+  static std::span<const engine::Ref<EnemyHealth>> enabledEnemies();
   // Whether the death has been raised (the event fired and the death played).
   bool deathRaised() const { return deathRaised_; }
 
   // Final: a game extends the step through afterUpdate(). A step that switches the component
   // off (or hides its object) ends there.
   void update() final;
+  void onEnable() override;
+  void onDisable() override;
 
  protected:
   // The kit's own per-frame work: raises the death of hit points set to 0 or below directly

@@ -32,6 +32,7 @@ void Grenade::Explode() {
       auto* source = blast.getComponent<engine::AudioSource>();
       if (!source) source = &blast.addComponent<engine::AudioSource>();
       source->setClip(explosionClip);
+      source->setSpatial(true);
       source->play();
     }
   }

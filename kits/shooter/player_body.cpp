@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -18,6 +19,10 @@ namespace {
 // Grounded characters keep a small downward speed, so the controller stays in contact with the
 // floor and reports it.
 constexpr float kGroundStick = 2.0f;
+// Slower than this over the ground counts as standing: no footsteps.
+constexpr float kStillSpeed = 0.5f;
+// A kick smaller than this has died away.
+constexpr float kRecoilRest = 0.01f;
 
 engine::GameObject* findCameraBelow(engine::GameObject& root) {
   for (engine::GameObject* child : root.children()) {
@@ -42,10 +47,42 @@ void PlayerBody::applyDamage(float amount) {
   if (!(amount > 0.0f)) return;
   hitPoints -= amount;
   lastDamageTime_ = engine::Time::timeAsDouble();
+  if (lastDamageTime_ - hurtSoundAt_ >= hurtSoundGap && hurtClip) {
+    hurtSoundAt_ = lastDamageTime_;
+    playSound(hurtClip, 1.0f);
+  }
   if (isDead() && !deathRaised_) {
     deathRaised_ = true;
     onDeath.invoke();
   }
+}
+
+void PlayerBody::applyDamageFrom(float amount, glm::vec3 from) {
+  if (!(amount > 0.0f)) return;
+  const double now = engine::Time::timeAsDouble();
+  // The same source again renews its entry; a new one takes an empty or the oldest place.
+  Hurt* slot = &hurts_[0];
+  for (Hurt& h : hurts_) {
+    if (h.at >= 0.0 && glm::distance(h.from, from) <= kSameSource) {
+      slot = &h;
+      break;
+    }
+    if (h.at < slot->at) slot = &h;
+  }
+  *slot = Hurt{from, now};
+  applyDamage(amount);
+}
+
+void PlayerBody::kick(float upDegrees, float rightDegrees) {
+  if (std::isnan(upDegrees) || std::isnan(rightDegrees)) return;
+  recoil_ += glm::vec2(upDegrees, rightDegrees);
+  applyView();
+}
+
+void PlayerBody::playSound(const engine::AudioClipPtr& clip, float volume) {
+  auto* source = getComponent<engine::AudioSource>();
+  if (!source) source = &gameObject().addComponent<engine::AudioSource>();
+  source->playOneShot(clip, volume);
 }
 
 bool PlayerBody::grounded() const {
@@ -58,8 +95,7 @@ void PlayerBody::setLook(float yawDegrees, float pitchDegrees) {
   pitch_ = std::clamp(pitchDegrees, -maxPitch, maxPitch);
   lookInitialised_ = true;
   transform().setRotation(engine::Transform::fromEuler({0.0f, yaw_, 0.0f}));
-  if (engine::GameObject* v = view.get())
-    v->transform().setLocalRotation(engine::Transform::fromEuler({-pitch_, 0.0f, 0.0f}));
+  applyView();
 }
 
 void PlayerBody::start() {
@@ -102,12 +138,20 @@ void PlayerBody::look() {
   yaw_ = std::remainder(yaw_ + engine::Input::getAxis(lookXAxis) * scale, 360.0f);
   pitch_ = std::clamp(pitch_ + engine::Input::getAxis(lookYAxis) * scale, -maxPitch, maxPitch);
   transform().setRotation(engine::Transform::fromEuler({0.0f, yaw_, 0.0f}));
-  if (engine::GameObject* v = view.get()) {
-    v->transform().setLocalRotation(engine::Transform::fromEuler({-pitch_, 0.0f, 0.0f}));
-    glm::vec3 p = v->transform().localPosition();
-    p.y = crouching_ ? crouchEyeHeight : eyeHeight;
-    v->transform().setLocalPosition(p);
-  }
+  // The kick dies away by the frame's time, whatever the frame rate.
+  recoil_ *= std::exp(-std::max(recoilRecovery, 0.0f) * engine::Time::deltaTime());
+  if (std::abs(recoil_.x) < kRecoilRest && std::abs(recoil_.y) < kRecoilRest) recoil_ = {};
+  applyView();
+}
+
+void PlayerBody::applyView() {
+  engine::GameObject* v = view.get();
+  if (!v) return;
+  const float up = std::clamp(pitch_ + recoil_.x, -maxPitch, maxPitch);
+  v->transform().setLocalRotation(engine::Transform::fromEuler({-up, recoil_.y, 0.0f}));
+  glm::vec3 p = v->transform().localPosition();
+  p.y = crouching_ ? crouchEyeHeight : eyeHeight;
+  v->transform().setLocalPosition(p);
 }
 
 void PlayerBody::move(float dt) {
@@ -150,6 +194,26 @@ void PlayerBody::move(float dt) {
     transform().setPosition(transform().position() + delta);
     velocity_ = delta / dt;
   }
+  footsteps(dt);
+}
+
+void PlayerBody::footsteps(float dt) {
+  const float speed = glm::length(glm::vec2(velocity_.x, velocity_.z));
+  const engine::CharacterController* cc = controller_.get();
+  const bool onGround = !cc || cc->isGrounded();
+  const float stride = strideLength * (running_ ? 1.3f : 1.0f);
+  if (!footstepClip || !onGround || speed < kStillSpeed || !(stride > 0.0f)) {
+    // The first step of a walk comes a little after setting off, not at once.
+    stepTravel_ = 0.4f * stride;
+    return;
+  }
+  stepTravel_ += speed * dt;
+  if (stepTravel_ < stride) return;
+  stepTravel_ = std::fmod(stepTravel_, stride);
+  // Each foot a little different, so a walk does not sound like one sample repeated.
+  leftFoot_ = !leftFoot_;
+  const float pace = crouching_ ? 0.5f : running_ ? 1.4f : 1.0f;
+  playSound(footstepClip, footstepVolume * pace * (leftFoot_ ? 1.0f : 0.85f));
 }
 
 }  // namespace shooter

@@ -1,5 +1,6 @@
 #include "kits/shooter/player_shooting.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -44,6 +45,7 @@ void PlayerShooting::start() {
   if (!camera)
     if (engine::GameObject* a = aim.get()) camera = a->getComponent<engine::Camera>();
   if (const engine::Camera* c = camera.get()) normalFieldOfView_ = c->fieldOfView;
+  recoilState_ = recoilSeed ? recoilSeed : 1u;
 }
 
 bool PlayerShooting::armed() const {
@@ -71,23 +73,38 @@ void PlayerShooting::update() {
 
   Weapon* w = weapon();
   if (w && engine::Input::getButtonDown(reloadButton)) w->reload();
-  const bool trigger = w && (w->automatic ? engine::Input::getButton(fireButton)
-                                          : engine::Input::getButtonDown(fireButton));
-  if (trigger) fireOnce();
+  const bool pressed = engine::Input::getButtonDown(fireButton);
+  const bool trigger = w && (w->automatic ? engine::Input::getButton(fireButton) : pressed);
+  if (trigger) fire(pressed);
   // A weapon changed while zoomed takes its own zoom.
   applyZoom();
 }
 
 FireResult PlayerShooting::fireOnce() {
+  return fire(true);
+}
+
+FireResult PlayerShooting::fire(bool pressed) {
   Weapon* w = weapon();
   if (!w) return FireResult::NotHeld;
+  if (w->ready()) onAim.invoke();
   const engine::GameObject* a = aim.get();
   const engine::Transform& from = a ? a->transform() : transform();
   ShotReport report;
   const FireResult r = w->fire(from.position(), from.rotation(), zoomed_, &report);
-  if (r != FireResult::Fired) return r;
+  if (r != FireResult::Fired) {
+    // A trigger pulled on nothing clicks (once a press: a held trigger clicks no more).
+    const bool dry = r == FireResult::Empty || r == FireResult::Reloading;
+    if (pressed && dry && w->ammoInMagazine <= 0) playSound(emptyClip);
+    return r;
+  }
   ++shots_;
   lastShot_ = report;
+  if (PlayerBody* pc = character_.get()) pc->kick(w->recoilUp, w->recoilSide * nextRecoilSide());
+  if (report.kills > 0)
+    playSound(killClip);
+  else if (report.hits > 0)
+    playSound(hitClip);
   // The noise gives the shooter away to the enemies near enough to hear it.
   EnemyAI::alertAll(transform().position(), gunshotHearing);
   if (report.struck)
@@ -99,6 +116,22 @@ FireResult PlayerShooting::fireOnce() {
   }
   if (report.kills > 0) onKill.invoke();
   return r;
+}
+
+void PlayerShooting::playSound(const engine::AudioClipPtr& clip) {
+  if (!clip) return;
+  auto* source = getComponent<engine::AudioSource>();
+  if (!source) source = &gameObject().addComponent<engine::AudioSource>();
+  source->playOneShot(clip);
+}
+
+float PlayerShooting::nextRecoilSide() {
+  if (recoilState_ == 0) recoilState_ = recoilSeed ? recoilSeed : 1u;
+  // xorshift32: cheap, and the same from the same seed on every machine.
+  recoilState_ ^= recoilState_ << 13;
+  recoilState_ ^= recoilState_ >> 17;
+  recoilState_ ^= recoilState_ << 5;
+  return static_cast<float>(recoilState_) / 2147483648.0f - 1.0f;
 }
 
 void PlayerShooting::ToggleZoom() {

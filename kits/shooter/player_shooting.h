@@ -2,14 +2,17 @@
 // while the fire button is held, or once per press for a single-shot weapon; reload; change to
 // the next weapon the player has; zoom the camera in and out; drop the weapon in hand), throws
 // grenades and takes up a weapon lying in reach on the pick-up button. Shots leave from the view
-// (the camera) along where it looks. It keeps what the heads-up display shows: the last hit, the
-// grenades left, whether the view is zoomed.
+// (the camera) along where it looks, and kick the view by the weapon's recoil. It keeps what the
+// heads-up display shows: the last hit, the grenades left, whether the view is zoomed; and it
+// plays the shooter's feedback: a hit, a kill, the click of a trigger pulled on an empty magazine.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "kits/shooter/weapon.h"
@@ -55,6 +58,17 @@ class PlayerShooting : public engine::Component {
   // Raised after every shot that hurt something, and after every kill.
   engine::Event onHit;
   engine::Event onKill;
+  // Raised just before a shot goes off, once it is sure to: whatever turns the aim now (an aim
+  // assist) turns this shot.
+  engine::Event onAim;
+
+  // Heard as one-shots on the AudioSource of the player's object (added at the first sound when
+  // it has none): the hit of a shot that hurt something, the kill of one that took the last hit
+  // points (in place of the hit), and the click of the fire button pressed with the magazine
+  // empty. No sound while a clip is unset.
+  engine::AudioClipPtr hitClip, killClip, emptyClip;
+  // Where the recoil's side to side starts: the same seed kicks the same way every run.
+  std::uint32_t recoilSeed = 0x9E3779B9u;
 
   std::string fireButton, zoomButton, reloadButton, changeButton, grenadeButton, dropButton;
 
@@ -81,8 +95,13 @@ class PlayerShooting : public engine::Component {
   void update() override;
 
  private:
+  FireResult fire(bool pressed);
   void applyZoom();
   void drop();
+  void playSound(const engine::AudioClipPtr& clip);
+  // -1..1, the next of the recoil's own sequence (never the game's random numbers, so a kick
+  // changes no fight's dice).
+  float nextRecoilSide();
 
   engine::Ref<WeaponInventory> inventory_;
   engine::Ref<PlayerBody> character_;
@@ -91,6 +110,7 @@ class PlayerShooting : public engine::Component {
   ShotReport lastShot_;
   double lastHitTime_ = -1.0;
   int shots_ = 0;
+  std::uint32_t recoilState_ = 0;
 };
 
 }  // namespace shooter

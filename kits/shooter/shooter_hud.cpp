@@ -1,6 +1,7 @@
 #include "kits/shooter/shooter_hud.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
@@ -65,6 +66,49 @@ void ShooterHud::lateUpdate() {
     colour.a = a;
     f->setColor(colour);
     f->setEnabled(a > 0.0f);
+  }
+  showDamageArcs(now);
+}
+
+void ShooterHud::showDamageArcs(double now) {
+  const PlayerBody* p = player.get();
+  const float step = damageArcSpan / static_cast<float>(kArcDots - 1);
+  for (std::size_t i = 0; i < kDamageArcs; ++i) {
+    float alpha = 0.0f;
+    float bearing = 0.0f;
+    if (p && damageArcSeconds > 0.0f) {
+      const PlayerBody::Hurt& h = p->recentHurts()[i];
+      const float since = static_cast<float>(now - h.at);
+      if (h.at >= 0.0 && since >= 0.0f && since < damageArcSeconds) {
+        alpha = damageArcColour.a * (1.0f - since / damageArcSeconds);
+        const glm::vec3 to = h.from - p->transform().position();
+        bearing = std::remainder(glm::degrees(std::atan2(to.x, to.z)) - p->yaw(), 360.0f);
+      }
+    }
+    arcBearing_[i] = bearing;
+    const bool shown = arcAlpha_[i] > 0.0f;
+    arcAlpha_[i] = alpha;
+    // The dots move only when the bearing does (the player turns, a new hurt): fading alone
+    // changes their colour.
+    const bool place = !shown || std::abs(bearing - placedBearing_[i]) > 0.05f;
+    if (alpha > 0.0f && place) placedBearing_[i] = bearing;
+    for (std::size_t d = 0; d < kArcDots; ++d) {
+      engine::Image* dot = damageArcs[i][d].get();
+      if (!dot) continue;
+      if (alpha <= 0.0f) {
+        if (dot->enabled()) dot->setEnabled(false);
+        continue;
+      }
+      if (!dot->enabled()) dot->setEnabled(true);
+      // The middle dots strongest, the ends fading into the ring.
+      const float offset = static_cast<float>(d) - 0.5f * static_cast<float>(kArcDots - 1);
+      const float edge = 1.0f - 0.45f * std::abs(offset) / (0.5f * static_cast<float>(kArcDots));
+      dot->setColor(glm::vec4(glm::vec3(damageArcColour), alpha * edge));
+      if (!place) continue;
+      const float at = glm::radians(bearing + offset * step);
+      if (auto* rect = dot->getComponent<engine::RectTransform>())
+        rect->setAnchoredPosition(damageArcRadius * glm::vec2(std::sin(at), std::cos(at)));
+    }
   }
 }
 

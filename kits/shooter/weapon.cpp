@@ -104,6 +104,7 @@ bool Weapon::reload() {
   if (!haveWeapon || reloading() || ammoInMagazine >= magazineSize) return false;
   reloadStartedAt_ = engine::Time::timeAsDouble();
   reloadDoneAt_ = reloadStartedAt_ + std::max(reloadTime, 0.0f);
+  if (reloadClip) source().playOneShot(reloadClip);
   return true;
 }
 
@@ -142,13 +143,17 @@ void Weapon::onDisable() {
   showFlash(false);
 }
 
+engine::AudioSource& Weapon::source() {
+  auto* s = getComponent<engine::AudioSource>();
+  return s ? *s : gameObject().addComponent<engine::AudioSource>();
+}
+
 void Weapon::playShot() {
   if (!shotClip) return;
-  auto* source = getComponent<engine::AudioSource>();
-  if (!source) source = &gameObject().addComponent<engine::AudioSource>();
+  engine::AudioSource& s = source();
   // Each shot restarts the sound, so a fast weapon is heard at every round.
-  if (source->clip() != shotClip) source->setClip(shotClip);
-  source->play();
+  if (s.clip() != shotClip) s.setClip(shotClip);
+  s.play();
 }
 
 void Weapon::showFlash(bool on) {

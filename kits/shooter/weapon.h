@@ -17,8 +17,9 @@
 #include "engine/physics/physics.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
-}
+}  // namespace engine
 
 namespace shooter {
 
@@ -76,6 +77,13 @@ class Weapon : public engine::Component {
   // Heard at every shot, through an AudioSource on the weapon (added on the first shot if the
   // weapon has none); no sound when unset.
   engine::AudioClipPtr shotClip;
+  // Heard as a reload begins (by the button, or on its own after the last round), as a one-shot
+  // on the same source, so it never cuts off the last shot; no sound when unset.
+  engine::AudioClipPtr reloadClip;
+  // The camera kick of every shot in the player's hands: degrees up, and up to this many degrees
+  // to either side (the side and share from the hands' own sequence, so a run repeats).
+  float recoilUp = 0.0f;
+  float recoilSide = 0.0f;
 
   static void methods(engine::MethodTable<Weapon>& t) { t.add("Reload", &Weapon::Reload); }
 
@@ -101,6 +109,7 @@ class Weapon : public engine::Component {
   void finishReloadIfDue(double now);
   void showFlash(bool on);
   void playShot();
+  engine::AudioSource& source();
   float bloomNow(double now) const;
 
   // Long ago: the first shot is due at once, and does not count as part of a held burst.

@@ -1,6 +1,7 @@
 #include "kits/touch/touch_axes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -34,12 +35,34 @@ void TouchAxes::bindKey(std::string buttonName, KeyCode key) {
 }
 
 void TouchAxes::onInput(engine::Engine&) {
+  // The input in use: a finger's press (a tap that comes and goes within the frame included), or
+  // a key's or mouse button's (the mouse's buttons are keys). The window drops the mouse copies
+  // it gets of touches, so a finger never counts as the mouse.
+  for (const engine::PointerEvent& e : Input::pointerEvents())
+    if (e.pointerId != engine::kMousePointerId && e.action == engine::PointerAction::Down)
+      inputKind_ = InputKind::Touch;
+  for (std::size_t i = 1; i < engine::kKeyCodeCount; ++i)
+    if (Input::getKeyDown(static_cast<KeyCode>(i))) {
+      inputKind_ = InputKind::Desktop;
+      break;
+    }
+
   // Look: fingers that went down on the free screen area, and the mouse with its right button.
   const engine::EventSystem* events = engine::EventSystem::active();
-  glm::vec2 look{0.0f};
-  for (const engine::Touch& t : Input::touches())
-    if (!events || !events->pressBeganOnElement(t.fingerId)) look += t.delta * swipeSensitivity;
-  if (pointerCaptured_ || Input::getMouseButton(1)) look += Input::mouseDelta() * mouseSensitivity;
+  glm::vec2 swipe{0.0f};
+  bool fingerLooks = false;
+  for (const engine::Touch& t : Input::touches()) {
+    if (events && events->pressBeganOnElement(t.fingerId)) continue;
+    swipe += t.delta * swipeSensitivity;
+    // A finger put down on the look pad counts at once, before it moves.
+    fingerLooks = fingerLooks || t.phase == engine::TouchPhase::Began || t.delta != glm::vec2(0.0f);
+  }
+  glm::vec2 mouse{0.0f};
+  if (pointerCaptured_ || Input::getMouseButton(1)) mouse = Input::mouseDelta() * mouseSensitivity;
+  if (fingerLooks) lookByTouch_ = true;
+  if (mouse != glm::vec2(0.0f)) lookByTouch_ = false;
+  const float scale = std::isfinite(touchLookScale) ? std::max(touchLookScale, 0.0f) : 1.0f;
+  glm::vec2 look = swipe * scale + mouse;
   look *= aiming ? aimLookSensitivity : lookSensitivity;
   if (invertLook) look.y = -look.y;
   Input::setAxis(kMouseX, look.x);

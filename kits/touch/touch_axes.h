@@ -9,8 +9,12 @@
 //     player's look-sensitivity setting);
 //   each TouchButton's bound name, and keys bound to button names (Space for "Jump"...), by the
 //     system's own bindings and by every enabled KeyMap of the scene.
+// It also keeps which input the player is using (a finger, or keys and the mouse), so texts that
+// tell the player what to press can use the words of that input.
 // Installed once per engine by the composition root (installTouch); the controls find it there.
 #pragma once
+
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -30,6 +34,9 @@ inline constexpr std::string_view kVertical = "Vertical";
 inline constexpr std::string_view kMouseX = "Mouse X";
 inline constexpr std::string_view kMouseY = "Mouse Y";
 
+// The input the player is using: the touch screen, or the desktop's keys and mouse.
+enum class InputKind : std::uint8_t { Touch, Desktop };
+
 class TouchAxes final : public engine::EngineSystem {
  public:
   // Axis units per pixel of movement.
@@ -43,6 +50,13 @@ class TouchAxes final : public engine::EngineSystem {
   bool aiming = false;
   // The player's setting: up and down swapped ("Mouse Y" negated).
   bool invertLook = false;
+  // A factor on the fingers' look alone, set every frame by the game (an aim assist slowing the
+  // look near an enemy); the mouse's look never takes it.
+  float touchLookScale = 1.0f;
+
+  // Whether the latest look came from a finger (one put down or moved on the look pad) rather
+  // than the mouse moving; false until either has looked.
+  bool lookByTouch() const { return lookByTouch_; }
 
   // The window grabs the mouse (relative mode): its movement looks around without a button held,
   // and the left button counts as a click on the free area. Set by the window layer.
@@ -53,6 +67,12 @@ class TouchAxes final : public engine::EngineSystem {
   // end or menu panel has replaced the in-play controls, which is when a captured pointer must
   // go back to the player so the panel's buttons can be clicked.
   bool controlsOnScreen() const { return controlsOnScreen_; }
+
+  // The input last used: a finger coming down makes it Touch, a key or a mouse button going down
+  // makes it Desktop; between those it stays. It starts as the host sets it (Touch unless the
+  // desktop window says otherwise). Updated at the start of each input pass.
+  InputKind inputKind() const { return inputKind_; }
+  void setInputKind(InputKind kind) { inputKind_ = kind; }
 
   // Holding `key` holds the named button (several keys may feed one name); none by default.
   void bindKey(std::string buttonName, engine::KeyCode key);
@@ -67,6 +87,8 @@ class TouchAxes final : public engine::EngineSystem {
   std::vector<KeyBinding> keyBindings_;
   bool pointerCaptured_ = false;
   bool controlsOnScreen_ = false;
+  InputKind inputKind_ = InputKind::Touch;
+  bool lookByTouch_ = false;
 };
 
 // Installs the UI event system if missing, then the touch kit's publisher after it; once.

@@ -22,6 +22,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/controls/control_layout.h"
 #include "game/controls/controls.h"
 #include "game/progress/keys.h"
@@ -203,7 +204,7 @@ TEST(ControlLayoutScenes, CustomizationSaveWritesAndDiscardsNothing) {
 
     if (std::string_view(scene.name) == "GamePlay") {
       ASSERT_TRUE(w.tap("btnSave"));
-      ASSERT_TRUE(w.tap("btnBack"));
+      ASSERT_TRUE(w.tap("btnSettingsBack"));
       ASSERT_TRUE(w.tap("btnResume"));
       EXPECT_EQ(position(w, realPath(kFire)), glm::vec3(640, 300, 0));
     }
@@ -220,7 +221,7 @@ std::vector<glm::vec3> placesOf(GameWorld& w, bool real) {
 
 void closeToPlay(GameWorld& w) {
   ASSERT_TRUE(w.tap("btnSave"));
-  ASSERT_TRUE(w.tap("btnBack"));
+  ASSERT_TRUE(w.tap("btnSettingsBack"));
   ASSERT_TRUE(w.tap("btnResume"));
 }
 
@@ -287,7 +288,8 @@ TEST(ControlLayoutScenes, LayoutCancelRestoresTheLayoutOfWhenThePanelOpened) {
   const auto opened = placesOf(w, false);
   drag(w, previewPath(kFire), {640, 300});
   ASSERT_TRUE(w.tap("btnLayoutMirror"));
-  ASSERT_TRUE(w.tap("btnLayoutScaleUp"));
+  // 1.1 lies 0.4 of the way from 0.5 to 2.
+  ASSERT_TRUE(w.slide("sldLayoutScale", 0.5f, 0.4f));
   EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutScale), 1.1f);
   ASSERT_TRUE(w.tap("btnLayoutCancel"));
   w.frame();
@@ -333,10 +335,14 @@ TEST(ControlLayoutScenes, SizeAndOpacityApplyToTheRealControls) {
   ASSERT_TRUE(w.tap("btnPause"));
   ASSERT_TRUE(w.tap("btnSettings"));
   ASSERT_TRUE(w.tap("btnControls"));
-  for (int i = 0; i < 15; ++i) ASSERT_TRUE(w.tap("btnLayoutScaleUp"));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.tap("btnLayoutOpacityDown"));
+  // 0.7 lies 5/8 of the way from 0.2 to 1; past the right end is the top of the range.
+  ASSERT_TRUE(w.slide("sldLayoutOpacity", 0.5f, 0.625f));
+  ASSERT_TRUE(w.slide("sldLayoutScale", 0.5f, 1.5f));
   EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutScale), 2.0f);
   EXPECT_FLOAT_EQ(Prefs::get(game::kLayoutOpacity), 0.7f);
+  EXPECT_EQ(
+      w.object("sldLayoutScale").parent()->child("txtValue")->getComponent<engine::Text>()->text(),
+      "SIZE 200%");
   closeToPlay(w);
   EXPECT_EQ(rectOf(w, realPath(kFire)).size, fireSize * 2.0f);
   EXPECT_FLOAT_EQ(object(w, realPath(kFire)).getComponent<engine::Image>()->color().a,

@@ -229,22 +229,22 @@ TEST_F(ControllerTest, SettingsCustomizationAndMusicPanelsSwitch) {
   world.tap("btnPause");
   world.tap("pnPause/btnSettings");
   ASSERT_TRUE(world.shown("settingPanel"));
-  world.tap("settingPanel/btnSoundOff");
+  world.tap("settingPanel/Card/MusicRow/btnMusicOff");
   EXPECT_FALSE(world.shown("Music"));
-  world.tap("settingPanel/btnSoundOn");
+  world.tap("settingPanel/Card/MusicRow/btnMusicOn");
   EXPECT_TRUE(world.shown("Music"));
-  world.tap("settingPanel/btnControls");
+  world.tap("settingPanel/Card/btnControls");
   EXPECT_FALSE(world.shown("settingPanel"));
   EXPECT_TRUE(world.shown("customizationPanel"));
   world.tap("customizationPanel/btnSave");
   EXPECT_TRUE(world.shown("settingPanel"));
   EXPECT_FALSE(world.shown("customizationPanel"));
-  world.tap("settingPanel/btnBack");
+  world.tap("settingPanel/Card/btnSettingsBack");
   EXPECT_FALSE(world.shown("settingPanel"));
   EXPECT_FALSE(world.shown("customizationPanel"));
   EXPECT_FALSE(engine::Application::isQuitting());
   world.tap("pnPause/btnSettings");
-  world.tap("settingPanel/btnExit");
+  world.tap("settingPanel/Card/btnExit");
   EXPECT_TRUE(engine::Application::isQuitting());
 }
 

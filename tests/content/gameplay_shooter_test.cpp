@@ -175,28 +175,6 @@ TEST_F(ShooterSceneTest, EscapePausesAndResumes) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-TEST_F(ShooterSceneTest, TheLookSensitivityIsSetInThePlaySettingsAndKept) {
-  play(2);
-  world.tap("btnPause");
-  world.tap("pnPause/btnSettings");
-  world.tap("LookSensitivityRow/btnLookUp");
-  EXPECT_FLOAT_EQ(engine::Prefs::get(game::kLookSensitivity), 1.25f);
-  EXPECT_EQ(world.object("LookSensitivityRow/txtLook").getComponent<engine::Text>()->text(),
-            "1.25");
-}
-
-TEST(ShooterMenuTest, TheMainMenuSettingsHaveTheLookSensitivityToo) {
-  testing_support::GameWorld world;
-  engine::Prefs::set(game::kLookSensitivity, 2.0f);
-  world.startAt("MainMenu");
-  world.tap("btnSettings");
-  GameObject* row = GameObject::find("LookSensitivityRow");
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->child("txtLook")->getComponent<engine::Text>()->text(), "2.00");
-  world.tap(row->child("btnLookDown")->path());
-  EXPECT_FLOAT_EQ(engine::Prefs::get(game::kLookSensitivity), 1.75f);
-}
-
 // The look's vertical axis after the mouse, right button held, moves 20 pixels up in one frame.
 float lookUp(GamePlayWorld& world) {
   auto* input = world.engine().system<engine::InputSystem>();
@@ -218,63 +196,18 @@ TEST_F(ShooterSceneTest, InvertLookAndTheAimingSensitivityApplyToTheLook) {
   ASSERT_GT(base, 0.0f);
   world.tap("btnPause");
   world.tap("pnPause/btnSettings");
-  world.tap("btnLookInvert");
-  for (int i = 0; i < 4; ++i) world.tap("AimLookRow/btnAimUp");
+  world.tap("btnLookInvertOn");
+  // 2 is 7/11 of the way from 0.25 to 3.
+  world.slide(world.object("sldAimLook").path(), 0.5f, 7.0f / 11.0f);
   EXPECT_EQ(engine::Prefs::get(game::kLookInvert), 1);
   EXPECT_FLOAT_EQ(engine::Prefs::get(game::kAimLookSensitivity), 2.0f);
-  EXPECT_EQ(world.object("btnLookInvert/Text").getComponent<engine::Text>()->text(), "INVERT ON");
-  world.tap("settingPanel/btnBack");
+  world.tap("btnSettingsBack");
   world.tap("btnResume");
   EXPECT_FLOAT_EQ(lookUp(world), -base);
   key(engine::KeyCode::Z);
   EXPECT_FLOAT_EQ(lookUp(world), -2.0f * base);
   key(engine::KeyCode::Z);
   EXPECT_FLOAT_EQ(lookUp(world), -base);
-}
-
-// Values a damaged store may hold are read within their ranges.
-TEST(ShooterMenuTest, StoredLookSettingsOutsideTheirRangesAreHeldInside) {
-  testing_support::GameWorld world;
-  engine::Prefs::set(game::kAimLookSensitivity, 50.0f);
-  engine::Prefs::set(game::kLookInvert, 7);
-  world.startAt("MainMenu");
-  world.tap("btnSettings");
-  GameObject* row = GameObject::find("AimLookRow");
-  GameObject* invert = GameObject::find("btnLookInvert");
-  ASSERT_TRUE(row && invert);
-  EXPECT_EQ(row->child("txtAim")->getComponent<engine::Text>()->text(), "3.00");
-  EXPECT_EQ(invert->child("Text")->getComponent<engine::Text>()->text(), "INVERT ON");
-  world.tap(invert->path());
-  EXPECT_EQ(engine::Prefs::get(game::kLookInvert), 0);
-}
-
-// The graphics-quality switch of both settings panels: high by default, low at a tap, and a value
-// outside 0 and 1 is read as the nearest of them.
-TEST(ShooterMenuTest, TheGraphicsQualitySwitchIsInBothSettingsPanels) {
-  for (const bool play : {false, true}) {
-    SCOPED_TRACE(play ? "play" : "menu");
-    GamePlayWorld world;
-    if (play) {
-      world.useLevels(kLevels);
-      world.play(1);
-      world.tap("btnCloseBriefing");
-      world.tap("btnPause");
-      world.tap("pnPause/btnSettings");
-    } else {
-      world.startAt("MainMenu");
-      world.tap("btnSettings");
-    }
-    GameObject* b = GameObject::find("btnGraphicsQuality");
-    ASSERT_NE(b, nullptr);
-    const auto text = [&] { return b->child("Text")->getComponent<engine::Text>()->text(); };
-    EXPECT_EQ(text(), "GRAPHICS HIGH");
-    world.tap(b->path());
-    EXPECT_EQ(engine::Prefs::get(game::kGraphicsQuality), 0);
-    EXPECT_EQ(text(), "GRAPHICS LOW");
-    engine::Prefs::set(game::kGraphicsQuality, 9);
-    world.frame();
-    EXPECT_EQ(text(), "GRAPHICS HIGH");
-  }
 }
 
 }  // namespace

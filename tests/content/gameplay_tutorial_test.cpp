@@ -1,16 +1,22 @@
 // The level-1 tutorial in the real play scene, played the way a person plays it: the keyboard
 // walks, the right mouse button looks, the on-screen buttons pick up, aim and fire, and taps on
-// the health bar, the briefing button, the mission key and the radar finish it; one second after
-// the last step the level is complete. Also: the start-of-level banner and the hint go by
-// themselves, and a level without tutorial lines has no tutorial.
+// the health bar, the briefing button, the mission key and the radar finish it; the closing tip
+// tells the end and one second after the last step the level is complete. Also: play starts with
+// the briefing alone, then the banner, then one tip or hint at a time; a step done ahead of its
+// turn counts; the tips speak of a finger or of keys and the mouse, whichever is in use; and a
+// level without tutorial lines has no tutorial.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/play/game_manager.h"
 #include "game/play/tutorial.h"
+#include "kits/touch/input_words.h"
 #include "tests/content/gameplay_play2_levels.h"
 #include "tests/support/gameplay_world.h"
 
@@ -28,6 +34,11 @@ struct TutorialSceneTest : ::testing::Test {
   engine::InputSystem& input() { return *engine::InputSystem::active(); }
   game::Tutorial& tutorial() { return *engine::findObjectOfType<game::Tutorial>(); }
   bool tipShown(int n) { return world.shown("tutorials/Tip" + std::to_string(n)); }
+  // Closes the briefing, then waits out the banner (0.8 s) and the hint (4 s) before the tips.
+  void closeBriefingAndWaitForTips() {
+    world.tap("btnCloseBriefing");
+    world.seconds(0.85 + 4.05);
+  }
   // One frame with the key held, then released.
   void press(KeyCode key) {
     input().queueKey(key, true);
@@ -81,7 +92,7 @@ struct TutorialSceneTest : ::testing::Test {
 
 TEST_F(TutorialSceneTest, EachStepIsTheActionItsTipTeaches) {
   world.play(lv::Drill);
-  world.tap("btnCloseBriefing");
+  closeBriefingAndWaitForTips();
   ASSERT_TRUE(tipShown(1));
   for (int k = 0; k < game::Tutorial::kSteps; ++k) {
     SCOPED_TRACE(k);
@@ -90,9 +101,14 @@ TEST_F(TutorialSceneTest, EachStepIsTheActionItsTipTeaches) {
     perform(k);
     EXPECT_EQ(tutorial().count, k + 1);
     EXPECT_FALSE(tipShown(k + 1));
+    if (k + 1 == game::Tutorial::kSteps) {
+      EXPECT_TRUE(world.shown("tutorials/TipEnd"));  // the end is told
+      EXPECT_FALSE(game::GameManager::instance->completed());
+    }
     world.seconds(1.05);
     if (k + 1 < game::Tutorial::kSteps) {
       EXPECT_TRUE(tipShown(k + 2));
+      EXPECT_FALSE(world.shown("tutorials/TipEnd"));
     }
   }
   EXPECT_TRUE(game::GameManager::instance->completed());
@@ -102,7 +118,7 @@ TEST_F(TutorialSceneTest, EachStepIsTheActionItsTipTeaches) {
 
 TEST_F(TutorialSceneTest, WalkingOverTheRifleIsAPickUpToo) {
   world.play(lv::Drill);
-  world.tap("btnCloseBriefing");
+  closeBriefingAndWaitForTips();
   perform(0);
   world.seconds(1.05);
   perform(1);
@@ -112,17 +128,143 @@ TEST_F(TutorialSceneTest, WalkingOverTheRifleIsAPickUpToo) {
   EXPECT_EQ(tutorial().count, 3);
 }
 
+// The rifle picked up and the fire button tried before their tips: when their turn comes each
+// step completes at once, its tip never shows, and the next tip follows a second later.
+TEST_F(TutorialSceneTest, AStepDoneAheadOfItsTipCountsWhenItsTurnComes) {
+  world.play(lv::Drill);
+  world.tap("btnCloseBriefing");
+  world.putPlayerAt(world.object("Weapon").transform().position());
+  world.frames(3);
+  world.seconds(0.85 + 4.05);
+  ASSERT_TRUE(tipShown(1));
+  EXPECT_EQ(tutorial().count, 0);
+  perform(0);
+  world.seconds(1.05);
+  perform(1);
+  world.seconds(1.05);  // step 2's turn: already done
+  EXPECT_EQ(tutorial().count, 3);
+  EXPECT_FALSE(tipShown(3));
+  world.seconds(1.0);
+  EXPECT_TRUE(tipShown(4));
+}
+
+// Play starts with the briefing alone; "Mission start!" comes up when it closes; then the hint and
+// the tips, one at a time. Frame by frame, at most one of these layers shows, and they come in
+// that order. Opening the briefing again holds the tips back until it closes.
+TEST_F(TutorialSceneTest, PlayStartsWithTheBriefingAloneThenTheBannerThenOneTipAtATime) {
+  const std::vector<std::string> layers = {"panelMission", "txtMissionStart", "pnHint/txtHint",
+                                           "tutorials/Tip1"};
+  std::vector<std::string> order;
+  const auto look = [&] {
+    int shown = 0;
+    for (const std::string& l : layers)
+      if (world.shown(l)) {
+        ++shown;
+        if (order.empty() || order.back() != l) order.push_back(l);
+      }
+    EXPECT_LE(shown, 1) << "after " << (order.empty() ? "nothing" : order.back());
+  };
+  world.play(lv::Drill);
+  world.frames(2);
+  look();
+  EXPECT_TRUE(world.shown("panelMission"));
+  EXPECT_TRUE(tutorial().tutorials.front()->activeSelf());  // up, but held back
+  world.seconds(2.0);  // the briefing stays alone however long it is read
+  look();
+  world.tap("btnCloseBriefing");
+  for (int f = 0; f < 6 * 60; ++f) {
+    world.frame();
+    look();
+  }
+  EXPECT_EQ(order, layers);
+  EXPECT_TRUE(tipShown(1));
+
+  world.tap("btnBriefing");  // the briefing again: the tip waits behind it
+  EXPECT_FALSE(tipShown(1));
+  world.tap("btnCloseBriefing");
+  EXPECT_TRUE(tipShown(1));
+  EXPECT_FALSE(world.shown("txtMissionStart"));  // the banner comes once
+}
+
 TEST_F(TutorialSceneTest, TheBannerAndTheHintGoByThemselves) {
   world.play(lv::Range);
+  EXPECT_FALSE(world.shown("txtMissionStart"));
+  world.tap("btnCloseBriefing");
   EXPECT_TRUE(world.shown("txtMissionStart"));
-  EXPECT_TRUE(world.shown("pnHint/txtHint"));
   world.seconds(0.85);
   EXPECT_FALSE(world.shown("txtMissionStart"));
+  EXPECT_TRUE(world.shown("pnHint/txtHint"));
+  world.seconds(3.9);
   EXPECT_TRUE(world.shown("pnHint"));
-  world.seconds(3.3);
+  world.seconds(0.2);
   EXPECT_FALSE(world.shown("pnHint"));
   EXPECT_EQ(engine::findObjectOfType<game::Tutorial>(), nullptr);  // no tutorial lines here
   EXPECT_FALSE(world.shown("tutorials/Tip1"));
+}
+
+// The shipped first level's tips in the words of the input in use: a finger gives touch words, a
+// key or a mouse button the desktop's (where a left drag fires, so looking takes the right button
+// or Tab), and the words follow the player from one to the other.
+struct ShippedTutorialTest : ::testing::Test {
+  GamePlayWorld world;
+  engine::InputSystem& input() { return *engine::InputSystem::active(); }
+  std::string tipText(int n) {
+    return world.object("tutorials/Tip" + std::to_string(n) + "/Text")
+        .getComponent<engine::Text>()
+        ->text();
+  }
+  void fingerTap(std::string_view name) {
+    const glm::vec2 at =
+        world.object(name).getComponent<engine::RectTransform>()->screenRect().center();
+    input().queueTouch(7, engine::PointerAction::Down, at.x, at.y);
+    input().queueTouch(7, engine::PointerAction::Up, at.x, at.y);
+    world.frame();
+    world.frame();
+  }
+};
+
+TEST_F(ShippedTutorialTest, TipsSpeakOfTheInputInUse) {
+  world.play(1);
+  fingerTap("btnCloseBriefing");
+  world.seconds(0.85 + 4.05);
+  EXPECT_EQ(tipText(1), "Welcome, recruit! Drag the stick on the left to walk.");
+  input().queueKey(KeyCode::C, true);  // crouch: a key, and no step of the tutorial
+  world.frame();
+  input().queueKey(KeyCode::C, false);
+  world.frame();
+  EXPECT_EQ(tipText(1), "Welcome, recruit! Hold W, A, S or D (or the arrow keys) to walk.");
+  fingerTap("HealthBar");  // a finger again (a step ahead of its turn, which changes no tip)
+  EXPECT_EQ(tipText(1), "Welcome, recruit! Drag the stick on the left to walk.");
+}
+
+TEST_F(ShippedTutorialTest, TipsThatWaitForATapSayToTapAndTheDesktopSaysClick) {
+  world.play(1);
+  world.tap("btnCloseBriefing");  // the mouse
+  world.seconds(0.85 + 4.05);
+  const auto words = [&](int n) -> const touch::InputWords& {
+    const auto& tips = engine::findObjectOfType<game::Tutorial>()->tutorials;
+    return *tips[static_cast<std::size_t>(n - 1)]
+                ->children()
+                .front()
+                ->getComponent<touch::InputWords>();
+  };
+  const auto text = [&](int n) { return words(n).words(touch::InputKind::Desktop); };
+  EXPECT_EQ(tipText(1), text(1));
+  EXPECT_NE(text(2).find("right mouse button"), std::string::npos) << text(2);
+  EXPECT_NE(text(2).find("Tab"), std::string::npos) << text(2);
+  // The steps that move on only on a tap on the health bar, the briefing button, the mission
+  // key and the radar.
+  const auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  for (int n : {6, 7, 8, 9}) {
+    const std::string desktop = lower(text(n)),
+                      touchWords = lower(words(n).words(touch::InputKind::Touch));
+    EXPECT_NE(desktop.find("click"), std::string::npos) << desktop;
+    EXPECT_EQ(desktop.find("tap"), std::string::npos) << desktop;
+    EXPECT_NE(touchWords.find("tap"), std::string::npos) << touchWords;
+  }
 }
 
 }  // namespace

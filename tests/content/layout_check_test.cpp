@@ -7,15 +7,20 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
@@ -23,6 +28,7 @@
 #include "kits/adsim/ad_sim_system.h"
 #include "kits/adsim/admob/ad_request.h"
 #include "kits/adsim/admob/banner_view.h"
+#include "kits/touch/touch_axes.h"
 #include "tests/support/gameplay_world.h"
 
 namespace {
@@ -33,6 +39,9 @@ using engine::Rect;
 constexpr float kMinTarget = 44.0f;
 // The top strip a smart banner takes on a 720-unit-tall screen.
 constexpr float kBannerStrip = 50.0f;
+// What a text in a circle keeps clear of the circle's edge, in UI units (the outline of its
+// letters, and a little air: a word that touches the rim reads as spilling out).
+constexpr float kCirclePadding = 6.0f;
 // Sub-unit slack for rounding in the layout.
 constexpr float kSlack = 0.5f;
 
@@ -108,14 +117,79 @@ float overlap(const Rect& a, const Rect& b) {
   return d.x > kSlack && d.y > kSlack ? d.x * d.y : 0.0f;
 }
 
+// The radius of the circle `g` is drawn as (a round touch control, or the text that fills one),
+// or 0 when it is not round.
+float roundRadius(const GameObject& g, const Rect& r, glm::vec2 screen) {
+  const GameObject* shape = &g;
+  if (!g.getComponent<engine::Image>() && g.parent()) shape = g.parent();
+  const auto* image = shape->getComponent<engine::Image>();
+  const auto* rt = shape->getComponent<engine::RectTransform>();
+  if (!image || !image->enabled() || !rt) return 0.0f;
+  const Rect s = rt->screenRect();
+  if (glm::any(glm::greaterThan(glm::abs(s.size - r.size), glm::vec2(kSlack)))) return 0.0f;
+  const float radius = engine::UiRenderer::cornerRadius(s.size, screen);
+  return radius + kSlack >= 0.5f * std::min(s.size.x, s.size.y) ? radius : 0.0f;
+}
+
+// Where `g` puts ink over what lies under it without taking taps: a visible picture that is not
+// itself a target (a tip's box, a hint's panel), smaller than the screen (tints and flashes are
+// meant to cover everything), or the lines of a text where its alignment places them in its box.
+// Where the lines of a text lie in its box, as its alignment places them.
+Rect textInk(const engine::Text& text, const Rect& r) {
+  const float size = static_cast<float>(text.fontSize());
+  const Wrapped w = wrap(text.text(), size, r.size.x);
+  const glm::vec2 ink{std::min(w.widest, r.size.x),
+                      std::min(static_cast<float>(w.lines) * font().lineHeight(size), r.size.y)};
+  const int a = static_cast<int>(text.alignment());
+  const float column = static_cast<float>(a % 3) * 0.5f;      // left, centre, right
+  const float row = 1.0f - static_cast<float>(a / 3) * 0.5f;  // top, middle, bottom
+  return Rect{r.min + (r.size - ink) * glm::vec2(column, row), ink};
+}
+
+// Where `g` puts ink over what lies under it without taking taps: a visible picture that is not
+// itself a target (a tip's box, a hint's panel), smaller than the screen (tints and flashes are
+// meant to cover everything), or the lines of a text. What lies on a panel that takes taps
+// itself is the panel's: whether the panel hides a control is the targets' check.
+std::optional<Rect> overlayInk(const GameObject& g, const Rect& r, glm::vec2 screen) {
+  if (r.size.x >= screen.x - 1.0f && r.size.y >= screen.y - 1.0f) return std::nullopt;
+  for (const GameObject* up = g.parent(); up; up = up->parent())
+    if (const auto* panel = up->getComponent<engine::Image>();
+        panel && panel->enabled() && panel->raycastTarget())
+      return std::nullopt;
+  const auto* image = g.getComponent<engine::Image>();
+  if (image && image->enabled() && image->raycastTarget()) return std::nullopt;
+  if (image && image->enabled() && image->color().a > 0.05f) return r;
+  const auto* text = g.getComponent<engine::Text>();
+  if (!text || !text->enabled() || text->text().empty()) return std::nullopt;
+  return textInk(*text, r);
+}
+
+// The order in which the UI is drawn (as the UI renderer walks it): root canvases by sort order,
+// each tree depth first. What comes later is drawn over what came before.
+std::unordered_map<const GameObject*, int> drawOrder() {
+  std::vector<const engine::Canvas*> canvases;
+  for (const engine::Ref<engine::Canvas>& ref : engine::Canvas::enabledCanvases())
+    if (const engine::Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRoot())
+      canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const auto* a, const auto* b) { return a->sortOrder() < b->sortOrder(); });
+  std::unordered_map<const GameObject*, int> order;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& g) {
+    order.emplace(&g, static_cast<int>(order.size()));
+    for (const GameObject* child : g.children()) walk(*child);
+  };
+  for (const engine::Canvas* c : canvases) walk(c->gameObject());
+  return order;
+}
+
 // Every finding on the screen as it is now.
 std::vector<std::string> findings(engine::Engine& e) {
   std::vector<std::string> out;
   engine::EventSystem* events = engine::EventSystem::active();
   if (!events) return {"no UI event system"};
-  const Rect banner{{0.0f, static_cast<float>(e.screenHeight()) - kBannerStrip},
-                    {static_cast<float>(e.screenWidth()), kBannerStrip}};
-  std::vector<std::pair<GameObject*, Rect>> targets;
+  const glm::vec2 screen{static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
+  const Rect banner{{0.0f, screen.y - kBannerStrip}, {screen.x, kBannerStrip}};
+  std::vector<std::pair<GameObject*, Rect>> targets, overlays;
   e.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
     const auto* rt = g.getComponent<engine::RectTransform>();
@@ -128,9 +202,45 @@ std::vector<std::string> findings(engine::Engine& e) {
       if (w.widest > r.size.x + kSlack || height > r.size.y + kSlack)
         out.push_back(g.path() + ": \"" + t->text() + "\" needs " + std::to_string(w.widest) + "x" +
                       std::to_string(height) + " in " + describe(r));
+      // In a circle, the block of lines must fit inside it, corners and all, clear of the rim.
+      if (const float radius = roundRadius(g, r, screen); radius > 0.0f) {
+        const float halfW = 0.5f * w.widest, halfH = 0.5f * height;
+        const float room = radius - kCirclePadding + kSlack;
+        if (halfW * halfW + halfH * halfH > room * room)
+          out.push_back(g.path() + ": \"" + t->text() + "\" needs " + std::to_string(w.widest) +
+                        "x" + std::to_string(height) + " and spills out of its circle of radius " +
+                        std::to_string(radius));
+      }
     }
-    if (events->elementAt(r.center()) == &g) targets.emplace_back(&g, r);
+    if (events->elementAt(r.center()) == &g)
+      targets.emplace_back(&g, r);
+    else if (const auto ink = overlayInk(g, r, screen))
+      overlays.emplace_back(&g, *ink);
   });
+  // Two texts off the panels whose letters run into each other (a counter over the statistics
+  // board). Only what is drawn counts: a scene still loading out of sight is not.
+  const auto order = drawOrder();
+  const auto drawnAt = [&](const GameObject* g) {
+    const auto it = order.find(g);
+    return it == order.end() ? -1 : it->second;
+  };
+  std::erase_if(overlays, [&](const auto& o) { return drawnAt(o.first) < 0; });
+  for (std::size_t i = 0; i < overlays.size(); ++i) {
+    const auto& [a, r] = overlays[i];
+    if (!a->getComponent<engine::Text>()) continue;
+    for (std::size_t j = i + 1; j < overlays.size(); ++j) {
+      const auto& [b, q] = overlays[j];
+      if (b->getComponent<engine::Text>() && overlap(r, q) > 0.0f)
+        out.push_back(a->path() + " " + describe(r) + " runs into " + b->path() + " " +
+                      describe(q));
+    }
+  }
+  // A message or label drawn over a control hides it (the hint over DROP and PICK UP).
+  for (const auto& [o, r] : overlays)
+    for (const auto& [g, q] : targets)
+      if (!isUnder(o, g) && !isUnder(g, o) && drawnAt(o) > drawnAt(g) && overlap(r, q) > 0.0f)
+        out.push_back(o->path() + " " + describe(r) + " covers the target " + g->path() + " " +
+                      describe(q));
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const auto& [g, r] = targets[i];
     if (r.size.x + kSlack < kMinTarget || r.size.y + kSlack < kMinTarget)
@@ -150,7 +260,7 @@ std::vector<std::string> findings(engine::Engine& e) {
 struct Screen {
   std::string scene;
   std::vector<std::string> taps;
-  std::function<void()> then = nullptr;
+  std::function<void(testing_support::GamePlayWorld&)> then = nullptr;
 };
 
 std::vector<Screen> screens() {
@@ -168,15 +278,10 @@ std::vector<Screen> screens() {
       {"GamePlay", {"btnCloseBriefing", "btnPause"}},
       {"GamePlay", {"btnCloseBriefing", "btnPause", "pnPause/btnSettings"}},
       {"GamePlay", {"btnCloseBriefing", "btnPause", "pnPause/btnSettings", "btnControls"}},
-      {"GamePlay", {"btnCloseBriefing"}, [gm] { gm()->LevelComplete(); }},
-      {"GamePlay", {"btnCloseBriefing"}, [gm] { gm()->GameOver(); }},
-      // Every tip of the first level at once (they show one at a time, each in the same box).
-      {"GamePlay",
-       {"btnCloseBriefing"},
-       [] {
-         if (GameObject* holder = GameObject::find("tutorials"))
-           for (GameObject* tip : holder->children()) tip->setActive(true);
-       }},
+      {"GamePlay", {"btnCloseBriefing"}, [gm](auto&) { gm()->LevelComplete(); }},
+      {"GamePlay", {"btnCloseBriefing"}, [gm](auto&) { gm()->GameOver(); }},
+      // The hint, in the tips' box, after the banner.
+      {"GamePlay", {"btnCloseBriefing"}, [](auto& world) { world.seconds(1.0); }},
   };
 }
 
@@ -221,10 +326,36 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
     }
     if (!reached) continue;
     if (s.then) {
-      s.then();
+      s.then(world);
       world.frames(3);
     }
     for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;
+  }
+}
+
+// Every tip of the first level, one at a time as they come, in the words of the touch screen
+// and of the keys and mouse (the tips share one box, once the banner and the hint have gone).
+TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEitherInput) {
+  testing_support::GamePlayWorld world;
+  world.engine().setScreenSize(GetParam().width, GetParam().height);
+  auto banner = showBanner(world);
+  world.play(1);
+  world.frames(2);
+  ASSERT_TRUE(world.tap("btnCloseBriefing"));
+  world.seconds(5.0);
+  GameObject* holder = GameObject::find("tutorials");
+  ASSERT_NE(holder, nullptr) << "no tip came up";
+  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+  for (touch::InputKind kind : {touch::InputKind::Touch, touch::InputKind::Desktop}) {
+    world.engine().system<touch::TouchAxes>()->setInputKind(kind);
+    const std::vector<GameObject*> tips = holder->children();
+    for (GameObject* tip : tips) {
+      for (GameObject* other : tips) other->setActive(other == tip);
+      world.frame();
+      for (const std::string& f : findings(world.engine()))
+        ADD_FAILURE() << tip->name()
+                      << (kind == touch::InputKind::Touch ? " (touch)" : " (desktop)") << ": " << f;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The level parser: what a good file turns into, and the exact position and message of every
 // kind of broken file.
 #include "content/level_file.h"
+#include "content/tutorial_words.h"
 
 #include <fstream>
 #include <sstream>
@@ -231,6 +232,16 @@ std::vector<BadLevel> badLevels() {
        "mission: Mission1\ntitle: T\nbriefing: B\ntutorial: Walk.\ntutorial: Look.\nmap:\n"
        "#####\n#P.E#\n#####\n",
        4, 11, "tutorial: expected 9 messages, one per step, found 2"},
+      {"tutorial naming an input word it lacks", "01.level",
+       "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\ntutorial: {Jump} over it.\nmap:\n"
+       "#####\n#P.E#\n#####\n",
+       5, 11,
+       "tutorial: {Jump} is not an input word; expected one of {tap} {move} {look} {aim} {fire} "
+       "{pickup}"},
+      {"tutorial with a brace left open", "01.level",
+       "mission: Mission1\ntitle: T\nbriefing: B\nenemies: 1\ntutorial: {Tap the bar.\nmap:\n"
+       "#####\n#P.E#\n#####\n",
+       5, 11, "tutorial: a '{' left open"},
       {"tutorial outside level 1", "03.level",
        "mission: Mission1\ntitle: T\nbriefing: B\n" + nineTips() + "map:\n#####\n#P.E#\n#####\n", 4,
        11, "tutorial: the tutorial plays only in level 1; this is level 3"},
@@ -322,6 +333,9 @@ TEST(LevelFile, ReadmeShowsTheTablesTheParserUses) {
       << content::tileTableMarkdown();
   EXPECT_NE(readme.find(content::missionTableMarkdown()), std::string::npos)
       << content::missionTableMarkdown();
+  // The tutorial's row names every input word a tip may use.
+  EXPECT_NE(content::keyTableMarkdown().find(content::tipWordNames()), std::string::npos)
+      << content::tipWordNames();
 
   // The README's example file is a valid level.
   const std::size_t start = readme.find("```\n# Comments");

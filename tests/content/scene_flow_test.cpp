@@ -197,7 +197,7 @@ TEST_F(SceneFlowTest, ExitGameInThePlaySceneQuits) {
   toGamePlay(1);
   ASSERT_TRUE(world.tap("btnPause"));
   ASSERT_TRUE(world.tap("GamePlayCanvas/pnPause/btnSettings"));
-  ASSERT_TRUE(world.tap("GamePlayCanvas/settingPanel/btnExit"));
+  ASSERT_TRUE(world.tap("GamePlayCanvas/settingPanel/Card/btnExit"));
   EXPECT_TRUE(engine::Application::isQuitting());
 }
 

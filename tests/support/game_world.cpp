@@ -64,6 +64,33 @@ bool GameWorld::tap(std::string_view nameOrPath) {
   return true;
 }
 
+bool GameWorld::slide(std::string_view nameOrPath, float from, float to) {
+  engine::GameObject* target = engine::GameObject::find(nameOrPath);
+  const auto* rect = target ? target->getComponent<engine::RectTransform>() : nullptr;
+  engine::InputSystem* input = engine::InputSystem::active();
+  if (!rect || !input) {
+    ADD_FAILURE() << "slide: " << nameOrPath << " is not shown";
+    return false;
+  }
+  const engine::Rect r = rect->screenRect();
+  const float y = r.center().y;
+  const auto x = [&](float along) { return r.min.x + along * r.size.x; };
+  if (engine::EventSystem* events = engine::EventSystem::active();
+      !events || events->elementAt({x(from), y}) != target) {
+    ADD_FAILURE() << "slide: " << nameOrPath << " is covered where the press starts";
+    return false;
+  }
+  input->queueMouseButton(0, true, x(from), y);
+  frame();
+  input->queueMouseMove(x((from + to) / 2.0f), y);
+  frame();
+  input->queueMouseMove(x(to), y);
+  frame();
+  input->queueMouseButton(0, false, x(to), y);
+  frame();
+  return true;
+}
+
 const std::string& GameWorld::scene() const {
   return runtime_->engine().activeSceneName();
 }

@@ -49,6 +49,10 @@ class GameWorld {
   // frame, through the input system. Fails the test (and returns false, pressing nothing) when
   // the object is not shown or something else would take the tap there.
   bool tap(std::string_view nameOrPath);
+  // Presses the mouse on the named object's middle line at `from` of its width (0 its left edge,
+  // 1 its right; beyond them is off it), drags to `to` over two frames and releases there: a
+  // slider's drag. Fails the test (pressing nothing) as tap() does.
+  bool slide(std::string_view nameOrPath, float from, float to);
 
   // The active scene's name.
   const std::string& scene() const;

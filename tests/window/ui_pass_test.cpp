@@ -155,6 +155,33 @@ TEST(TextCapture, AlignmentPlacesTheInk) {
   }
 }
 
+// White text on a white backdrop (a label over snow) still reads: its letters are outlined in
+// dark, and a pale button on it keeps a dark rim round its face.
+TEST(TextCapture, LightTextAndPaleButtonsReadOnABrightBackground) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  constexpr glm::vec4 kSnow{0.95f, 0.95f, 0.97f, 1.0f};
+  w.engine().registerScene("SnowTest", [&] {
+    engine::GameObject& root = canvas("C");
+    panel(root, "Back", Anchor::Center, {0, 0}, {1200, 680}, kSnow);
+    label(root, "Label", Anchor::Center, {0, 150}, {900, 80}, "Ready", 48)
+        .getComponent<engine::Text>()
+        ->setColor(glm::vec4(1.0f));
+    button(root, "Go", Anchor::Center, {0, -100}, {300, 120}, "", glm::vec4(0.9f, 0.9f, 0.9f, 1));
+  });
+  w.load("SnowTest");
+  const Capture c = w.capture();
+  const auto dark = [](glm::vec3 p) { return glm::dot(p, glm::vec3(0.3f, 0.59f, 0.11f)) < 0.5f; };
+  int outlined = 0;
+  for (int y = 170; y < 250; ++y)  // the label's band, counted from the top
+    for (int x = 500; x < 780; ++x) outlined += dark(c.pixel(x, y)) ? 1 : 0;
+  EXPECT_GT(outlined, 200) << "white text on snow has no dark outline";
+  // Just outside the button's face on its left and right: the rim.
+  EXPECT_TRUE(dark(c.at({488.5f, 260.0f}))) << "no rim at the left edge";
+  EXPECT_TRUE(dark(c.at({791.5f, 260.0f}))) << "no rim at the right edge";
+  EXPECT_FALSE(dark(c.at({640.0f, 260.0f})));  // the face itself stays pale
+}
+
 // An opaque backdrop over the whole screen hides every layer under it (they are not even drawn),
 // a translucent one lets them through, and square edges that fall between pixels stay soft.
 TEST(LayerCapture, AnOpaqueBackdropHidesWhatLiesUnderItAndATranslucentOneDoesNot) {

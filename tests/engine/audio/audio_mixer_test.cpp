@@ -62,6 +62,23 @@ TEST(AudioMixer, VoicesAddUpAndEndWithTheirClip) {
   EXPECT_EQ(out[2 * 30], 0.0f);
 }
 
+TEST(AudioMixer, APannedVoiceFadesInTheFarEarOnly) {
+  // pan, left gain, right gain: the middle keeps both ears at full volume.
+  struct Case {
+    float pan, left, right;
+  };
+  for (const Case c : {Case{0.0f, 1.0f, 1.0f}, Case{0.5f, 0.5f, 1.0f}, Case{-0.75f, 1.0f, 0.25f},
+                       Case{3.0f, 0.0f, 1.0f}, Case{std::nanf(""), 1.0f, 1.0f}}) {
+    AudioMixer m(kRate);
+    const auto v = m.play(constant(0.2f, 100), 1.0f, false);
+    m.setPan(v, c.pan);
+    std::vector<float> out(2 * 10);
+    m.mix(out.data(), 10);
+    EXPECT_NEAR(out[0], std::tanh(0.2f * c.left), 1e-5f) << "pan " << c.pan;
+    EXPECT_NEAR(out[1], std::tanh(0.2f * c.right), 1e-5f) << "pan " << c.pan;
+  }
+}
+
 TEST(AudioMixer, LoopsWrapAndPauseHoldsEverything) {
   AudioMixer m(kRate);
   const auto v = m.play(constant(0.3f, 10), 1.0f, true);

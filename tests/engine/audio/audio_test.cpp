@@ -1,5 +1,7 @@
 // Audio sources on the silent back end, driven through real frames: playing from the start, clip
 // ends and loops, the global listener pause, and sources switched off with their objects.
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -7,10 +9,13 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_ears.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/silent_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/transform.h"
 #include "tests/support/test_world.h"
 
 using namespace engine;
@@ -109,11 +114,107 @@ TEST_F(AudioTest, SwitchedOffOrCopiedSourcesAreSilent) {
   EXPECT_FALSE(s.isPlaying());
 }
 
+// A placed sound is panned by its side of the listener's view, whichever way the listener faces;
+// one that is not placed, or one ahead or behind, stays in the middle.
+TEST_F(AudioTest, SpatialPlaysArePannedByTheirSideOfTheView) {
+  Ref<GameObject> ears, speaker;
+  world.loadScene("ears", [&] {
+    GameObject& e = GameObject::create("ears");
+    e.addComponent<AudioEars>();
+    ears = &e;
+    GameObject& s = GameObject::create("speaker");
+    s.addComponent<AudioSource>().setClip(tone(1.0f));
+    speaker = &s;
+  });
+  auto& backend = dynamic_cast<SilentBackend&>(AudioSystem::current()->backend());
+  auto panAt = [&](float yaw, glm::vec3 where, bool spatial) {
+    ears->transform().setRotation(Transform::fromEuler({0.0f, yaw, 0.0f}));
+    world.frame();  // the ears take the pose at the end of the frame
+    speaker->transform().setPosition(where);
+    auto* s = speaker->getComponent<AudioSource>();
+    s->setSpatial(spatial);
+    s->play();
+    return backend.played(0)->pan;
+  };
+  struct Case {
+    float yaw;
+    glm::vec3 where;
+    float sign;  // +1 right, -1 left, 0 the middle
+  };
+  // Facing +Z, right is +X; turned 90 degrees right, facing +X, right is -Z.
+  for (const Case& c : {Case{0, {6, 0, 0}, 1}, Case{0, {-6, 1, 0}, -1}, Case{0, {0, 0, 9}, 0},
+                        Case{0, {0, 0, -9}, 0}, Case{90, {0, 0, -5}, 1}, Case{90, {0, 0, 5}, -1},
+                        Case{90, {5, 0, 0}, 0}, Case{-90, {0, 0, 5}, 1}}) {
+    const float pan = panAt(c.yaw, c.where, true);
+    if (c.sign == 0) {
+      EXPECT_NEAR(pan, 0.0f, 1e-4f) << "yaw " << c.yaw;
+    } else {
+      EXPECT_NEAR(pan, c.sign * AudioSystem::kMaxPan, 1e-3f) << "yaw " << c.yaw;
+    }
+  }
+  EXPECT_NEAR(panAt(0, {3, 0, 3}, true), AudioSystem::kMaxPan * std::sqrt(0.5f), 1e-3f)
+      << "half-way round, half-way over";
+  EXPECT_EQ(panAt(0, {6, 0, 0}, false), 0.0f) << "a sound not placed stays in the middle";
+  ears->setActive(false);
+  EXPECT_EQ(panAt(0, {6, 0, 0}, true), 0.0f) << "no ears: nothing to place it by";
+}
+
+TEST_F(AudioTest, OneShotsPlayOverTheClipAndStopWithTheSource) {
+  AudioSource& s = source(tone(2.0f));
+  s.setVolume(0.5f);
+  s.play();
+  auto& backend = dynamic_cast<SilentBackend&>(AudioSystem::current()->backend());
+  const AudioClipPtr blip =
+      std::make_shared<const AudioClip>(AudioClip::synthesized("blip", 1, {}));
+  for (int i = 0; i < 6; ++i) s.playOneShot(blip, 0.5f);
+  EXPECT_TRUE(s.isPlaying()) << "one-shots never cut off the clip";
+  EXPECT_EQ(backend.voiceCount(), 1u + AudioSource::kOneShots) << "the oldest one-shots give way";
+  EXPECT_EQ(backend.timesPlayed("blip"), 6);
+  EXPECT_NEAR(backend.played(0)->volume, 0.25f, 1e-6f);
+  s.gameObject().setActive(false);
+  EXPECT_EQ(backend.voiceCount(), 0u);
+}
+
 TEST_F(AudioTest, ListenerVolumeIsClamped) {
   AudioListener::setVolume(1.5f);
   EXPECT_EQ(AudioListener::volume(), 1.0f);
   AudioListener::setVolume(-1.0f);
   EXPECT_EQ(AudioListener::volume(), 0.0f);
+}
+
+// Each voice plays at its own volume times its bus's gain: a gain change reaches the voices of its
+// bus in play, and only them; a voice's own volume change keeps the gain; gains hold to 0..1 and
+// not-a-number changes nothing; a voice that has ended is forgotten.
+TEST_F(AudioTest, BusGainsScaleTheirOwnVoicesAtOnce) {
+  AudioSystem& audio = *AudioSystem::current();
+  auto& silent = dynamic_cast<SilentBackend&>(audio.backend());
+  AudioSource& effect = source(tone(2.0f));
+  effect.setVolume(0.8f);
+  effect.play();
+  auto& music = GameObject::create("music").addComponent<AudioSource>();
+  music.setClip(tone(0.2f));
+  music.setBus(AudioBus::Music);
+  music.play();
+
+  audio.setBusGain(AudioBus::Music, 0.5f);
+  EXPECT_FLOAT_EQ(silent.volume(music.voice()), 0.5f);
+  EXPECT_FLOAT_EQ(silent.volume(effect.voice()), 0.8f);
+  audio.setBusGain(AudioBus::Effects, 0.25f);
+  EXPECT_FLOAT_EQ(silent.volume(effect.voice()), 0.2f);
+  effect.setVolume(0.4f);
+  EXPECT_FLOAT_EQ(silent.volume(effect.voice()), 0.1f);
+
+  for (const float bad : {-1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()})
+    audio.setBusGain(AudioBus::Effects, bad);
+  EXPECT_FLOAT_EQ(audio.busGain(AudioBus::Effects), 1.0f);
+  audio.setBusGain(AudioBus::Effects, -1.0f);
+  EXPECT_FLOAT_EQ(audio.busGain(AudioBus::Effects), 0.0f);
+  EXPECT_FLOAT_EQ(silent.volume(effect.voice()), 0.0f);
+
+  world.frames(20);  // the music's clip ends; a new sound on its bus takes the gain in force
+  EXPECT_FALSE(music.isPlaying());
+  music.play();
+  EXPECT_FLOAT_EQ(silent.volume(music.voice()), 0.5f);
 }
 
 TEST(AudioWithoutSystem, SourcesAndListenerDoNothing) {

@@ -11,10 +11,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/frontend/loading.h"
+#include "game/play/aim_assist.h"
+#include "game/play/beacon.h"
 #include "game/play/bomb_pickup.h"
 #include "game/play/enemy_damage.h"
 #include "game/play/enemy_left.h"
@@ -160,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                              &PlayerShooting::grenadeTemplate, &PlayerShooting::droppedTemplate,
                              &PlayerShooting::impact, &PlayerShooting::weaponControls,
                              &PlayerShooting::hands, &PlayerShooting::onHit,
-                             &PlayerShooting::onKill),
+                             &PlayerShooting::onKill, &PlayerShooting::onAim),
+        kind<AimAssist>("AimAssist", &AimAssist::player, &AimAssist::shooting, &AimAssist::view),
         kind<WeaponPickup>("WeaponPickup", &WeaponPickup::onPickedUp),
         kind<ShooterHud>("ShooterHud", &ShooterHud::shooting, &ShooterHud::ammoText,
                          &ShooterHud::grenadeText, &ShooterHud::crosshair,
@@ -188,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 &game::EnemyDamage::scoreobjects, &game::EnemyDamage::textScore,
                                 &game::EnemyDamage::fXSmoke, &game::EnemyDamage::PickupGun),
         kind<MissionAI>("MissionAI", &MissionAI::btnWeapon, &MissionAI::txtTimer,
-                        &MissionAI::timeBomb, &MissionAI::explosion, &MissionAI::pnBlood),
+                        &MissionAI::timeBomb, &MissionAI::explosion, &MissionAI::pnBlood,
+                        &MissionAI::txtFuse),
+        kind<Beacon>("Beacon", &Beacon::glow, &Beacon::hideOncePlanted),
         kind<GameManager>("GameManager", &GameManager::pnGamePlay, &GameManager::pnPause,
                           &GameManager::nextButton, &GameManager::levelManager)),
     [](const ::testing::TestParamInfo<Kind>& param) {

@@ -1,4 +1,5 @@
-// Tutorial: the nine steps in level 1 in order, out of order, during a pending wait and twice;
+// Tutorial: the nine steps in level 1 in order (the closing tip up in the last second), out of
+// order (remembered until their turn), during a pending wait and twice;
 // its first tip but no steps outside level 1; the waits stand still while the game is paused.
 #include "game/play/tutorial.h"
 
@@ -32,6 +33,8 @@ class TutorialTest : public ::testing::Test {
         tips[i]->setActive(false);
         tutorial->tutorials.emplace_back(tips[i]);
       }
+      closing = &GameObject::create("TipEnd");
+      tutorial->closing = closing;
     });
     world.frame();
   }
@@ -48,6 +51,7 @@ class TutorialTest : public ::testing::Test {
   std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::inMemory();
   testing_support::TestWorld world;
   game::Tutorial* tutorial = nullptr;
+  GameObject* closing = nullptr;
   std::array<GameObject*, game::Tutorial::kSteps> tips{};
 };
 
@@ -59,6 +63,7 @@ TEST_F(TutorialTest, InOrderEachTipFollowsOneSecondAfterTheStepAndTheLastEndsThe
     step(k);
     EXPECT_EQ(tutorial->count, k + 1);
     EXPECT_EQ(shownTips(), 0u);  // tip k is gone, the next one not yet up
+    EXPECT_EQ(closing->activeSelf(), k + 1 == game::Tutorial::kSteps);
     world.seconds(0.95);
     EXPECT_EQ(shownTips(), 0u);
     EXPECT_FALSE(missionDone());
@@ -85,6 +90,31 @@ TEST_F(TutorialTest, AStepOutOfOrderOrRepeatedChangesNothing) {
   EXPECT_EQ(world.log().count("First Click1"), 2);  // logged on every call of CharacterMove
 }
 
+// Steps 4 and 8 were taken at the start: each completes the moment its turn comes, its tip never
+// shows, and the next tip follows a second later.
+TEST_F(TutorialTest, AStepTakenAheadCompletesWhenItsTurnComes) {
+  start(1);
+  step(4);
+  step(8);
+  for (int k = 0; k < 4; ++k) {
+    step(k);
+    world.seconds(1.05);
+  }
+  EXPECT_EQ(tutorial->count, 5);
+  EXPECT_EQ(shownTips(), 0u);  // tip 4 never came up
+  world.seconds(1.0);
+  EXPECT_EQ(shownTips(), 1u << 5);
+  for (int k = 5; k < 8; ++k) {
+    step(k);
+    world.seconds(1.05);
+  }
+  EXPECT_EQ(tutorial->count, 9);  // step 8 done at its turn
+  EXPECT_TRUE(closing->activeSelf());
+  EXPECT_FALSE(missionDone());
+  world.seconds(1.05);
+  EXPECT_TRUE(missionDone());
+}
+
 TEST_F(TutorialTest, AStepTakenDuringThePendingWaitCountsAndBothWaitsShowTheSameTip) {
   start(1);
   step(0);
@@ -107,6 +137,7 @@ TEST_F(TutorialTest, OutsideLevelOneTheFirstTipStaysAndNoStepActs) {
   EXPECT_EQ(shownTips(), 1u);
   EXPECT_TRUE(world.log().contains("First Click3"));
   EXPECT_FALSE(missionDone());
+  EXPECT_FALSE(closing->activeSelf());
 }
 
 TEST_F(TutorialTest, WhilePausedNoTipComesUpAndTheWaitResumesAfterwards) {

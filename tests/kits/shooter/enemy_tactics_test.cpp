@@ -1,11 +1,15 @@
 // How an enemy fights once it has noticed the player: it holds its fire for a flinch when hit,
 // reloads after its magazine, goes to cover (a wall between it and the shooter) when hit, strafes
 // while it shoots without leaving the grid, tells allies near it, searches where it last saw the
-// player, and lobs a grenade at a player hiding out of its sight.
+// player, and lobs a grenade at a player hiding out of its sight (heard where it goes off).
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/silent_backend.h"
 #include "engine/core/game_object.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/enemy_health.h"
@@ -167,6 +171,9 @@ TEST_F(EnemyTacticsTest, ItSearchesWhereItLastSawThePlayer) {
 }
 
 TEST_F(EnemyTacticsTest, AGrenadeFindsAPlayerHidingBehindCover) {
+  engine::installAudio(world.engine());
+  const engine::AudioClipPtr boom = std::make_shared<const engine::AudioClip>(
+      engine::AudioClip::synthesized("test_enemy_blast", 0.2f, {}));
   world.scene([&] {
     player = ShooterWorld::player({0, 0, 0});
     enemy = &ShooterWorld::enemy({0, 0, 10}, 180);
@@ -174,6 +181,7 @@ TEST_F(EnemyTacticsTest, AGrenadeFindsAPlayerHidingBehindCover) {
     enemy->grenadeChance = 1.0f;
     enemy->grenadeInterval = 0.5f;
     enemy->grenadeDamage = 30.0f;
+    enemy->grenadeClip = boom;
     // Waist-high cover just in front of the player: crouched, it is out of the enemy's sight.
     ShooterWorld::wall({0, 0.55f, 1.2f}, {0.8f, 0.55f, 0.4f});
   });
@@ -185,6 +193,9 @@ TEST_F(EnemyTacticsTest, AGrenadeFindsAPlayerHidingBehindCover) {
   world.seconds(3.0);
   EXPECT_GE(enemy->grenadesThrown(), 1);
   EXPECT_LT(player.character->hitPoints, 100.0f);
+  const auto& heard =
+      dynamic_cast<engine::SilentBackend&>(world.engine().system<engine::AudioSystem>()->backend());
+  EXPECT_GE(heard.timesPlayed("test_enemy_blast"), 1) << "the blast is heard";
 }
 
 }  // namespace

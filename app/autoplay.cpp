@@ -70,11 +70,8 @@ constexpr float kFirstLookGain = 0.2f;
 // passed (about a player's reaction time): the rays were most of a bot run's work.
 constexpr float kSightMoved = 0.3f;
 constexpr double kSightSeconds = 0.2;
-// What lay under the crosshair holds for this long while the eye and the aim stay put (within
-// these), so a frame that asks twice (to shoot, to throw) and the frames of a steady aim cast once.
-constexpr double kCrosshairSeconds = 0.05;
-constexpr float kCrosshairMoved = 0.05f;
-constexpr float kCrosshairTurned = 0.99999f;  // cosine: about a quarter of a degree
+// What lay under the crosshair is cast once a frame: a frame that asks twice (to shoot, to throw)
+// gets the same answer.
 constexpr double kRepathSeconds = 0.8;
 constexpr double kStuckCheckSeconds = 1.2;
 constexpr float kWaypointReach = 0.6f;
@@ -393,9 +390,7 @@ void Autoplay::learnLook() {
 bool Autoplay::crosshairOnFoe() const {
   const glm::vec3 from = eye(), ahead = forward();
   CrosshairMemo& m = crosshairMemo_;
-  if (now_ - m.at < kCrosshairSeconds && glm::distance(m.eye, from) < kCrosshairMoved &&
-      glm::dot(m.forward, ahead) > kCrosshairTurned)
-    return m.onFoe;
+  if (m.at == now_ && m.eye == from && m.forward == ahead) return m.onFoe;
   m.eye = from;
   m.forward = ahead;
   m.at = now_;

@@ -154,6 +154,7 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
   engine_ = &engine;
   auto renderer = std::make_unique<engine::Renderer>();
   if (!renderer->init(why)) return false;
+  renderer->painter().presentKeeps(presentKeeps_);
   renderer->addOverlay(&WindowAds::draw);
   renderer_ = &engine.addSystem(std::move(renderer));
   input_.setPointerFilter(&WindowAds::consume);

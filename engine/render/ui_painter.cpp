@@ -457,7 +457,9 @@ void UiPainter::end() {
   }
   reused_ = false;
   redrawnShare_ = 0.0f;
-  const bool kept = screenKept_;
+  // The drawable holds the kept queue's screen: the window said so, or its presents keep it and
+  // the last frame was one (a frame of the 3D view leaves no kept queue).
+  const bool kept = screenKept_ || presentKeeps_;
   screenKept_ = false;
   if (!coversScreen_) {
     keptValid_ = false;
@@ -508,6 +510,13 @@ void UiPainter::end() {
     drawChanged();
     keep();
     pictureValid_ = false;  // the picture is the screen before this one
+    return;
+  }
+  if (presentKeeps_) {
+    redrawnShare_ = 1.0f;
+    drawBatches();
+    keep();
+    pictureValid_ = false;
     return;
   }
   if (!preparePicture()) {

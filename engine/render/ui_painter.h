@@ -78,6 +78,9 @@ class UiPainter {
   // frame then needs not even the copy, and a changed one is drawn again only where it changed.
   // Any other drawing onto the screen, or a present that may not keep it, forgets it.
   void screenKept(bool kept) { screenKept_ = kept; }
+  // The window says its presents keep the drawable as it was: a screen covering it then never
+  // needs the kept picture (drawn whole or in part straight onto the drawable, it stays there).
+  void presentKeeps(bool keeps) { presentKeeps_ = keeps; }
 
  private:
   struct Vertex {
@@ -151,6 +154,7 @@ class UiPainter {
   bool reused_ = false;
   float redrawnShare_ = 0.0f;
   bool screenKept_ = false;
+  bool presentKeeps_ = false;
   glm::vec2 keptUi_{0.0f};
   std::vector<Vertex> keptVertices_;
   std::vector<std::uint32_t> keptIndices_;

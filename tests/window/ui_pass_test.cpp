@@ -271,6 +271,11 @@ TEST(LayerCapture, AScreenChangedInOnePlaceIsDrawnAgainOnlyThereAndLooksTheSame)
   const glm::vec4 colours[2] = {{0.2f, 0.9f, 0.3f, 1.0f}, {0.9f, 0.9f, 0.2f, 1.0f}};
   for (const bool presented : {true, false}) {
     SCOPED_TRACE(presented ? "stepped and presented" : "drawn and read back");
+    if (!presented) {
+      // As where presents do not keep the drawable: through the kept picture, made first.
+      w.renderer().painter().presentKeeps(false);
+      w.capture();
+    }
     for (const glm::vec4& colour : colours) {
       bar->setColor(colour);
       Capture part;

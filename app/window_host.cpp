@@ -46,6 +46,7 @@ double secondsSinceProcessStart() {
 WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
+  gamepad_.close();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -169,6 +170,8 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
   // Texts that name the controls start with the keys and the mouse; a finger switches them.
   if (auto* axes = engine.system<touch::TouchAxes>()) axes->setInputKind(touch::InputKind::Desktop);
   resized();
+  // The game plays on without pads if the controller layer cannot start.
+  if (std::string padWhy; !gamepad_.open(padWhy)) engine::Log::warning("PAD: " + padWhy);
   if (auto* audio = engine.system<engine::AudioSystem>()) {
     content::addGameSounds();  // the game's sounds, made before the device plays any
     audio->setBackend(std::make_unique<engine::SdlAudioBackend>());
@@ -217,6 +220,7 @@ void WindowHost::pumpEvents(bool feedInput) {
       if (engine_) engine_->notifyFocusLost();
       continue;
     }
+    if (gamepad_.handle(e, feedInput ? input : nullptr)) continue;
     if (feedInput && input) input_.handle(e, *input);
   }
 }

@@ -1,6 +1,6 @@
 // The game in a window: SDL video with an OpenGL 3.3 core context (vsync, resizable or full
 // screen), the renderer, the sound device, and the run loop that turns window events into engine
-// input and draws a frame per display refresh.
+// input (keys, mouse, fingers and gamepads) and draws a frame per display refresh.
 //
 // UI scale. The game's screens are laid out for a 1280x720 screen; the engine's screen is the
 // window's drawable scaled so that the smaller of its two ratios to that size is 1 (a 1920x1080
@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "app/window_gamepad.h"
 #include "app/window_input.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ class WindowHost {
   engine::Engine* engine_ = nullptr;
   engine::Renderer* renderer_ = nullptr;
   WindowInput input_;
+  WindowGamepad gamepad_;
   double firstFrame_ = 0.0;
   double firstScene_ = 0.0;
   // Frames that are the one on the screen again (a still menu) are not presented, until something

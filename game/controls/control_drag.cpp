@@ -19,6 +19,7 @@ void ControlDrag::SetKey() {
 }
 
 void ControlDrag::onDrag(const engine::PointerEventData&) {
+  dragging_ = true;
   glm::vec2 pointer = engine::Input::mousePosition();
   // A mouse held down is reported past the window's edge too; a preview stored out there could
   // never be grabbed again, and nothing resets the layout. So the pivot stays on the screen.
@@ -50,6 +51,7 @@ void ControlDrag::store(engine::GameObject& stored) {
 }
 
 void ControlDrag::onEndDrag(const engine::PointerEventData&) {
+  dragging_ = false;
   engine::GameObject* stored = object_.get();
   auto* rect = getComponent<engine::RectTransform>();
   engine::GameObject* panel = gameObject().parent();
@@ -62,10 +64,21 @@ void ControlDrag::onEndDrag(const engine::PointerEventData&) {
   }
   const engine::Rect mine = rect->screenRect();
   const glm::vec2 to = freePlace(mine, others, layoutSafeArea());
-  if (to == mine.min) return;
-  const glm::vec3 p = transform().position();
-  transform().setPosition({p.x + (to.x - mine.min.x), p.y + (to.y - mine.min.y), p.z});
-  store(*stored);
+  if (to != mine.min) {
+    const glm::vec3 p = transform().position();
+    transform().setPosition({p.x + (to.x - mine.min.x), p.y + (to.y - mine.min.y), p.z});
+  }
+  // What the player let go of is what is stored, so the layout holds no place that would only
+  // be shown moved.
+  const glm::vec3 p = stored->transform().position();
+  if (engine::Prefs::get(keys().flag) != kCustomizedFlag || engine::Prefs::get(keys().x) != p.x ||
+      engine::Prefs::get(keys().y) != p.y || engine::Prefs::get(keys().z) != p.z)
+    store(*stored);
+}
+
+void ControlDrag::onDisable() {
+  // A drag cut short by the panel closing ends here.
+  dragging_ = false;
 }
 
 }  // namespace game

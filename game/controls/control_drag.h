@@ -30,10 +30,12 @@ class ControlDrag : public ControlLayout,
   // The preview let go: dropped over another preview of its panel, or partly off the safe area,
   // it moves to the nearest free place inside it, and that place is stored as a drag stores it.
   void onEndDrag(const engine::PointerEventData& data) override;
+  void onDisable() override;
 
  protected:
   using ControlLayout::ControlLayout;
   ControlDrag(const ControlDrag&) = default;
+  bool isPreview() const override { return true; }
 
  private:
   // Writes the flag and the object field's position, as every drag event does.

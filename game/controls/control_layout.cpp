@@ -10,15 +10,22 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/controls/layout_editor.h"
 
 namespace game {
 
 namespace {
 
-std::string pixels(float x, float y) {
+std::string pixels(glm::vec2 p) {
   std::ostringstream out;
-  out << '(' << x << ", " << y << ')';
+  out << '(' << p.x << ", " << p.y << ')';
   return out.str();
+}
+
+// "1280x670 at (0, 0)": the safe area's size and where it starts.
+std::string areaText(const engine::Rect& r) {
+  return std::to_string(static_cast<int>(r.size.x)) + "x" +
+         std::to_string(static_cast<int>(r.size.y)) + " at " + pixels(r.min);
 }
 
 // A stored factor held within its range; a damaged value (not a number) reads as the absent one.
@@ -35,6 +42,22 @@ float layoutScale() {
 
 float layoutOpacity() {
   return storedFactor(kLayoutOpacity, kMinLayoutOpacity, kMaxLayoutOpacity);
+}
+
+engine::Rect layoutSafeArea() {
+  const engine::Engine* e = engine::Engine::currentOrNull();
+  if (!e) return {};
+  const float w = static_cast<float>(e->screenWidth());
+  const float h = static_cast<float>(e->screenHeight());
+  const float bottom = std::clamp(static_cast<float>(e->bannerBottom()), 0.0f, h);
+  const float top = std::clamp(static_cast<float>(e->bannerTop()), 0.0f, h - bottom);
+  return {{0.0f, bottom}, {w, h - bottom - top}};
+}
+
+glm::vec2 keptInside(glm::vec2 at, glm::vec2 size, glm::vec2 pivot, const engine::Rect& safe) {
+  const glm::vec2 lo = safe.min + size * pivot;
+  const glm::vec2 hi = glm::max(lo, safe.max() - size * (glm::vec2(1.0f) - pivot));
+  return glm::clamp(at, lo, hi);
 }
 
 void ControlLayout::captureLook(engine::GameObject& o) {
@@ -71,15 +94,61 @@ void ControlLayout::applyLook(engine::GameObject& o) {
   }
 }
 
-bool ControlLayout::firstWarning() const {
+bool ControlLayout::firstWarning() {
   if (warnedBadPosition_) return false;
   // The real control and its previews read the same keys: one line per control and scene.
-  bool warned = false;
+  bool warned = false, dragged = false;
   engine::Engine::current().forEachComponent([&](engine::Component& c) {
-    if (auto* other = dynamic_cast<ControlLayout*>(&c))
-      warned = warned || (other->keys_ == keys_ && other->warnedBadPosition_);
+    if (auto* other = dynamic_cast<ControlLayout*>(&c); other && other->keys_ == keys_) {
+      warned = warned || other->warnedBadPosition_;
+      dragged = dragged || other->dragging_;
+    }
   });
+  if (dragged) return false;  // asked again once the drag is over
+  warnedBadPosition_ = true;
   return !warned;
+}
+
+std::optional<ControlLayout::Held> ControlLayout::holdInside(engine::GameObject& o) {
+  const auto* rt = o.getComponent<engine::RectTransform>();
+  const engine::Rect safe = layoutSafeArea();
+  if (!rt || safe.size.x <= 0.0f || safe.size.y <= 0.0f) return std::nullopt;
+  const glm::vec3 p = o.transform().position();
+  const glm::vec2 at(p.x, p.y);
+  glm::vec2 to = keptInside(at, rt->size(), rt->pivot(), safe);
+  if (to == at) return std::nullopt;
+  const glm::vec2 offset = rt->size() * rt->pivot();
+  const engine::Rect held{to - offset, rt->size()};
+  std::vector<engine::Rect> others = othersShown();
+  Shown& c = shown_;
+  if (!c.asideValid || c.held != held || c.safe != safe || c.others != others) {
+    c.asideMin = freePlace(held, others, safe);
+    c.asideValid = true;
+    c.held = held;
+    c.safe = safe;
+    c.others = std::move(others);
+  }
+  to = c.asideMin + offset;
+  o.transform().setPosition({to.x, to.y, p.z});
+  return Held{at, to};
+}
+
+std::vector<engine::Rect> ControlLayout::othersShown() {
+  if (!shown_.familyFound) {
+    shown_.familyFound = true;
+    engine::Engine::current().forEachComponent([&](engine::Component& c) {
+      auto* other = dynamic_cast<ControlLayout*>(&c);
+      if (!other || other == this || other->isPreview() != isPreview()) return;
+      if (engine::GameObject* go = other->object_.get(); go && go != object_.get())
+        shown_.family.push_back(go);
+    });
+  }
+  std::vector<engine::Rect> out;
+  for (const engine::Ref<engine::GameObject>& ref : shown_.family)
+    if (const engine::GameObject* go = ref.get(); go && go->activeInHierarchy())
+      if (const auto* rt = go->getComponent<engine::RectTransform>())
+        out.push_back(rt->screenRect());
+  return out;
 }
 
 void ControlLayout::restore() {
@@ -88,6 +157,17 @@ void ControlLayout::restore() {
   // Compared exactly: "True" or an empty string leave the control where the scene put it.
   if (engine::Prefs::get(keys_->flag) != kCustomizedFlag) {
     backToSceneDefault();
+    // A scene's place can reach past a small screen or a banner at a large size factor.
+    if (o && !dragging_)
+      if (const auto held = holdInside(*o)) {
+        applied_ = true;  // the anchors put it back first next time
+        if (firstWarning()) {
+          const engine::Rect safe = layoutSafeArea();
+          engine::Log::warning("CONTROLS: [" + std::string(keys_->control) + "] does not fit the " +
+                               areaText(safe) + " safe area at its default place " +
+                               pixels(held->from) + "; shown at " + pixels(held->to));
+        }
+      }
     return;
   }
   const float x = engine::Prefs::get(keys_->x);
@@ -100,41 +180,29 @@ void ControlLayout::restore() {
     if (firstWarning())
       engine::Log::warning("CONTROLS: [" + std::string(keys_->control) +
                            "] stored position is not a number; shown at its default place");
-    warnedBadPosition_ = true;
     backToSceneDefault();
     if (o) {
+      if (holdInside(*o)) applied_ = true;
       const glm::vec3 p = o->transform().position();
       ButtonPosition = {p.x, p.y, p.z};
     }
     return;
   }
-  // A place off the screen (the pivot outside it, which no drag stores): the control is shown
-  // at the nearest place where all of it is on the screen, so a finger reaches it. A pivot on
-  // the screen is shown as stored.
-  float shownX = x, shownY = y;
-  const float w = static_cast<float>(engine::Screen::width());
-  const float h = static_cast<float>(engine::Screen::height());
-  if (w > 0.0f && h > 0.0f && (x < 0.0f || x > w || y < 0.0f || y > h)) {
-    glm::vec2 lo(0.0f), hi(w, h);
-    if (const auto* rt = o ? o->getComponent<engine::RectTransform>() : nullptr) {
-      const glm::vec2 size = glm::min(rt->size(), glm::vec2(w, h));
-      lo = size * rt->pivot();
-      hi = glm::vec2(w, h) - size * (glm::vec2(1.0f) - rt->pivot());
-    }
-    shownX = std::clamp(x, lo.x, hi.x);
-    shownY = std::clamp(y, lo.y, hi.y);
-  }
-  if ((shownX != x || shownY != y) && !warnedBadPosition_) {
-    if (firstWarning())
+  ButtonPosition = {x, y, z};
+  if (!o) return;
+  o->transform().setPosition({x, y, z});
+  applied_ = true;
+  // A place where all of the control fits is shown as stored. Elsewhere (stored on a larger
+  // screen, a larger size since, a banner's strip, an edited store) the control is shown at the
+  // nearest place where a finger reaches all of it; a drag shows where the pointer is.
+  if (dragging_) return;
+  if (const auto held = holdInside(*o)) {
+    ButtonPosition = {held->to.x, held->to.y, z};
+    if (firstWarning()) {
       engine::Log::warning("CONTROLS: [" + std::string(keys_->control) + "] stored position " +
-                           pixels(x, y) + " is off the " + std::to_string(int(w)) + "x" +
-                           std::to_string(int(h)) + " screen; shown at " + pixels(shownX, shownY));
-    warnedBadPosition_ = true;
-  }
-  ButtonPosition = {shownX, shownY, z};
-  if (o) {
-    o->transform().setPosition({shownX, shownY, z});
-    applied_ = true;
+                           pixels(held->from) + " does not fit the " + areaText(layoutSafeArea()) +
+                           " safe area; shown at " + pixels(held->to));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progress/keys.h"
 
@@ -21,6 +23,14 @@ namespace game {
 // The size and opacity factors of every touch control as stored, held within their ranges.
 float layoutScale();
 float layoutOpacity();
+
+// The part of the screen a touch control may take: the whole screen less the strips a banner
+// takes along its top or bottom while it shows.
+engine::Rect layoutSafeArea();
+// Where a control's pivot goes so that its rectangle (of `size`, pivot at `pivot` of it) lies
+// inside `safe`: `at` itself when it already does, else the nearest such place. A control larger
+// than the safe area keeps its lower-left corner on the safe area's.
+glm::vec2 keptInside(glm::vec2 at, glm::vec2 size, glm::vec2 pivot, const engine::Rect& safe);
 
 class ControlLayout : public engine::Component {
  public:
@@ -37,14 +47,22 @@ class ControlLayout : public engine::Component {
   explicit ControlLayout(const ControlKeys& keys) : keys_(&keys) {}
   ControlLayout(const ControlLayout&) = default;
 
-  // Default (flag not exactly "true"): nothing changes and the object keeps the scene's place.
+  // Default (flag not exactly "true"): the object keeps the scene's place.
   // Customized: the three floats (0 for an absent one) go into ButtonPosition and become the
-  // object's world position; a position off the screen is shown at the nearest place on it, and
-  // one that is not a finite number leaves the object at the scene's place. Neither rewrites
-  // the stored keys; each logs one line per control and scene. Before that the stored size and
+  // object's world position, unchanged whenever the whole control fits inside the safe area
+  // there (layoutSafeArea: the screen less a showing banner's strip). A position where it does
+  // not fit (another screen size, a larger size factor, a banner, an edited store) is shown at
+  // the nearest place where it does and no other control covers it, and one that is not a
+  // finite number at the scene's place;
+  // neither rewrites the stored keys, and each logs one line per control and scene. A scene's
+  // place that does not fit is held inside the same way. Before that the stored size and
   // opacity are applied to the object, and a control that stops being customized (the layout
-  // reset) goes back to its anchored place.
+  // reset) goes back to its anchored place. While its preview is being dragged a control is
+  // shown where the drag puts it, and says nothing.
   void restore();
+
+  // A drag of this control's preview is under way (set by ControlDrag).
+  bool dragging_ = false;
 
   engine::Ref<engine::GameObject> object_;
 
@@ -61,10 +79,48 @@ class ControlLayout : public engine::Component {
   void captureLook(engine::GameObject& o);
   void applyLook(engine::GameObject& o);
 
-  // False when this control's bad stored position was already logged in this scene.
-  bool firstWarning() const;
+  // True the first time this control's bad stored position is to be logged in its scene (by it,
+  // its preview or its real control), and never while a preview of it is being dragged (the
+  // drag's own places are not bad values).
+  bool firstWarning();
   // Puts a control whose stored position was applied back at its anchored place.
   void backToSceneDefault();
+  // Moves the object so that all of it lies inside the safe area, and off the other controls
+  // shown with it (a place moved on the screen must not end under another control, where no
+  // finger reaches it); the place it was given and the place it is shown at, or nothing when it
+  // already fits (or has no rectangle).
+  struct Held {
+    glm::vec2 from, to;
+  };
+  std::optional<Held> holdInside(engine::GameObject& o);
+  // The rectangles of the other controls of this family (previews, or real controls) shown now.
+  std::vector<engine::Rect> othersShown();
+  // A preview of a customization panel (ControlDrag) rather than a real control.
+  virtual bool isPreview() const { return false; }
+
+  // What holdInside keeps between frames; a copy starts empty (it finds its own family).
+  struct Shown {
+    // The objects of the other controls of this family, found once: the scene builds them all
+    // together, and walking every component each frame would cost more than the rest.
+    bool familyFound = false;
+    std::vector<engine::Ref<engine::GameObject>> family;
+    // The last place found aside from the others, kept while nothing it depends on changes
+    // (the search is too slow to run every frame).
+    bool asideValid = false;
+    engine::Rect held, safe;
+    std::vector<engine::Rect> others;
+    glm::vec2 asideMin{};
+
+    Shown() = default;
+    Shown(const Shown&) {}
+    Shown& operator=(const Shown&) {
+      familyFound = asideValid = false;
+      family.clear();
+      others.clear();
+      return *this;
+    }
+  };
+  Shown shown_;
 
   const ControlKeys* keys_;
   Look look_;

@@ -42,13 +42,6 @@ std::string percent(float v) {
 
 }  // namespace
 
-engine::Rect layoutSafeArea(float bottomStrip) {
-  const float w = static_cast<float>(engine::Screen::width());
-  const float h = static_cast<float>(engine::Screen::height());
-  const float strip = std::clamp(bottomStrip, 0.0f, h);
-  return {{0.0f, strip}, {w, h - strip}};
-}
-
 glm::vec2 freePlace(engine::Rect mine, const std::vector<engine::Rect>& others, engine::Rect safe) {
   const auto isFree = [&](glm::vec2 at) {
     const engine::Rect r{at, mine.size};

@@ -15,6 +15,7 @@
 #include "engine/core/method_table.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect.h"
+#include "game/controls/control_layout.h"
 #include "game/progress/keys.h"
 
 namespace engine {
@@ -25,9 +26,6 @@ namespace game {
 
 class ControlDrag;
 
-// The part of the screen a control may take: the whole screen, less `bottomStrip` pixels at the
-// bottom (where a banner is shown).
-engine::Rect layoutSafeArea(float bottomStrip = 0.0f);
 // Where a control with rectangle `mine` goes so that it lies inside `safe` and overlaps none of
 // `others`: `mine` itself when it already does, else the nearest such place (by its pivot's travel)
 // found on an 8-pixel grid, else `mine` held inside `safe`. Returns the rectangle's new minimum.

@@ -1,16 +1,18 @@
 // The control layout in the game's own scenes, played through taps and drags: a layout edited in
 // the main menu's panel places the real controls of the play scene (also on another screen size),
 // and closing either customization panel keeps every stored value as the drags left it.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,9 @@
 #include "game/controls/control_layout.h"
 #include "game/controls/controls.h"
 #include "game/progress/keys.h"
+#include "kits/adsim/ad_sim_system.h"
+#include "kits/adsim/admob/ad_request.h"
+#include "kits/adsim/admob/banner_view.h"
 #include "tests/support/game_world.h"
 
 namespace {
@@ -35,7 +40,7 @@ using engine::Prefs;
 using game::kControlKeys;
 using testing_support::GameWorld;
 
-constexpr std::size_t kFire = 0, kJump = 5, kMovement = 6;
+constexpr std::size_t kFire = 0, kZoom = 1, kJump = 5, kMovement = 6;
 
 // Paths below a panel found by name (object paths start at a root): the real controls as the play
 // scene places them, the stick and the weapon controls inside the wrappers that hide them, and
@@ -115,7 +120,12 @@ struct LayoutKeys {
     bool present[4];
     std::string flag;
     float x, y, z;
-    bool operator==(const Row&) const = default;
+    // Floats by their bits, so a stored NaN equals itself.
+    bool operator==(const Row& o) const {
+      const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+      return std::equal(std::begin(present), std::end(present), std::begin(o.present)) &&
+             flag == o.flag && bits(x) == bits(o.x) && bits(y) == bits(o.y) && bits(z) == bits(o.z);
+    }
   };
   std::array<Row, kControlKeys.size()> rows;
   bool operator==(const LayoutKeys&) const = default;
@@ -137,7 +147,9 @@ struct LayoutKeys {
 };
 
 // The player arranges two controls in the main menu; the play scene, started later on a screen
-// of another size, shows them at exactly those pixels and the other controls where it puts them.
+// of another size, shows the one that still fits there at exactly its pixels, the one that does
+// not at the nearest place where all of it does (its keys untouched), and the other controls
+// where it puts them.
 TEST(ControlLayoutScenes, LayoutEditedInTheMainMenuPlacesTheRealControlsInPlayOnAnotherScreen) {
   GameWorld w;
   openMenuCustomization(w);
@@ -151,16 +163,20 @@ TEST(ControlLayoutScenes, LayoutEditedInTheMainMenuPlacesTheRealControlsInPlayOn
     EXPECT_TRUE(atSceneDefault(preview));
   }
 
-  drag(w, previewPath(kFire), {600, 400});
+  drag(w, previewPath(kFire), {600, 300});
   drag(w, previewPath(kMovement), {200, 450});
-  EXPECT_EQ(position(w, previewPath(kFire)), glm::vec3(600, 400, 0));
+  EXPECT_EQ(position(w, previewPath(kFire)), glm::vec3(600, 300, 0));
   EXPECT_EQ(position(w, previewPath(kMovement)), glm::vec3(200, 450, 0));
   ASSERT_TRUE(w.tap("btnSave"));
 
   w.engine().setScreenSize(960, 540);
   w.startAt("GamePlay");
-  EXPECT_EQ(position(w, realPath(kFire)), glm::vec3(600, 400, 0));
-  EXPECT_EQ(position(w, realPath(kMovement)), glm::vec3(200, 450, 0));
+  // No banner shows in this run: the safe area is the whole screen.
+  ASSERT_EQ(game::layoutSafeArea(), (engine::Rect{{0, 0}, {960, 540}}));
+  EXPECT_EQ(position(w, realPath(kFire)), glm::vec3(600, 300, 0));
+  // The 240 px stick stored with its bottom at 450 would reach past 540: its top is on the top.
+  EXPECT_EQ(position(w, realPath(kMovement)), glm::vec3(200, 540 - 240, 0));
+  EXPECT_EQ(Prefs::get(kControlKeys[kMovement].y), 450.0f);
   for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
     if (i == kFire || i == kMovement) continue;
     SCOPED_TRACE(realPath(i));
@@ -428,27 +444,93 @@ TEST(ControlLayoutScenes, BadStoredPositionsAreShownWhereAFingerReachesThem) {
   }
 }
 
-// A whole layout stored on a 1280x720 screen (mirrored, so every control is stored, the far-right
-// ones too) keeps every real control fully on the screen of a wider phone. (On a narrower screen a
-// control whose pivot is on it but whose rectangle reaches past the edge is shown as stored.)
-TEST(ControlLayoutScenes, ALayoutStoredAt1280x720StaysOnAWiderScreen) {
-  GameWorld w;
-  openMenuCustomization(w);
-  drag(w, previewPath(kFire), {1270, 500});
-  ASSERT_TRUE(w.tap("btnLayoutMirror"));
-  ASSERT_TRUE(w.tap("btnSave"));
-  for (const glm::ivec2 size : {glm::ivec2(2400, 1080)}) {
-    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-    w.engine().setScreenSize(size.x, size.y);
-    w.startAt("GamePlay");
-    w.frames(2);
-    for (std::size_t i = 0; i < kControlKeys.size(); ++i) {
-      SCOPED_TRACE(realPath(i));
-      const engine::Rect r = rectOf(w, realPath(i));
-      EXPECT_GE(r.min.x, 0.0f);
-      EXPECT_GE(r.min.y, 0.0f);
-      EXPECT_LE(r.max().x, float(w.engine().screenWidth()));
-      EXPECT_LE(r.max().y, float(w.engine().screenHeight()));
+namespace {
+
+// A banner of the ad simulation along the top or the bottom, filled at once; the view lives as
+// long as the returned handle.
+std::shared_ptr<adsim::admob::BannerView> showBanner(adsim::admob::AdPosition where) {
+  adsim::AdSimSystem* sim = adsim::AdSimSystem::find();
+  if (!sim) throw std::runtime_error("no ad simulation installed");
+  adsim::Config c;
+  c.fillRate = 1.0;
+  c.latencySeconds = 0.1;
+  sim->setConfig(c);
+  auto banner =
+      adsim::admob::BannerView::create("controls", adsim::admob::AdSize::smartBanner(), where);
+  banner->loadAd(adsim::admob::AdRequest::Builder().build());
+  return banner;
+}
+
+// All of the object's rectangle on the screen and off the banner's strips.
+void expectInsideSafeArea(GameWorld& w, const std::string& path) {
+  SCOPED_TRACE(path);
+  const engine::Engine& e = w.engine();
+  const engine::Rect r = rectOf(w, path);
+  EXPECT_GE(r.min.x, 0.0f);
+  EXPECT_LE(r.max().x, float(e.screenWidth()));
+  EXPECT_GE(r.min.y, float(e.bannerBottom()));
+  EXPECT_LE(r.max().y, float(e.screenHeight() - e.bannerTop()));
+}
+
+}  // namespace
+
+// The default layout, and a layout stored at 1280x720 (mirrored, so every control is stored, the
+// stick at the far right, with two damaged positions among it: 1e30 and NaN), on the screens of
+// three phones with a banner along the top or the bottom: every real control in play and every
+// preview of the play scene's panel lies on the screen and off the banner's strip; the damaged ones
+// take a tap in play and a drag in the panel. Showing them moved rewrites no stored key.
+TEST(ControlLayoutScenes, EveryControlStaysInsideTheSafeAreaAtEverySizeBesideABanner) {
+  using adsim::admob::AdPosition;
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  for (const bool mirrored : {false, true}) {
+    for (const AdPosition where : {AdPosition::Top, AdPosition::Bottom}) {
+      for (const glm::ivec2 size :
+           {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
+        SCOPED_TRACE(testing::Message()
+                     << (mirrored ? "mirrored" : "default") << " layout, banner at the "
+                     << (where == AdPosition::Top ? "top" : "bottom") << ", " << size.x << "x"
+                     << size.y);
+        GameWorld w;
+        if (mirrored) {
+          openMenuCustomization(w);
+          ASSERT_TRUE(w.tap("btnLayoutMirror"));
+          ASSERT_TRUE(w.tap("btnSave"));
+          Prefs::set(kControlKeys[kJump].x, 1e30f);
+          Prefs::set(kControlKeys[kJump].y, -1e30f);
+          Prefs::set(kControlKeys[kZoom].y, kNaN);
+        }
+        const LayoutKeys stored = LayoutKeys::read();
+        w.engine().setScreenSize(size.x, size.y);
+        const auto banner = showBanner(where);
+        w.startAt("GamePlay");
+        w.seconds(0.5);  // the banner loads and shows
+        ASSERT_GT(where == AdPosition::Top ? w.engine().bannerTop() : w.engine().bannerBottom(), 0)
+            << "no banner shows";
+        if (GameWorld::shown("btnCloseBriefing")) {
+          ASSERT_TRUE(w.tap("btnCloseBriefing"));
+        }
+        w.frame();
+        for (std::size_t i = 0; i < kControlKeys.size(); ++i) expectInsideSafeArea(w, realPath(i));
+        if (mirrored) {
+          // The stick is still on the right of the fire button; the damaged ones take a finger.
+          EXPECT_GT(rectOf(w, realPath(kMovement)).min.x, rectOf(w, realPath(kFire)).max().x);
+          EXPECT_TRUE(w.tap(object(w, realPath(kJump)).path()));
+          EXPECT_TRUE(w.tap(object(w, realPath(kZoom)).path()));
+        }
+        ASSERT_TRUE(w.tap("btnPause"));
+        ASSERT_TRUE(w.tap("btnSettings"));
+        ASSERT_TRUE(w.tap("btnControls"));
+        w.frame();
+        for (std::size_t i = 0; i < kControlKeys.size(); ++i)
+          expectInsideSafeArea(w, previewPath(i));
+        EXPECT_EQ(LayoutKeys::read(), stored);
+        if (mirrored) {
+          // The damaged previews can be picked up and put somewhere sound.
+          drag(w, previewPath(kJump), {640, 400});
+          EXPECT_EQ(Prefs::get(kControlKeys[kJump].x), 640.0f);
+          EXPECT_EQ(Prefs::get(kControlKeys[kJump].y), 400.0f);
+        }
+      }
     }
   }
 }

@@ -253,19 +253,21 @@ TEST_F(ControlLayoutTest, WithTwoFingersThePreviewFollowsThePrimaryTouch) {
 }
 
 // What the play and editor components make of stored values: only "true" exactly counts, and a
-// customized control takes 0 on an axis whose key is absent.
+// customized control takes 0 on an axis whose key is absent. (The reload button's pivot is its
+// bottom-right corner, so at (0, 0) it would lie off the screen: it is shown on it instead.)
 TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZero) {
   struct Case {
     const char* what;
     std::optional<std::string_view> flag;
     std::optional<float> x, y, z;
     bool customized;
-    glm::vec3 expected;  // when customized
+    std::optional<glm::vec3> expected;  // when customized; none: somewhere all on the screen
   };
   const Case cases[] = {
-      {"true, all three", "true", 300.0f, 200.0f, 0.0f, true, {300, 200, 0}},
-      {"true, y absent", "true", 300.0f, std::nullopt, 5.0f, true, {300, 0, 5}},
-      {"true, none", "true", std::nullopt, std::nullopt, std::nullopt, true, {0, 0, 0}},
+      {"true, all three", "true", 300.0f, 200.0f, 0.0f, true, glm::vec3{300, 200, 0}},
+      {"true, y absent", "true", 300.0f, std::nullopt, 5.0f, true, glm::vec3{300, 0, 5}},
+      {"true, only x", "true", 400.0f, std::nullopt, std::nullopt, true, glm::vec3{400, 0, 0}},
+      {"true, none", "true", std::nullopt, std::nullopt, std::nullopt, true, std::nullopt},
       {"capitalised", "True", 300.0f, 200.0f, 0.0f, false, {}},
       {"empty string", "", 300.0f, 200.0f, 0.0f, false, {}},
       {"padded", "true ", 300.0f, 200.0f, 0.0f, false, {}},
@@ -301,8 +303,23 @@ TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZer
     const glm::vec3 real = hud->children()[reload]->transform().position();
     const glm::vec3 preview =
         previews->child(std::string(kControlKeys[reload].control))->transform().position();
-    EXPECT_EQ(real, c.customized ? c.expected : realDefault);
-    EXPECT_EQ(preview, c.customized ? c.expected : previewDefault);
+    if (!c.customized) {
+      EXPECT_EQ(real, realDefault);
+      EXPECT_EQ(preview, previewDefault);
+    } else if (c.expected) {
+      EXPECT_EQ(real, *c.expected);
+      EXPECT_EQ(preview, *c.expected);
+    } else {
+      for (GameObject* o :
+           {hud->children()[reload], previews->child(std::string(kControlKeys[reload].control))}) {
+        const engine::Rect r = o->getComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(r.min.x, 0.0f);
+        EXPECT_GE(r.min.y, 0.0f);
+        EXPECT_LE(r.max().x, 1280.0f);
+        EXPECT_LE(r.max().y, 720.0f);
+      }
+      EXPECT_NE(real, realDefault);
+    }
     EXPECT_EQ(store->dirtyCount(), store->size());  // reading wrote nothing back
   }
 }
@@ -310,32 +327,38 @@ TEST(ControlLayoutStoredValues, FlagMustBeExactlyTrueAndAbsentCoordinatesReadZer
 class ControlLayoutOtherScreenTest : public ControlLayoutTest {};
 
 // Positions are pixels: a layout stored at 1280x720 sits at the same pixels after the screen
-// changes to 800x480 (while playing, and in a scene built at the new size), while the controls
-// never dragged follow their anchors to the new corners.
-TEST_F(ControlLayoutOtherScreenTest, StoredLayoutAppliesUnchangedInPixelsOnAnotherScreenSize) {
+// changes to 800x480 (while playing, and in a scene built at the new size) wherever all of the
+// control still fits; a control that no longer fits is shown at the nearest place where it does,
+// its stored keys untouched. The controls never dragged follow their anchors to the new corners.
+TEST_F(ControlLayoutOtherScreenTest, StoredLayoutAppliesInPixelsOnAnotherScreenSizeWhereItFits) {
   build();
   const std::size_t fire = 0, movement = 6, jump = 5;
-  dragPreview(fire, {600, 400});
-  release({600, 400});
-  dragPreview(movement, {150, 420});
+  dragPreview(fire, {600, 300});  // 160 px high: fits below 480
+  release({600, 300});
+  dragPreview(movement, {150, 420});  // 240 px high: reaches past 480
   release({150, 420});
   const glm::vec3 jumpBefore = position(real(jump));
 
+  const auto check = [&] {
+    EXPECT_EQ(position(real(fire)), at({600, 300}));
+    EXPECT_EQ(position(preview(fire)), at({600, 300}));
+    // The stick's pivot is its bottom-left corner: shown with its top on the screen's top.
+    EXPECT_EQ(position(real(movement)), at({150, 480 - 240}));
+    EXPECT_EQ(position(preview(movement)), at({150, 480 - 240}));
+    EXPECT_TRUE(atSceneDefault(real(jump)));
+    EXPECT_EQ(position(real(jump)).x, 800.0f - 50.0f);  // its pivot still 50 px in from the edge
+    EXPECT_EQ(Prefs::get(kControlKeys[fire].y), 300.0f);
+    EXPECT_EQ(Prefs::get(kControlKeys[movement].x), 150.0f);
+    EXPECT_EQ(Prefs::get(kControlKeys[movement].y), 420.0f);
+  };
   world_.engine().setScreenSize(800, 480);
   world_.frame();  // the UI re-lays every canvas for the new size, then the layout applies
-  EXPECT_EQ(position(real(fire)), at({600, 400}));
-  EXPECT_EQ(position(real(movement)), at({150, 420}));
-  EXPECT_EQ(position(preview(fire)), at({600, 400}));
+  check();
   EXPECT_NE(position(real(jump)), jumpBefore);
-  EXPECT_TRUE(atSceneDefault(real(jump)));
-  EXPECT_EQ(position(real(jump)).x, 800.0f - 50.0f);  // its pivot still 50 px in from the edge
 
   build();  // built afresh at 800x480
   world_.frame();
-  EXPECT_EQ(position(real(fire)), at({600, 400}));
-  EXPECT_EQ(position(real(movement)), at({150, 420}));
-  EXPECT_TRUE(atSceneDefault(real(jump)));
-  EXPECT_EQ(Prefs::get(kControlKeys[fire].x), 600.0f);
+  check();
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ constexpr float kBannerStrip = 50.0f;
 // What a text in a circle keeps clear of the circle's edge, in UI units (the outline of its
 // letters, and a little air: a word that touches the rim reads as spilling out).
 constexpr float kCirclePadding = 6.0f;
+// What a button's caption keeps clear of each side of the button, in UI units.
+constexpr float kCaptionPadding = 6.0f;
 // Sub-unit slack for rounding in the layout.
 constexpr float kSlack = 0.5f;
 
@@ -358,6 +360,13 @@ std::vector<std::string> findings(engine::Engine& e) {
       if (w.widest > r.size.x + kSlack || height > r.size.y + kSlack)
         out.push_back(g.path() + ": \"" + t->text() + "\" needs " + std::to_string(w.widest) + "x" +
                       std::to_string(height) + " in " + describe(r));
+      // A button's caption keeps clear of the button's sides: a word that touches them reads as
+      // running out of it.
+      if (const GameObject* up = g.parent(); up && up->getComponent<engine::Button>() &&
+                                             w.widest > r.size.x - 2.0f * kCaptionPadding + kSlack)
+        out.push_back(g.path() + ": \"" + t->text() + "\" needs " + std::to_string(w.widest) +
+                      " and touches the sides of its button, " + std::to_string(r.size.x) +
+                      " wide");
       // In a circle, the block of lines must fit inside it, corners and all, clear of the rim.
       if (const float radius = roundRadius(g, r, screen); radius > 0.0f) {
         const float halfW = 0.5f * w.widest, halfH = 0.5f * height;

@@ -49,6 +49,8 @@ void collect(GameObject& o, std::vector<GameObject*>& out) {
   if (!o.activeInHierarchy()) return;
   if (const auto* b = o.getComponent<engine::Button>(); b && b->enabled() && b->interactable())
     out.push_back(&o);
+  else if (PadFocus::stepper(o))
+    out.push_back(&o);
   for (GameObject* child : o.children()) collect(*child, out);
 }
 
@@ -119,7 +121,26 @@ bool sticksMoving() {
   return false;
 }
 
+// The side the pad holds a stepper to: the d-pad's left or right, or (in menus) the left stick
+// leaning mostly sideways past the mark; 0 for neither.
+int heldSide(bool stick) {
+  int side = 0;
+  if (Input::getPadButton(PadButton::DPadLeft)) --side;
+  if (Input::getPadButton(PadButton::DPadRight)) ++side;
+  if (side == 0 && stick) {
+    const float x = Input::getPadAxis(PadAxis::LeftX), y = Input::getPadAxis(PadAxis::LeftY);
+    if (std::abs(x) >= PadFocus::kStickMove && std::abs(x) >= std::abs(y)) side = x > 0.0f ? 1 : -1;
+  }
+  return side;
+}
+
 }  // namespace
+
+PadStepper* PadFocus::stepper(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (auto* s = dynamic_cast<PadStepper*>(c.get()); s && c->enabled()) return s;
+  return nullptr;
+}
 
 GameObject* PadFocus::focused() const {
   return focus_.get();
@@ -230,6 +251,21 @@ void PadFocus::update(engine::Engine&, bool inPlay) {
     current = first(candidates);
     move = glm::vec2(0.0f);
   }
+  // A stepper under the focus takes left and right: a press steps it once, holding repeats. A
+  // fresh press at the end it is held against moves the focus on that way instead, so the
+  // controls beside a slider stay in reach.
+  const int side = shown ? heldSide(!inPlay) : 0;
+  if (PadStepper* steps = current ? stepper(*current) : nullptr) {
+    if (move.x != 0.0f) move = glm::vec2(0.0f);
+    if (side != 0 && side != stepDir_) {
+      stepAt_ = now + kStepDelay;
+      if (!steps->padStep(side)) move = {static_cast<float>(side), 0.0f};
+    } else if (side != 0 && now >= stepAt_) {
+      stepAt_ = now + kStepSeconds;
+      steps->padStep(side);
+    }
+  }
+  stepDir_ = side;
   if (current && move != glm::vec2(0.0f))
     if (GameObject* next = nearest(candidates, *current, move)) current = next;
   // Each move is logged (at debug level: the log file and the automation see it), so a script can
@@ -239,7 +275,7 @@ void PadFocus::update(engine::Engine&, bool inPlay) {
   drawRim(current);
   if (!shown) return;
 
-  if (current && Input::getPadButtonDown(PadButton::A)) {
+  if (current && !stepper(*current) && Input::getPadButtonDown(PadButton::A)) {
     input->takePadButton(PadButton::A);
     tap(*current);
   }

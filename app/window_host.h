@@ -43,6 +43,8 @@ class WindowHost {
   static constexpr glm::vec2 kReferenceUi{1280.0f, 720.0f};
   // The run loop's pace when the display does not sync the swaps.
   static constexpr int kUnsyncedFps = 120;
+  // What the window shows before the first scene is drawn: the front-end's backdrop colour.
+  static constexpr glm::vec3 kBackdrop{0.05f, 0.07f, 0.10f};
 
   explicit WindowHost(WindowOptions options);
   ~WindowHost();
@@ -74,8 +76,10 @@ class WindowHost {
   // Draws the current frame again and writes it as a PNG.
   bool screenshot(const std::string& file, std::string& why);
 
-  // Seconds from the process's start to the first frame shown (0 before it).
+  // Seconds from the process's start to the first frame shown (the backdrop, as soon as the
+  // context is up; 0 before it), and to the first frame of a scene shown (0 before it).
   double firstFrameSeconds() const { return firstFrame_; }
+  double firstSceneSeconds() const { return firstScene_; }
 
  private:
   void resized();
@@ -88,9 +92,12 @@ class WindowHost {
   WindowInput input_;
   WindowGamepad gamepad_;
   double firstFrame_ = 0.0;
+  double firstScene_ = 0.0;
   // Frames that are the one on the screen again (a still menu) are not presented, until something
   // changes or the window system asks for the window to be shown again.
   bool mustPresent_ = true;
+  // A present keeps the drawable as it was (a copy, not a flip): found by the first present.
+  bool presentKeeps_ = false;
 };
 
 // Seconds since the process started (from the kernel's process start time).

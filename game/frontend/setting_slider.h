@@ -61,6 +61,8 @@ class SettingSlider final : public engine::Component,
   bool padStep(int direction) override;
 
   void awake() override { show(); }
+  void onEnable() override { listStepper(gameObject()); }
+  void onDisable() override { unlistStepper(); }
   void update() override { show(); }
 
  private:

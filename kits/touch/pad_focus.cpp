@@ -44,12 +44,22 @@ glm::vec2 centre(const GameObject& o) {
   return rect ? rect->screenRect().center() : glm::vec2(0.0f);
 }
 
+// The steppers enabled now, with the objects they sit on (a settings panel's handful).
+struct Listed {
+  PadStepper* stepper;
+  const GameObject* object;
+};
+std::vector<Listed>& listedSteppers() {
+  static std::vector<Listed> listed;
+  return listed;
+}
+
 // Active, interactable buttons below `o`, in draw order; no hit test yet (that is the costly part).
 void collect(GameObject& o, std::vector<GameObject*>& out) {
   if (!o.activeInHierarchy()) return;
   if (const auto* b = o.getComponent<engine::Button>(); b && b->enabled() && b->interactable())
     out.push_back(&o);
-  else if (PadFocus::stepper(o))
+  else if (!listedSteppers().empty() && PadFocus::stepper(o))
     out.push_back(&o);
   for (GameObject* child : o.children()) collect(*child, out);
 }
@@ -136,9 +146,22 @@ int heldSide(bool stick) {
 
 }  // namespace
 
+PadStepper::~PadStepper() {
+  unlistStepper();
+}
+
+void PadStepper::listStepper(const GameObject& on) {
+  unlistStepper();
+  listedSteppers().push_back({this, &on});
+}
+
+void PadStepper::unlistStepper() {
+  std::erase_if(listedSteppers(), [this](const Listed& l) { return l.stepper == this; });
+}
+
 PadStepper* PadFocus::stepper(const GameObject& o) {
-  for (const auto& c : o.components())
-    if (auto* s = dynamic_cast<PadStepper*>(c.get()); s && c->enabled()) return s;
+  for (const Listed& l : listedSteppers())
+    if (l.object == &o) return l.stepper;
   return nullptr;
 }
 

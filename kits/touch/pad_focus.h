@@ -30,12 +30,23 @@ namespace touch {
 // A control the focus stops on that the pad's left and right adjust rather than leave (a slider):
 // a component of the object, in place of a Button. A tap does nothing to it (A would set it to
 // its middle), so A passes it by.
+// The component lists itself while it is enabled (so the focus, looking over every object each
+// frame, asks a short list rather than every component).
 class PadStepper {
  public:
-  virtual ~PadStepper() = default;
+  PadStepper() = default;
+  // A copy is listed by its own enable, not by the original's.
+  PadStepper(const PadStepper&) {}
+  PadStepper& operator=(const PadStepper&) { return *this; }
+  virtual ~PadStepper();
   // One step up (+1) or down (-1), shown and stored as from the pointer; false when the value
   // was already at that end.
   virtual bool padStep(int direction) = 0;
+
+ protected:
+  // From the component's onEnable and onDisable: `on` is the object it sits on.
+  void listStepper(const engine::GameObject& on);
+  void unlistStepper();
 };
 
 class PadFocus {
@@ -66,7 +77,7 @@ class PadFocus {
   // One input pass: `inPlay` is whether the in-play controls were showing in the last one.
   void update(engine::Engine& engine, bool inPlay);
 
-  // The stepper on `o`, or null (none, or its component is disabled).
+  // The listed stepper on `o`, or null (none, or its component is disabled).
   static PadStepper* stepper(const engine::GameObject& o);
 
   // Buttons (and steppers) the focus can stop on: active, interactable, their centre on the screen

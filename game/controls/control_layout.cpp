@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -227,8 +228,16 @@ int faultsAt(const std::vector<glm::vec2>& inputs, float scale, const engine::Re
 
 float ControlLayout::shownScale() {
   const float stored = layoutScale();
+  // Only what a size factor above 100% brings is mended: a layout at its own size or smaller is
+  // shown at the stored factor whatever it holds (holdInside shows a control stored off the safe
+  // area inside it).
+  if (stored <= 1.0f) return stored;
   const engine::Rect safe = layoutSafeArea();
   Shown& c = shown_;
+  // One control of the family works it out each frame, for all of them.
+  const std::uint64_t frame = engine::Time::frameCount();
+  if (c.scaleValid && c.scaleFrame == frame && c.storedScale == stored && c.scaleSafe == safe)
+    return c.fittedScale;
   // While a preview is dragged the size holds: it would otherwise change under the finger.
   bool dragged = dragging_;
   for (const engine::Ref<ControlLayout>& ref : family())
@@ -248,23 +257,33 @@ float ControlLayout::shownScale() {
   add(*this);
   for (const engine::Ref<ControlLayout>& ref : family())
     if (const ControlLayout* other = ref.get()) add(*other);
-  if (c.scaleValid && c.storedScale == stored && c.scaleSafe == safe && c.scaleInputs == inputs)
+  const auto share = [&] {
+    c.scaleFrame = frame;
+    for (const engine::Ref<ControlLayout>& ref : family())
+      if (ControlLayout* other = ref.get()) {
+        Shown& o = other->shown_;
+        o.scaleValid = true;
+        o.scaleFrame = frame;
+        o.storedScale = stored;
+        o.scaleSafe = safe;
+        o.fittedScale = c.fittedScale;
+      }
     return c.fittedScale;
+  };
+  if (c.scaleValid && c.storedScale == stored && c.scaleSafe == safe && c.scaleInputs == inputs)
+    return share();
   c.scaleValid = true;
   c.storedScale = stored;
   c.scaleSafe = safe;
   c.scaleInputs = inputs;
   c.fittedScale = stored;
-  // Only what the size factor itself brings is mended: a layout no larger than its own size is
-  // shown at the stored factor whatever it holds (holdInside shows a control stored off the safe
-  // area inside it).
-  const float least = std::min(stored, 1.0f);
-  if (stored <= 1.0f || safe.size.x <= 0.0f || safe.size.y <= 0.0f) return stored;
+  const float least = 1.0f;
+  if (safe.size.x <= 0.0f || safe.size.y <= 0.0f) return share();
   // The faults grow with the size (the rectangles grow away from their anchors), so the
-  // largest factor with no more of them than at the stored factor's own size is found by
+  // largest factor with no more of them than at 100% is found by
   // halving, to 1%; the factor found has no more of them than that in any case.
   const int floor = faultsAt(inputs, least, safe);
-  if (faultsAt(inputs, stored, safe) <= floor) return stored;
+  if (faultsAt(inputs, stored, safe) <= floor) return share();
   int lo = static_cast<int>(std::lround(least * 100.0f));
   int hi = static_cast<int>(std::floor(stored * 100.0f));
   while (lo < hi) {
@@ -286,7 +305,7 @@ float ControlLayout::shownScale() {
         std::to_string(static_cast<int>(std::lround(stored * 100.0f))) + "% size; shown at " +
         std::to_string(static_cast<int>(std::lround(c.fittedScale * 100.0f))) + "%");
   }
-  return c.fittedScale;
+  return share();
 }
 
 void ControlLayout::restore() {

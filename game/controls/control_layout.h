@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,7 +57,7 @@ class ControlLayout : public engine::Component {
   // the nearest place where it does and no other control covers it, and one that is not a
   // finite number at the scene's place;
   // neither rewrites the stored keys, and each logs one line per control and scene. A scene's
-  // place that does not fit is held inside the same way. Before that the stored size and
+  // place that does not fit is held inside the same way. Before that the shown size and
   // opacity are applied to the object, and a control that stops being customized (the layout
   // reset) goes back to its anchored place. While its preview is being dragged a control is
   // shown where the drag puts it, and says nothing.
@@ -132,6 +133,7 @@ class ControlLayout : public engine::Component {
     // safe area, and each control's placement).
     bool scaleValid = false;
     float storedScale = 0.0f, fittedScale = 1.0f;
+    std::uint64_t scaleFrame = 0;  // the frame it was worked out in
     engine::Rect scaleSafe;
     std::vector<glm::vec2> scaleInputs, scratch;
     // The last place found aside from the others, kept while nothing it depends on changes

@@ -13,6 +13,7 @@
 #include "app/bot_fingers.h"
 #include "content/level_catalog.h"
 #include "content/level_file.h"
+#include "content/play/level_builder.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -67,9 +68,11 @@ constexpr float kMaxSwipe = 70.0f;
 // Degrees per pixel of swipe the bot expects before it has seen one (it then learns the figure).
 constexpr float kFirstLookGain = 0.2f;
 // What the bot saw of a foe (a sight ray) holds until it or the foe moved this far, or this long
-// passed: the rays were most of a bot run's work.
+// passed (about a player's reaction time): the rays were most of a bot run's work.
 constexpr float kSightMoved = 0.3f;
-constexpr double kSightSeconds = 0.1;
+constexpr double kSightSeconds = 0.2;
+// What lay under the crosshair is cast once a frame: a frame that asks twice (to shoot, to throw)
+// gets the same answer.
 constexpr double kRepathSeconds = 0.8;
 constexpr double kStuckCheckSeconds = 1.2;
 constexpr float kWaypointReach = 0.6f;
@@ -133,6 +136,11 @@ class Autoplay {
     double at = -1.0;
     bool visible = false;
   };
+  struct CrosshairMemo {
+    glm::vec3 eye{0.0f}, forward{0.0f};
+    double at = -1.0;
+    bool onFoe = false;
+  };
   struct Plan {
     std::optional<glm::vec3> moveTo;
     const Foe* fight = nullptr;
@@ -184,7 +192,8 @@ class Autoplay {
   std::vector<GameObject*> found_;       // scratch of see()
   std::vector<std::size_t> byDistance_;  // scratch of see(): foes_ nearest first
   std::vector<SightMemo> sightMemo_;     // one per foe slot, in the order see() finds them
-  engine::Ref<GameObject> quarry_;       // the foe being hunted
+  mutable CrosshairMemo crosshairMemo_;
+  engine::Ref<GameObject> quarry_;  // the foe being hunted
   std::vector<glm::vec3> path_;
   std::size_t pathStep_ = 0;
   glm::vec3 pathGoal_{1e9f};
@@ -244,13 +253,10 @@ void Autoplay::findScene() {
   plantingPoint_ = GameObject::find(game::kBombPlacingPositionName);
 
   // The map of the level file: where a person can walk.
-  grid_.resize(level_.width, level_.height, level_.cell, glm::vec3(0.0f));
-  // A path never has more steps than the map has cells: room for the longest, once.
-  path_.reserve(static_cast<std::size_t>(level_.width) * static_cast<std::size_t>(level_.height));
-  for (int row = 0; row < level_.height; ++row)
-    for (int column = 0; column < level_.width; ++column)
-      grid_.setWalkable({column, level_.height - 1 - row},
-                        content::tileInfo(level_.tileAt(column, row)).walkable);
+  content::fillWalkGrid(level_, grid_);
+  // A path never has more steps than the map has surfaces: room for the longest, once.
+  path_.reserve(static_cast<std::size_t>(level_.width) * static_cast<std::size_t>(level_.height) *
+                shooter::NavGrid::kLayers);
 
   // A spot of the view to swipe on: right of centre, where no control is.
   if (engine::EventSystem* events = engine::EventSystem::active()) {
@@ -380,13 +386,20 @@ void Autoplay::learnLook() {
 }
 
 bool Autoplay::crosshairOnFoe() const {
+  const glm::vec3 from = eye(), ahead = forward();
+  CrosshairMemo& m = crosshairMemo_;
+  if (m.at == now_ && m.eye == from && m.forward == ahead) return m.onFoe;
+  m.eye = from;
+  m.forward = ahead;
+  m.at = now_;
+  m.onFoe = false;
   engine::RaycastHit hit;
-  if (!shooter::Sight::raycast(player_.get(), eye(), forward(), 80.0f, hit) || !hit.gameObject)
+  if (!shooter::Sight::raycast(player_.get(), from, ahead, 80.0f, hit) || !hit.gameObject)
     return false;
   for (const Foe& f : foes_)
     if (const GameObject* g = f.object.get(); g && shooter::Sight::belongsTo(hit.gameObject, *g))
-      return true;
-  return false;
+      m.onFoe = true;
+  return m.onFoe;
 }
 
 // The walkable place nearest to the player that is at least kSafeFromBlast from the danger (or

@@ -252,6 +252,22 @@ bool Driver::perform(const cmd::Key& k, std::string& why) {
   return true;
 }
 
+bool Driver::perform(const cmd::PadButton& b, std::string&) {
+  auto* input = engine::InputSystem::active();
+  input->setPadConnected(true);
+  input->queuePadButton(b.button, b.down);
+  frames(1);
+  return true;
+}
+
+bool Driver::perform(const cmd::PadAxis& a, std::string&) {
+  auto* input = engine::InputSystem::active();
+  input->setPadConnected(true);
+  input->queuePadAxis(a.axis, a.value);
+  frames(1);
+  return true;
+}
+
 bool Driver::perform(const cmd::Call& call, std::string& why) {
   engine::GameObject* g = resolveOne(call.selector, why);
   if (!g) return false;

@@ -43,6 +43,8 @@ class Driver {
   bool perform(const cmd::Pointer& c, std::string& why);
   bool perform(const cmd::Touch& c, std::string& why);
   bool perform(const cmd::Key& c, std::string& why);
+  bool perform(const cmd::PadButton& c, std::string& why);
+  bool perform(const cmd::PadAxis& c, std::string& why);
   bool perform(const cmd::Call& c, std::string& why);
   bool perform(const cmd::Damage& c, std::string& why);
   bool perform(const cmd::Teleport& c, std::string& why);

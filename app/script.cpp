@@ -313,6 +313,31 @@ bool parseKey(const Reader& r, cmd::Action& out) {
   return put(out, std::move(k));
 }
 
+bool parsePadButton(const Reader& r, cmd::Action& out) {
+  const std::optional<engine::PadButton> b = engine::padButtonFromName(r.c.args[0]);
+  if (!b)
+    return fail(r.err, r.c.line,
+                "pad button: unknown button \"" + r.c.args[0] +
+                    "\"; expected a, b, x, y, back, start, leftstick, rightstick, leftshoulder, "
+                    "rightshoulder, dpup, dpdown, dpleft or dpright (the triggers are axes)");
+  const std::string& m = r.c.args[1];
+  if (m != "down" && m != "up")
+    return fail(r.err, r.c.line,
+                "pad button: expected down or up after the button name, found \"" + m + "\"");
+  return put(out, cmd::PadButton{*b, m == "down"});
+}
+
+bool parsePadAxis(const Reader& r, cmd::Action& out) {
+  const std::optional<engine::PadAxis> a = engine::padAxisFromName(r.c.args[0]);
+  if (!a)
+    return fail(r.err, r.c.line,
+                "pad axis: unknown axis \"" + r.c.args[0] +
+                    "\"; expected leftx, lefty, rightx, righty, lefttrigger or righttrigger");
+  double v;
+  if (!r.number(1, "pad axis", engine::padAxisMin(*a), 1.0, v)) return false;
+  return put(out, cmd::PadAxis{*a, static_cast<float>(v)});
+}
+
 bool parseCall(const Reader& r, cmd::Action& out) {
   cmd::Call call;
   if (!r.selector(0, call.selector)) return false;
@@ -513,6 +538,8 @@ constexpr Row kCommands[] = {
     {"pointer", 3, 3, "pointer down|move|up X Y", parsePointer},
     {"touch", 4, 4, "touch FINGER down|move|up X Y", parseTouch},
     {"key", 1, 2, "key NAME [down|up]", parseKey},
+    {"pad button", 2, 2, "pad button NAME down|up", parsePadButton},
+    {"pad axis", 2, 2, "pad axis NAME VALUE", parsePadAxis},
     {"call", 2, 3, "call SELECTOR CLASS.METHOD [ARG]", parseCall},
     {"damage", 2, 2, "damage SELECTOR AMOUNT", parseDamage},
     {"teleport", 4, 4, "teleport SELECTOR X Y Z", parseTeleport},
@@ -526,10 +553,33 @@ constexpr Row kCommands[] = {
 };
 
 bool checkCommand(Command& c, ScriptError& err) {
+  // A command of two words ("pad axis") is named by both; its arguments follow the second.
   const Row* row = nullptr;
-  for (const auto& r : kCommands)
-    if (c.name == r.name) row = &r;
+  bool known = false;
+  for (const auto& r : kCommands) {
+    const std::string_view name = r.name;
+    const auto space = name.find(' ');
+    if (space == std::string_view::npos) {
+      if (c.name == name) row = &r;
+      continue;
+    }
+    if (c.name != name.substr(0, space)) continue;
+    known = true;
+    if (!c.args.empty() && c.args[0] == name.substr(space + 1)) row = &r;
+  }
+  if (!row && known) {
+    std::string usages;
+    for (const auto& r : kCommands)
+      if (std::string_view(r.name).starts_with(c.name + " "))
+        usages += (usages.empty() ? "" : " or ") + std::string(r.usage);
+    return fail(err, c.line, c.name + ": expected " + usages);
+  }
   if (!row) return fail(err, c.line, "unknown command \"" + c.name + "\"");
+  if (std::string_view(row->name).find(' ') != std::string_view::npos) {
+    c.name = row->name;
+    c.args.erase(c.args.begin());
+    c.quoted.erase(c.quoted.begin());
+  }
   if (c.name == "expect" && !c.args.empty() && c.args[0] == "not") {
     c.negated = true;
     c.args.erase(c.args.begin());

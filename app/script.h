@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/method_table.h"
+#include "engine/input/gamepad.h"
 
 namespace app {
 
@@ -51,6 +52,16 @@ struct Key {
   enum class Mode { Press, Down, Up };
   std::string name;
   Mode mode;
+};
+// The gamepad: the first pad command plugs a pad in (as if one were connected), so the headless
+// game meets the same pad state the window's controllers feed.
+struct PadButton {
+  engine::PadButton button;
+  bool down;
+};
+struct PadAxis {
+  engine::PadAxis axis;
+  float value;
 };
 struct Call {
   std::string selector, className, method;
@@ -118,8 +129,8 @@ struct Expect {
                ExpectPref, ExpectTimescale, ExpectPosition>
       check;
 };
-using Action = std::variant<Wait, Frames, Tap, Drag, Pointer, Touch, Key, Call, Damage, Teleport,
-                            SetPref, Screenshot, Quit, Dump, Expect>;
+using Action = std::variant<Wait, Frames, Tap, Drag, Pointer, Touch, Key, PadButton, PadAxis, Call,
+                            Damage, Teleport, SetPref, Screenshot, Quit, Dump, Expect>;
 }  // namespace cmd
 
 // The bounds values are checked against when a script is read.

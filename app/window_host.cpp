@@ -46,6 +46,7 @@ double secondsSinceProcessStart() {
 WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
+  gamepad_.close();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -101,6 +102,30 @@ bool WindowHost::open(std::string& why) {
   // Adaptive vsync where the driver has it, else plain vsync.
   if (options_.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+  // The first frame shows as soon as the driver is up: the backdrop colour every screen of the
+  // game starts from, while the store, the renderer's shaders and the first scene are made.
+  const glm::ivec2 drawable = drawableSize();
+  glViewport(0, 0, drawable.x, drawable.y);
+  glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Whether a present copies the drawable and keeps it as it was (software drivers do) or leaves
+  // it undefined (a flip): one corner pixel a step bluer than the backdrop, which nobody sees, is
+  // read back after the present. Kept, a changed menu is drawn again only where it changed.
+  constexpr std::uint8_t kMark[3] = {13, 18, 27};
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glClearColor(kMark[0] / 255.0f, kMark[1] / 255.0f, kMark[2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  SDL_GL_SwapWindow(window_);
+  firstFrame_ = secondsSinceProcessStart();
+  std::uint8_t px[4] = {0, 0, 0, 0};
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  presentKeeps_ = px[0] == kMark[0] && px[1] == kMark[1] && px[2] == kMark[2];
+  engine::Log::debug(std::string("WINDOW: a present ") +
+                     (presentKeeps_ ? "keeps" : "does not keep") + " the drawable");
   return true;
 }
 
@@ -130,6 +155,7 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
   engine_ = &engine;
   auto renderer = std::make_unique<engine::Renderer>();
   if (!renderer->init(why)) return false;
+  renderer->painter().presentKeeps(presentKeeps_);
   renderer->addOverlay(&WindowAds::draw);
   renderer_ = &engine.addSystem(std::move(renderer));
   input_.setPointerFilter(&WindowAds::consume);
@@ -144,6 +170,8 @@ bool WindowHost::attach(engine::Engine& engine, std::string& why) {
   // Texts that name the controls start with the keys and the mouse; a finger switches them.
   if (auto* axes = engine.system<touch::TouchAxes>()) axes->setInputKind(touch::InputKind::Desktop);
   resized();
+  // The game plays on without pads if the controller layer cannot start.
+  if (std::string padWhy; !gamepad_.open(padWhy)) engine::Log::warning("PAD: " + padWhy);
   if (auto* audio = engine.system<engine::AudioSystem>()) {
     content::addGameSounds();  // the game's sounds, made before the device plays any
     audio->setBackend(std::make_unique<engine::SdlAudioBackend>());
@@ -192,6 +220,7 @@ void WindowHost::pumpEvents(bool feedInput) {
       if (engine_) engine_->notifyFocusLost();
       continue;
     }
+    if (gamepad_.handle(e, feedInput ? input : nullptr)) continue;
     if (feedInput && input) input_.handle(e, *input);
   }
 }
@@ -206,18 +235,20 @@ bool WindowHost::step(float dt) {
   // A still frame (the picture on the screen again) is not presented: the screen already shows
   // it and the drawable still holds it, so the next still frame draws nothing at all.
   const bool still = renderer_ && renderer_->painter().reusedLastFrame();
-  if (still && !mustPresent_ && firstFrame_ != 0.0) {
+  if (still && !mustPresent_ && firstScene_ != 0.0) {
     renderer_->painter().screenKept(true);
     return false;
   }
   mustPresent_ = false;
-  if (renderer_) renderer_->painter().screenKept(false);
   SDL_GL_SwapWindow(window_);
-  if (firstFrame_ == 0.0) {
-    firstFrame_ = secondsSinceProcessStart();
-    engine::Log::info("WINDOW: first frame shown " +
-                      std::to_string(static_cast<int>(firstFrame_ * 1000.0 + 0.5)) +
-                      " ms after start");
+  if (renderer_) renderer_->painter().screenKept(presentKeeps_);
+  if (firstScene_ == 0.0) {
+    firstScene_ = secondsSinceProcessStart();
+    const auto ms = [](double seconds) {
+      return std::to_string(static_cast<int>(seconds * 1000.0 + 0.5));
+    };
+    engine::Log::info("WINDOW: first frame shown " + ms(firstFrame_) +
+                      " ms after start; the first scene drawn at " + ms(firstScene_) + " ms");
   }
   return true;
 }

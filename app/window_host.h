@@ -1,6 +1,6 @@
 // The game in a window: SDL video with an OpenGL 3.3 core context (vsync, resizable or full
 // screen), the renderer, the sound device, and the run loop that turns window events into engine
-// input and draws a frame per display refresh.
+// input (keys, mouse, fingers and gamepads) and draws a frame per display refresh.
 //
 // UI scale. The game's screens are laid out for a 1280x720 screen; the engine's screen is the
 // window's drawable scaled so that the smaller of its two ratios to that size is 1 (a 1920x1080
@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "app/window_gamepad.h"
 #include "app/window_input.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ class WindowHost {
   static constexpr glm::vec2 kReferenceUi{1280.0f, 720.0f};
   // The run loop's pace when the display does not sync the swaps.
   static constexpr int kUnsyncedFps = 120;
+  // What the window shows before the first scene is drawn: the front-end's backdrop colour.
+  static constexpr glm::vec3 kBackdrop{0.05f, 0.07f, 0.10f};
 
   explicit WindowHost(WindowOptions options);
   ~WindowHost();
@@ -73,8 +76,10 @@ class WindowHost {
   // Draws the current frame again and writes it as a PNG.
   bool screenshot(const std::string& file, std::string& why);
 
-  // Seconds from the process's start to the first frame shown (0 before it).
+  // Seconds from the process's start to the first frame shown (the backdrop, as soon as the
+  // context is up; 0 before it), and to the first frame of a scene shown (0 before it).
   double firstFrameSeconds() const { return firstFrame_; }
+  double firstSceneSeconds() const { return firstScene_; }
 
  private:
   void resized();
@@ -85,10 +90,14 @@ class WindowHost {
   engine::Engine* engine_ = nullptr;
   engine::Renderer* renderer_ = nullptr;
   WindowInput input_;
+  WindowGamepad gamepad_;
   double firstFrame_ = 0.0;
+  double firstScene_ = 0.0;
   // Frames that are the one on the screen again (a still menu) are not presented, until something
   // changes or the window system asks for the window to be shown again.
   bool mustPresent_ = true;
+  // A present keeps the drawable as it was (a copy, not a flip): found by the first present.
+  bool presentKeeps_ = false;
 };
 
 // Seconds since the process started (from the kernel's process start time).

@@ -1,5 +1,6 @@
 // Play scene costs: building "GamePlay" from the shipped level files (what a level load pays,
-// parsing included), and one frame of play in a level that counts its enemies every frame.
+// parsing included), and one frame of play in a level that counts its enemies every frame, with
+// and without a gamepad's focus.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input_system.h"
 #include "engine/runtime/runtime.h"
 #include "game/play/enemy_left.h"
 #include "game/progress/preferences.h"
@@ -41,8 +43,9 @@ void BM_BuildGamePlayScene(benchmark::State& state) {
 BENCHMARK(BM_BuildGamePlayScene)->Unit(benchmark::kMillisecond);
 
 // A steady frame of the first shipped level that counts its enemies (EnemyLeft), with every
-// system of the runtime running.
-void BM_GamePlayFrame(benchmark::State& state) {
+// system of the runtime running; with a gamepad plugged in, its focus shown on the HUD's buttons
+// (the focus looks for reachable buttons every frame).
+void gamePlayFrame(benchmark::State& state, bool pad) {
   PlayRuntime w;
   const std::vector<content::LevelFile> files = content::loadShippedLevels();
   int level = 1;
@@ -53,12 +56,27 @@ void BM_GamePlayFrame(benchmark::State& state) {
     }
   game::Preferences::Instance().setLevel(level);
   w.e().loadNow(content::kGamePlayScene);
+  if (pad) {
+    InputSystem& input = *InputSystem::active();
+    input.setPadConnected(true);
+    input.queuePadButton(PadButton::DPadUp, true);
+  }
   w.e().runFrames(120);
   for (auto _ : state) w.e().frame();
   state.SetLabel("level " + std::to_string(level) +
-                 (game::EnemyLeft::instance ? ", enemies counted" : ", no counter"));
+                 (game::EnemyLeft::instance ? ", enemies counted" : ", no counter") +
+                 (pad ? ", pad focus shown" : ""));
+}
+
+void BM_GamePlayFrame(benchmark::State& state) {
+  gamePlayFrame(state, false);
 }
 BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GamePlayFrameWithPad(benchmark::State& state) {
+  gamePlayFrame(state, true);
+}
+BENCHMARK(BM_GamePlayFrameWithPad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -190,6 +190,7 @@ BENCHMARK(BM_BareClearSwap1280x720)->Unit(benchmark::kMillisecond)->UseRealTime(
 // Runs frames for the benchmark and reports their CPU time (every thread of the process: the
 // software renderer draws on threads of its own) and its ratio to the bare window's.
 void measureFrames(benchmark::State& state, testing_support::WindowWorld& w) {
+  const std::uint64_t shadows0 = w.renderer().scene().shadowPasses();
   const double cpu0 = cpuSeconds();
   for (auto _ : state) {
     w.frames(1);
@@ -201,6 +202,10 @@ void measureFrames(benchmark::State& state, testing_support::WindowWorld& w) {
   state.counters["cpu_ms"] = cpuMs;
   if (bareFrameCpuMs() > 0.0) state.counters["x_bare"] = cpuMs / bareFrameCpuMs();
   state.counters["ui_draw_calls"] = static_cast<double>(w.renderer().painter().drawCalls());
+  // How many frames in a hundred drew the sun's shadow map again.
+  state.counters["shadow_redraws_pct"] =
+      100.0 * static_cast<double>(w.renderer().scene().shadowPasses() - shadows0) /
+      static_cast<double>(state.iterations());
 }
 
 void BM_MainMenuFrame1280x720(benchmark::State& state) {
@@ -229,6 +234,7 @@ void BM_MainMenuChangingFrame1280x720(benchmark::State& state) {
   const glm::vec2 on = play->getComponent<engine::RectTransform>()->screenRect().center();
   const glm::vec2 off{40.0f, 360.0f};
   bool over = false;
+  double share = 0.0;
   const double cpu0 = cpuSeconds();
   for (auto _ : state) {
     over = !over;
@@ -240,7 +246,10 @@ void BM_MainMenuChangingFrame1280x720(benchmark::State& state) {
       state.SkipWithError("a frame was the one before it again");
       return;
     }
+    share += w.renderer().painter().redrawnShare();
   }
+  // How much of the screen a changing frame drew again, on average.
+  state.counters["redrawn_share"] = share / static_cast<double>(state.iterations());
   const double cpuMs = (cpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
   state.counters["cpu_ms"] = cpuMs;
   if (bareFrameCpuMs() > 0.0) state.counters["x_bare"] = cpuMs / bareFrameCpuMs();
@@ -258,7 +267,10 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
   if (!opened(state, w)) return;
   // Found once per run: the benchmark is called again for each quality and iteration count.
   static int meshes = 0;
-  static const int level = heaviestLevel(w, meshes);
+  // VELMORA_BENCH_LEVEL names the level and skips the search (to compare changes on one level).
+  static const int level = std::getenv("VELMORA_BENCH_LEVEL")
+                               ? std::atoi(std::getenv("VELMORA_BENCH_LEVEL"))
+                               : heaviestLevel(w, meshes);
   openLevel(w, level, static_cast<int>(state.range(0)));
   measureFrames(state, w);
   state.counters["level"] = level;
@@ -274,8 +286,11 @@ BENCHMARK(BM_PlayFrame1280x720)
     ->MinTime(2.0);
 
 // Starts a program and reads the log line it writes when its first frame is on screen: the
-// milliseconds from its start, or a negative number when it showed none.
-double firstFrameMs(const std::vector<std::string>& args, const char* bareEnv) {
+// milliseconds from its start, or a negative number when it showed none. `sceneMs`, when given,
+// gets the milliseconds to its first frame of a scene (the game's first frame is the backdrop,
+// shown as soon as the driver is up), or a negative number when the line gives none.
+double firstFrameMs(const std::vector<std::string>& args, const char* bareEnv,
+                    double* sceneMs = nullptr) {
   int out[2];
   if (pipe(out) != 0) return -1.0;
   posix_spawn_file_actions_t actions;
@@ -308,6 +323,11 @@ double firstFrameMs(const std::vector<std::string>& args, const char* bareEnv) {
   int status = 0;
   waitpid(pid, &status, 0);
   std::smatch m;
+  if (sceneMs) {
+    *sceneMs = -1.0;
+    if (std::regex_search(text, m, std::regex("first scene drawn at (\\d+(\\.\\d+)?) ms")))
+      *sceneMs = std::stod(m[1]);
+  }
   if (!std::regex_search(text, m, std::regex("first frame shown (\\d+(\\.\\d+)?) ms"))) return -1.0;
   return std::stod(m[1]);
 }
@@ -347,23 +367,30 @@ BENCHMARK(BM_BareStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMilliseco
 void BM_StartToFirstFrame(benchmark::State& state) {
   if (!haveDisplay(state)) return;
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-bench";
-  double total = 0.0;
+  double total = 0.0, sceneTotal = 0.0;
   int runs = 0;
   for (auto _ : state) {
     // The program is built next to the benchmarks.
+    double sceneMs = -1.0;
     const double ms = firstFrameMs({besideMe("velmora").string(), "--frames", "2", "--window",
-                                    "1280x720", "--data-dir", data.string()},
-                                   nullptr);
+                                    "1280x720", "--data-dir", data.string(), "--log-level", "info"},
+                                   nullptr, &sceneMs);
     if (ms < 0.0) {
       state.SkipWithError("velmora showed no frame");
       return;
     }
     state.SetIterationTime(ms / 1000.0);
     total += ms;
+    sceneTotal += sceneMs;
     ++runs;
   }
   state.counters["first_frame_ms"] = runs ? total / runs : 0.0;
-  if (bareFirstFrameMs() > 0.0) state.counters["x_bare"] = total / runs / bareFirstFrameMs();
+  // The first frame of the splash screen itself (its text and band), beside the backdrop's.
+  state.counters["first_scene_ms"] = runs ? sceneTotal / runs : 0.0;
+  if (bareFirstFrameMs() > 0.0) {
+    state.counters["x_bare"] = total / runs / bareFirstFrameMs();
+    state.counters["scene_x_bare"] = sceneTotal / runs / bareFirstFrameMs();
+  }
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -28,6 +28,7 @@
 #include "game/play/player_character.h"
 #include "game/play/tags.h"
 #include "kits/minimap/minimap_marker.h"
+#include "kits/shooter/walk_surface.h"
 
 namespace content {
 
@@ -194,6 +195,8 @@ void buildPlayer(GamePlayScene& s) {
   player.setTag(std::string(game::kPlayerTag));
   auto& controller = player.addComponent<engine::CharacterController>();
   controller.center = {0.0f, 1.0f, 0.0f};  // the object stands on its feet
+  // Up a stair step of the level's raised floors (a level, half a unit) without jumping.
+  controller.stepOffset = shooter::kMaxStepRise + 0.05f;
   GameObject& eyes = GameObject::create("PlayerCamera", &player);
   eyes.transform().setLocalPosition({0.0f, 1.6f, 0.0f});
   eyes.addComponent<engine::Camera>();

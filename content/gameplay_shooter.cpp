@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/key_code.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -62,6 +63,27 @@ constexpr std::array<KeyBinding, 5> kBodyKeys{{
     {si::kRun, KeyCode::RightShift},
     {si::kCrouch, KeyCode::C},
     {si::kCrouch, KeyCode::LeftControl},
+}};
+// The gamepad's buttons for the same actions, kept with the keys for the same reason: the
+// triggers fire and zoom, the face buttons jump, crouch, reload and change weapon, the shoulders
+// run and throw, and the stick clicks pick up and drop (the d-pad is the HUD's focus).
+struct PadBinding {
+  std::string_view button;
+  engine::PadButton pad;
+};
+constexpr std::array<PadBinding, 7> kWeaponPad{{
+    {si::kFire, engine::PadButton::RightTrigger},
+    {si::kZoom, engine::PadButton::LeftTrigger},
+    {si::kChangeWeapon, engine::PadButton::Y},
+    {si::kReload, engine::PadButton::X},
+    {si::kGrenade, engine::PadButton::RightShoulder},
+    {si::kPickUp, engine::PadButton::LeftStick},
+    {si::kDrop, engine::PadButton::RightStick},
+}};
+constexpr std::array<PadBinding, 3> kBodyPad{{
+    {si::kJump, engine::PadButton::A},
+    {si::kCrouch, engine::PadButton::B},
+    {si::kRun, engine::PadButton::LeftShoulder},
 }};
 constexpr std::string_view kPauseButton = "Pause";
 
@@ -154,14 +176,18 @@ void buildDesktopKeys(GamePlayScene& s) {
   // and those of the weapons with the weapon controls (a mission without weapons).
   auto& body = s.pnGamePlay->addComponent<touch::KeyMap>();
   for (const KeyBinding& k : kBodyKeys) body.bind(k.button, k.key);
+  for (const PadBinding& p : kBodyPad) body.bindPad(p.button, p.pad);
   GameObject& weaponGroup = s.btnWeapon ? *s.btnWeapon : *s.pnGamePlay;
   auto& weapons = weaponGroup.addComponent<touch::KeyMap>();
   for (const KeyBinding& k : kWeaponKeys) weapons.bind(k.button, k.key);
+  for (const PadBinding& p : kWeaponPad) weapons.bindPad(p.button, p.pad);
   weapons.freeAreaClickButton = std::string(si::kFire);
 
-  // Escape pauses the game and resumes it; its key stays bound while the pause panel is up.
+  // Escape (or the pad's Start) pauses the game and resumes it; its key stays bound while the
+  // pause panel is up.
   auto& pauseKey = GameObject::create("DesktopKeys").addComponent<touch::KeyMap>();
   pauseKey.bind(kPauseButton, KeyCode::Escape);
+  pauseKey.bindPad(kPauseButton, engine::PadButton::Start);
   auto& pause = s.pnGamePlay->addComponent<touch::InputAction>();
   pause.buttonName = std::string(kPauseButton);
   pause.onAction.bind(*s.gameManager, "btn_pause");

@@ -552,7 +552,27 @@ TileKind LevelFile::tileAt(int column, int row) const {
 }
 
 glm::vec3 LevelFile::worldPosition(int column, int row) const {
-  return {(float(column) + 0.5f) * cell, 0.0f, (float(height - row) - 0.5f) * cell};
+  return {(float(column) + 0.5f) * cell, floorHeight(column, row),
+          (float(height - row) - 0.5f) * cell};
+}
+
+const CellFloors& LevelFile::floorsAt(int column, int row) const {
+  static const CellFloors kNone{};
+  if (row < 0 || row >= height || column < 0 || column >= width) return kNone;
+  const std::size_t i = std::size_t(row) * std::size_t(width) + std::size_t(column);
+  return i < surfaces.size() ? surfaces[i] : kNone;
+}
+
+float LevelFile::floorHeight(int column, int row) const {
+  const CellFloors& f = floorsAt(column, row);
+  return f.count > 0 ? f.top().centre() : 0.0f;
+}
+
+bool LevelFile::walkableLayer(int column, int row, int layer) const {
+  const CellFloors& f = floorsAt(column, row);
+  if (layer < 0 || layer >= f.count) return false;
+  if (layer < f.count - 1) return true;  // the ground under a deck
+  return tileInfo(tileAt(column, row)).walkable;
 }
 
 bool LevelFile::inSight(int fromColumn, int fromRow, int toColumn, int toRow) const {
@@ -634,25 +654,50 @@ std::vector<Placement> enemiesSeeingSpawn(const LevelFile& level) {
 }
 
 std::vector<int> LevelFile::walkSteps(int column, int row) const {
-  std::vector<int> steps(std::size_t(width) * std::size_t(height), -1);
-  if (column < 0 || column >= width || row < 0 || row >= height) return steps;
-  std::deque<std::pair<int, int>> open;
-  steps[std::size_t(row * width + column)] = 0;
-  open.emplace_back(column, row);
+  const std::size_t cells = std::size_t(width) * std::size_t(height);
+  std::vector<int> steps(cells, -1);
+  if (column < 0 || column >= width || row < 0 || row >= height || surfaces.size() != cells)
+    return steps;
+  // Searches the surfaces (cell, layer): node = cell * 2 + layer. Which ones may be walked on is
+  // worked out once, not at every visit.
+  std::vector<std::uint8_t> open(cells * 2, 0);
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c)
+      for (int l = 0; l < 2; ++l)
+        open[std::size_t((r * width + c) * 2 + l)] = walkableLayer(c, r, l) ? 1 : 0;
+  std::vector<int> nodeSteps(cells * 2, -1);
+  std::vector<int> queue;
+  queue.reserve(cells);
+  const int startLayer = std::max(surfaces[std::size_t(row * width + column)].count - 1, 0);
+  const int startNode = (row * width + column) * 2 + startLayer;
+  nodeSteps[std::size_t(startNode)] = 0;
+  queue.push_back(startNode);
+  // Map rows run south, so a row step of +1 is dz = -1 on the surfaces.
   constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  while (!open.empty()) {
-    const auto [c, r] = open.front();
-    open.pop_front();
-    const int here = steps[std::size_t(r * width + c)];
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const int node = queue[q];
+    const int cellIndex = node / 2, layer = node % 2;
+    const int c = cellIndex % width, r = cellIndex / width;
+    const int here = nodeSteps[std::size_t(node)];
+    const shooter::WalkSurface& from = surfaces[std::size_t(cellIndex)].surface[std::size_t(layer)];
     for (const auto& d : kStep) {
       const int nc = c + d[0];
       const int nr = r + d[1];
-      if (!tileInfo(tileAt(nc, nr)).walkable) continue;
-      int& s = steps[std::size_t(nr * width + nc)];
-      if (s >= 0) continue;
-      s = here + 1;
-      open.emplace_back(nc, nr);
+      if (nc < 0 || nc >= width || nr < 0 || nr >= height) continue;
+      const int ni = nr * width + nc;
+      const CellFloors& to = surfaces[std::size_t(ni)];
+      for (int nl = 0; nl < to.count; ++nl) {
+        const int next = ni * 2 + nl;
+        if (!open[std::size_t(next)] || nodeSteps[std::size_t(next)] >= 0) continue;
+        if (!shooter::joins(from, to.surface[std::size_t(nl)], d[0], -d[1])) continue;
+        nodeSteps[std::size_t(next)] = here + 1;
+        queue.push_back(next);
+      }
     }
+  }
+  for (std::size_t i = 0; i < cells; ++i) {
+    const int top = std::max(surfaces[i].count - 1, 0);
+    steps[i] = nodeSteps[i * 2 + std::size_t(top)];
   }
   return steps;
 }
@@ -733,7 +778,7 @@ class Parser {
     }
     lines_ = splitLines(text_);
     if (!readHeader()) return std::nullopt;
-    if (readMap()) {
+    if (readMap() && readHeights()) {
       collectPlacements();
       checkLevel();
     }
@@ -827,6 +872,15 @@ class Parser {
     if (mapIndex_ == std::string_view::npos || errors_.full()) return false;
     const std::size_t begin = mapIndex_ + 1;
     std::size_t end = lines_.size();
+    // A "heights:" line ends the map; its rows follow (no map row holds an 'h', so no older file
+    // has one).
+    for (std::size_t i = begin; i < lines_.size(); ++i) {
+      if (trim(lines_[i]) == "heights:") {
+        heightsIndex_ = i;
+        end = i;
+        break;
+      }
+    }
     while (end > begin && blankLine(lines_[end - 1])) --end;
     const int mapLn = int(mapIndex_) + 1;
     if (end == begin) {
@@ -873,6 +927,185 @@ class Parser {
       level_.rows.push_back(std::move(row));
     }
     return true;
+  }
+
+  // [SECTION] Parser: heights
+
+  // Reads the "heights:" rows into level_.heightRows and builds every cell's surfaces. Returns
+  // false when a height row cannot be used (the errors are reported).
+  bool readHeights() {
+    const std::size_t w = std::size_t(level_.width);
+    const std::size_t h = std::size_t(level_.height);
+    level_.heightRows.assign(h, std::string(w, '.'));
+    if (heightsIndex_ != std::string_view::npos) {
+      const std::size_t begin = heightsIndex_ + 1;
+      std::size_t end = lines_.size();
+      while (end > begin && blankLine(lines_[end - 1])) --end;
+      level_.heightsLine = int(begin) + 1;
+      bool usable = true;
+      if (end - begin > h) {
+        errors_.add(int(begin + h) + 1, 1,
+                    "heights: " + std::to_string(end - begin) + " rows for a map of " +
+                        std::to_string(h) + "; give at most one height row per map row");
+        usable = false;
+      }
+      for (std::size_t r = 0; r < std::min(end - begin, h) && !errors_.full(); ++r) {
+        const std::string_view row = lines_[begin + r];
+        const int ln = int(begin + r) + 1;
+        if (row.size() > w) {
+          errors_.add(ln, int(w) + 1,
+                      "height row is " + std::to_string(row.size()) + " columns wide; the map is " +
+                          std::to_string(w));
+          usable = false;
+          continue;
+        }
+        for (std::size_t c = 0; c < row.size(); ++c) {
+          if (!heightGlyph(row[c])) {
+            errors_.add(ln, int(c) + 1,
+                        "unknown height " + glyphText(row[c]) +
+                            "; expected '.' (ground), 1 to 9 or A to Z (a floor raised by that "
+                            "many half units, A for 10), a to z (a deck one can walk under, a "
+                            "for 5 units up), or '/' (a ramp)");
+            usable = false;
+          }
+        }
+        level_.heightRows[r].replace(0, row.size(), row);
+      }
+      if (!usable) return false;
+    }
+    buildSurfaces();  // its errors leave flat floors behind: the other checks still run
+    return true;
+  }
+
+  // Whether `c` may stand in a height row.
+  static bool heightGlyph(char c) {
+    return c == '.' || c == ' ' || c == '#' || c == '/' || (c >= '0' && c <= '9') ||
+           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+  // The level of a floor or deck glyph; 0 for the ground marks and the ramp.
+  static int levelOf(char c) {
+    if (c >= '1' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    return 0;
+  }
+  static bool deckGlyph(char c) { return c >= 'a' && c <= 'z'; }
+  char heightAt(int column, int row) const {
+    if (row < 0 || row >= level_.height || column < 0 || column >= level_.width) return '.';
+    return level_.heightRows[std::size_t(row)][std::size_t(column)];
+  }
+  SourcePos heightPos(int column, int row) const { return {level_.heightsLine + row, column + 1}; }
+  void heightError(int column, int row, std::string message) {
+    const SourcePos p = heightPos(column, row);
+    errors_.add(p.line, p.column, std::move(message));
+  }
+
+  void buildSurfaces() {
+    const int w = level_.width;
+    level_.surfaces.assign(std::size_t(w) * std::size_t(level_.height), CellFloors{});
+    // Floors and decks first: a ramp takes its heights from the floors at its two ends.
+    for (int r = 0; r < level_.height; ++r) {
+      for (int c = 0; c < w; ++c) {
+        const TileKind kind = level_.tileAt(c, r);
+        const char g = heightAt(c, r);
+        CellFloors& f = level_.surfaces[std::size_t(r * w + c)];
+        if (kind == TileKind::Void || kind == TileKind::Wall) {
+          if (levelOf(g) > 0 || g == '/') {
+            heightError(c, r,
+                        "height " + glyphText(g) + " on " + tileText(tileInfo(kind)) +
+                            "; walls and the outside take no height (use '.' or '#' there)");
+          }
+          continue;
+        }
+        const float y = float(levelOf(g)) * kLevelStep;
+        if (deckGlyph(g)) {
+          f.count = 2;
+          f.deck = true;
+          f.surface[0] = shooter::WalkSurface::flat(0.0f);
+          f.surface[1] = shooter::WalkSurface::flat(y);
+        } else {
+          f.count = 1;
+          f.surface[0] = shooter::WalkSurface::flat(y);
+        }
+      }
+    }
+    for (int r = 0; r < level_.height; ++r) {
+      for (int c = 0; c < w; ++c) {
+        if (heightAt(c, r) == '/' && level_.floorsAt(c, r).count > 0) buildRamp(c, r);
+      }
+    }
+    for (const CellFloors& f : level_.surfaces)
+      if (f.count > 0 && f.top().highest() > 0.0f) level_.raised = true;
+  }
+
+  // One end of a run of ramp cells: the first cell past the run in direction (dc, dr), if it is a
+  // floor or a deck (not another ramp, a wall or the outside).
+  struct RampEnd {
+    bool ok = false;
+    float y = 0.0f;
+    int distance = 0;  // cells from the ramp cell to the end
+  };
+  RampEnd rampEnd(int c, int r, int dc, int dr) const {
+    RampEnd e;
+    int k = 1;
+    while (heightAt(c + dc * k, r + dr * k) == '/' && k <= kMaxMapSide) ++k;
+    const CellFloors& f = level_.floorsAt(c + dc * k, r + dr * k);
+    if (f.count == 0) return e;
+    e.ok = true;
+    e.y = f.top().centre();
+    e.distance = k;
+    return e;
+  }
+
+  void buildRamp(int c, int r) {
+    CellFloors& f = level_.surfaces[std::size_t(r * level_.width + c)];
+    const RampEnd west = rampEnd(c, r, -1, 0), east = rampEnd(c, r, 1, 0);
+    const RampEnd north = rampEnd(c, r, 0, -1), south = rampEnd(c, r, 0, 1);
+    bool alongRow = west.ok && east.ok && west.y != east.y;
+    bool alongColumn = north.ok && south.ok && north.y != south.y;
+    // A run of ramp cells says its own axis; a lone cell or a block of them goes by its ends.
+    const bool runsAlongRow = heightAt(c - 1, r) == '/' || heightAt(c + 1, r) == '/';
+    const bool runsAlongColumn = heightAt(c, r - 1) == '/' || heightAt(c, r + 1) == '/';
+    if (runsAlongRow != runsAlongColumn) {
+      alongColumn = alongColumn && runsAlongColumn;
+      alongRow = alongRow && runsAlongRow;
+      if (!alongRow && !alongColumn) {
+        // Once per run, at its first cell (west or north).
+        if (heightAt(c - 1, r) == '/' || (runsAlongColumn && heightAt(c, r - 1) == '/')) return;
+        heightError(c, r,
+                    std::string("ramp '/' needs floors of different heights at the two ends of "
+                                "its run, along its ") +
+                        (runsAlongRow ? "row" : "column"));
+        return;
+      }
+    }
+    if (alongRow == alongColumn) {
+      heightError(c, r,
+                  alongRow ? std::string("ramp '/' could run along its row or its column; "
+                                         "keep a run of ramp cells between floors of different "
+                                         "heights on one axis only")
+                           : std::string("ramp '/' needs floors of different heights at the two "
+                                         "ends of its run, along its row or its column"));
+      return;
+    }
+    // `low` is the end at the smaller x (west) or z (south); heights interpolate along the run.
+    const RampEnd& low = alongRow ? west : south;
+    const RampEnd& high = alongRow ? east : north;
+    const int run = low.distance + high.distance - 1;  // ramp cells in the run
+    const float rise = high.y - low.y;
+    if (std::fabs(rise) > kMaxRampSlope * float(run) * level_.cell) {
+      if (low.distance > 1) return;  // said once, at the run's first cell
+      heightError(c, r,
+                  "ramp '/' rises " + number(std::fabs(rise)) + " units over " +
+                      number(float(run) * level_.cell) + "; at most " +
+                      number(kMaxRampSlope * float(run) * level_.cell) + " (make the run longer)");
+      return;
+    }
+    const float y0 = low.y + rise * float(low.distance - 1) / float(run);
+    const float y1 = low.y + rise * float(low.distance) / float(run);
+    f.ramp = true;
+    f.surface[0] =
+        alongRow ? shooter::WalkSurface{{y0, y1, y1, y0}} : shooter::WalkSurface{{y0, y0, y1, y1}};
   }
 
   SourcePos at(int column, int row) const { return {level_.mapLine + row, column + 1}; }
@@ -926,6 +1159,13 @@ class Parser {
       }
     }
     return out;
+  }
+
+  // What a level with heights adds to "cannot be reached": the rule the walk follows.
+  std::string stepNote() const {
+    if (!level_.hasHeights()) return "";
+    return " (walking climbs at most " + number(shooter::kMaxStepRise) +
+           " units from one cell to the next)";
   }
 
   void errorAt(const Placement& p, std::string message) {
@@ -1048,25 +1288,35 @@ class Parser {
     auto stepsTo = [&](const Placement& p) {
       return steps[std::size_t(p.row * level_.width + p.column)];
     };
+    // Where the player walks a level with heights, every enemy and pickup must be reachable too:
+    // an enemy on a ledge nobody can climb to shoots without being found, a coin there is only a
+    // tease. Flat levels keep the checks they always had, so every older file still loads.
+    const bool walks = mission.game().canMove && level_.hasHeights();
+    const bool counted = level_.enemyCount && mission.allowsEnemyCounter();
     for (int r = 0; r < level_.height; ++r) {
       for (int c = 0; c < level_.width; ++c) {
         const TileInfo& t = tileInfo(level_.tileAt(c, r));
-        if (!t.mustReach || steps[std::size_t(r * level_.width + c)] >= 0) continue;
-        errorAt({c, r, {}}, tileText(t) + " cannot be reached on foot from the spawn point");
+        const bool pickup = t.kind == TileKind::Coin || t.kind == TileKind::WeaponPickup;
+        const bool enemy = t.kind == TileKind::Enemy && !counted;
+        if (!(t.mustReach || (walks && (pickup || enemy)))) continue;
+        if (steps[std::size_t(r * level_.width + c)] >= 0) continue;
+        errorAt({c, r, {}},
+                tileText(t) + " cannot be reached on foot from the spawn point" + stepNote());
       }
     }
-    if (level_.enemyCount && mission.allowsEnemyCounter()) {
+    if (counted) {
       for (const Placement& e : level_.enemies) {
         if (stepsTo(e) >= 0) continue;
         errorAt(e,
                 "enemy 'E' cannot be reached from the spawn point, and the eliminate-all "
-                "counter waits for every enemy");
+                "counter waits for every enemy" +
+                    stepNote());
       }
     }
     for (const Placement& s : level_.soldiers) {
       if (mission.soldiersReachable() && stepsTo(s) < 0) {
         errorAt(s, "soldier 'S' cannot be reached from the spawn point; the " + missionText +
-                       " needs every soldier killed");
+                       " needs every soldier killed" + stepNote());
       }
       if (mission.soldiersInSightOfSpawn() &&
           !level_.inSight(spawn.column, spawn.row, s.column, s.row)) {
@@ -1130,6 +1380,7 @@ class Parser {
   LevelFile level_;
   std::vector<std::string_view> lines_;
   std::size_t mapIndex_ = std::string_view::npos;
+  std::size_t heightsIndex_ = std::string_view::npos;
   std::array<SourcePos, kKeys.size()> seen_{};     // key name position of each key's first line
   std::array<SourcePos, kKeys.size()> valueAt_{};  // its value's position
   std::array<bool, kKeys.size()> ok_{};            // set and valid

@@ -6,7 +6,8 @@
 // [SECTION] Parser
 //
 // World layout of a map: cell (column c, row r) has its centre at x = (c + 0.5) * cell,
-// z = (height - r - 0.5) * cell, y = 0 (the floor's top). So the first map line is the north
+// z = (height - r - 0.5) * cell, y = the top of the floor the cell's things stand on (0 unless
+// the "heights:" rows raise it). So the first map line is the north
 // edge (+Z, "up" in the text), columns run east (+X), and the map's south-west corner is the
 // origin. A facing of 0 degrees looks north (+Z), 90 looks east (+X).
 #pragma once
@@ -24,6 +25,7 @@
 #include "content/content_error.h"
 #include "game/play/enemy_tuning.h"
 #include "game/play/mission.h"
+#include "kits/shooter/walk_surface.h"
 
 namespace content {
 
@@ -65,7 +67,31 @@ constexpr MissionMask missionBit(game::Mission mission) {
 struct Placement {
   int column = 0;  // 0-based grid cell
   int row = 0;
-  glm::vec3 position{0.0f};  // world centre of the cell, on the floor (y 0)
+  glm::vec3 position{0.0f};  // world centre of the cell, on the top of its floor
+};
+
+// Heights: the optional "heights:" rows after the map give each cell's floor in levels of
+// kLevelStep units. A neighbour one level up or down is a stair step (shooter::kMaxStepRise);
+// more is a ledge.
+constexpr float kLevelStep = 0.5f;
+static_assert(kLevelStep <= shooter::kMaxStepRise, "one level must be a step one can walk up");
+// Levels run 0 to 35: '0' to '9', then 'A' (or the deck 'a') for 10 to 'Z' ('z') for 35, so a
+// deck, always at least 5 units up, leaves room to walk under it.
+constexpr int kMaxLevel = 35;
+// Steepest ramp: rise over run (about 31 degrees, well within what characters climb).
+constexpr float kMaxRampSlope = 0.6f;
+
+// The surfaces of one map cell, bottom first; the last is the one its tile stands on. Walls and
+// outside cells have none; a deck cell has two: the ground under the deck and the deck.
+struct CellFloors {
+  int count = 0;
+  std::array<shooter::WalkSurface, 2> surface{};
+  bool deck = false;  // surface[1] is a deck over the ground surface[0]
+  bool ramp = false;  // surface[0] slopes between the floors at its two ends
+
+  const shooter::WalkSurface& top() const {
+    return surface[std::size_t(count > 0 ? count - 1 : 0)];
+  }
 };
 
 struct TileInfo {
@@ -206,6 +232,12 @@ struct LevelFile {
   int height = 0;
   std::vector<std::string> rows;
   int mapLine = 0;  // file line of rows[0]
+  // "heights:" rows, padded with '.' to the map's size (all '.' when the file has none), and the
+  // surfaces they make, row-major like the map.
+  std::vector<std::string> heightRows;
+  int heightsLine = 0;  // file line of heightRows[0]; 0 when the file has no heights
+  std::vector<CellFloors> surfaces;
+  bool raised = false;  // some surface is off the ground or over it
 
   // Placed things, in reading order (row by row, west to east).
   std::optional<Placement> spawn;
@@ -231,12 +263,21 @@ struct LevelFile {
   // Void outside the map.
   TileKind tileAt(int column, int row) const;
   glm::vec3 worldPosition(int column, int row) const;
+  // The cell's surfaces (none outside the map); the height its things stand at.
+  const CellFloors& floorsAt(int column, int row) const;
+  float floorHeight(int column, int row) const;
+  // Whether surface `layer` of the cell can be walked on: the top one when its tile is walkable,
+  // the ground under a deck always.
+  bool walkableLayer(int column, int row, int layer) const;
+  // True when any cell is raised, sloped or decked.
+  bool hasHeights() const { return raised; }
   // True when a straight line between the two cell centres crosses no cell that blocks sight
   // (the end cells themselves do not count). A line through a corner is blocked if either cell
   // beside the corner blocks.
   bool inSight(int fromColumn, int fromRow, int toColumn, int toRow) const;
-  // Walking steps (4-neighbour, walkable cells) from the cell to every cell, row-major
-  // (index row * width + column); -1 where it cannot be reached.
+  // Walking steps (4-neighbour, walkable surfaces that join within a stair step) from the top of
+  // the cell to the top of every cell, row-major (index row * width + column); -1 where it cannot
+  // be reached.
   std::vector<int> walkSteps(int column, int row) const;
 };
 

@@ -181,7 +181,7 @@ void rightColumn(GameObject& card) {
   };
 
   // A run started with `--difficulty` shows that run's until an option is chosen, which is
-  // stored and ends the run's own. The enemies take it when a level is next built.
+  // stored and ends the run's own. The enemies in play take it at once (their EnemyTuner).
   GameObject& difficulty = row(card, "DifficultyRow", 1, 4, "DIFFICULTY");
   constexpr std::array<OptionSpec, 3> kDifficulty{
       {{"Easy", "EASY", 0}, {"Normal", "NORMAL", 1}, {"Hard", "HARD", 2}}};

@@ -1,7 +1,8 @@
-// libFuzzer target for the level parser: any bytes must give a level or positioned errors, never
-// a crash; the same text with CRLF or CR line ends reads the same; a level that parses answers
-// every map query (walking steps, line of sight) for its placements. `make fuzz` builds and runs
-// it with the seed corpus in fuzz/corpus/level_parser.
+// libFuzzer target for the level parser: any bytes must give a level or positioned errors, never a
+// crash; the same text with CRLF or CR line ends reads the same; a level that parses answers every
+// map query (walking steps, line of sight, the surfaces of its heights) for its placements. `make
+// fuzz` builds and runs it with the seed corpus in fuzz/corpus/level_parser.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,20 @@ void checkLevel(const content::LevelFile& level) {
       if (level.tileAt(p.column, p.row) == content::TileKind::Void) std::abort();
     }
   }
+  // Every surface lies between the ground and the highest level, a thing stands on its cell's
+  // top surface, and a deck has the ground under it.
+  const float top = float(content::kMaxLevel) * content::kLevelStep;
+  for (int r = 0; r < level.height; ++r) {
+    for (int c = 0; c < level.width; ++c) {
+      const content::CellFloors& f = level.floorsAt(c, r);
+      if (f.count < 0 || f.count > 2 || (f.deck != (f.count == 2))) std::abort();
+      for (int l = 0; l < f.count; ++l)
+        for (float y : f.surface[std::size_t(l)].corner)
+          if (!(y >= 0.0f && y <= top)) std::abort();
+    }
+  }
+  for (const content::Placement& p : level.floors)
+    if (p.position.y != level.floorHeight(p.column, p.row)) std::abort();
   // Outside the map everything is void.
   if (level.tileAt(-1, 0) != content::TileKind::Void ||
       level.tileAt(level.width, level.height) != content::TileKind::Void)

@@ -24,6 +24,8 @@ LINE = re.compile(r"autoplay: level (\d+) \((.*)\) (won in|lost after) ([\d.]+) 
 def level_info(path):
     mission, countdown, enemies, in_map = "Mission1", None, 0, False
     for line in open(path, encoding="utf-8"):
+        if line.strip() == "heights:":
+            break  # the height rows after the map hold letters too
         if in_map:
             enemies += line.count("E") + line.count("S")
         elif line.startswith("mission:"):

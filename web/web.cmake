@@ -45,7 +45,8 @@ function(velmora_web_layer name)
   endforeach()
   # The desktop's SDL layer and the desktop entry point.
   list(FILTER sources EXCLUDE REGEX "/sdl_[^/]*\\.cpp$")
-  list(FILTER sources EXCLUDE REGEX "/app/(main|web_main|app|window_host|window_input)\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX
+       "/app/(main|web_main|app|window_host|window_input|window_gamepad)\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS} -Wno-deprecated-experimental-coroutine)

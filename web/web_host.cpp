@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/platform.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl.h"
@@ -90,7 +91,12 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 
 }  // namespace
 
+bool WebHaptics::vibrate(float, float seconds) {
+  return velmora_web_vibrate(static_cast<int>(std::lround(seconds * 1000.0f))) != 0;
+}
+
 WebHost::~WebHost() {
+  if (engine::Haptics::device() == &haptics_) engine::Haptics::setDevice(nullptr);
   if (gHost == this) gHost = nullptr;
   if (context_) emscripten_webgl_destroy_context(context_);
 }
@@ -151,6 +157,8 @@ bool WebHost::attach(engine::Engine& engine, std::string& why) {
   // A new tab with no link back to the game; the address goes through as data, never as script.
   engine::Platform::setUrlOpener(
       [](const std::string& url) { return velmora_web_open_url(url.c_str()) != 0; });
+
+  engine::Haptics::setDevice(&haptics_);
 
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
   emscripten_set_resize_callback(window, this, EM_FALSE, &onResize);

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/input/pointer_event.h"
+#include "engine/platform/haptics.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -21,6 +22,13 @@ class Engine;
 }
 
 namespace web {
+
+// The browser's vibration as the device's haptics: the strength is the browser's to choose (the
+// call has only a length).
+class WebHaptics final : public engine::Haptics {
+ public:
+  bool vibrate(float strength, float seconds) override;
+};
 
 class WebHost {
  public:
@@ -88,6 +96,7 @@ class WebHost {
   double lastFrame_ = 0.0;
   bool firstFrameLogged_ = false;
   Stats stats_;
+  WebHaptics haptics_;
 };
 
 }  // namespace web

@@ -66,6 +66,13 @@ mergeInto(LibraryManager.library, {
     Module.velmora.audio.push(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + frames * 2));
   },
 
+  velmora_web_vibrate: function (ms) {
+    // Phones have the vibration call; other browsers have none, or refuse it before the player
+    // has touched the page.
+    if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
+    try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; }
+  },
+
   velmora_web_page_ms: function () {
     return performance.now();
   },

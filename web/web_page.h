@@ -18,6 +18,8 @@ int velmora_web_audio_queued();
 int velmora_web_audio_rate();
 // Hands `frames` stereo frames (interleaved floats) to the page's sound.
 void velmora_web_audio_push(const float* samples, int frames);
+// Vibrates the device for `ms` milliseconds (navigator.vibrate); 0 where the browser cannot.
+int velmora_web_vibrate(int ms);
 // Milliseconds since the page started to load (performance.now()).
 double velmora_web_page_ms();
 }

@@ -1,7 +1,7 @@
 #include "content/play/enemy_builder.h"
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/level_file.h"
 #include "content/play/soldier_body.h"
@@ -78,27 +78,6 @@ Body buildBody(GameObject& enemy, const KindLook& kind) {
   return {&model, buildSoldierBody(model, kind.outfit)};
 }
 
-// The campaign's figures on the kit's behaviour.
-void tune(shooter::EnemyAI& ai, const game::EnemyTuning& t) {
-  ai.damage = t.damage;
-  ai.hitChance = t.hitChance;
-  ai.fireInterval = t.fireInterval;
-  ai.reactionTime = t.reactionTime;
-  ai.sightRange = t.sightRange;
-  ai.attackRange = t.attackRange;
-  ai.walkSpeed = t.walkSpeed;
-  ai.strafeSpeed = t.strafeSpeed;
-  ai.magazine = static_cast<int>(t.magazine);
-  ai.reloadSeconds = t.reloadSeconds;
-  ai.coverChance = t.coverChance;
-  ai.grenadeChance = t.grenadeChance;
-  ai.grenadeDamage = t.grenadeDamage;
-  ai.flinchSeconds = 0.3f;
-  ai.alertRadius = 10.0f;
-  // A long-sighted enemy hears a shot from as far as it sees it.
-  ai.gunshotHearing = std::max(ai.gunshotHearing, std::min(t.sightRange, 30.0f));
-}
-
 // The game's damage component: the kit's with the death hook (coins, kills, effects).
 game::EnemyDamage& buildDamage(GameObject& enemy, const PlayContext& play,
                                const LevelContext& level) {
@@ -111,9 +90,10 @@ game::EnemyDamage& buildDamage(GameObject& enemy, const PlayContext& play,
   return damage;
 }
 
-// Its weapon in hand and the behaviour that walks it about and shoots at the player.
-void arm(GameObject& enemy, const SoldierBody& figure, GameObject& player,
-         const game::EnemyTuning& tuning) {
+// Its weapon in hand and the behaviour that walks it about and shoots at the player, tuned for
+// the difficulty in force; its tuner tunes it again whenever the difficulty changes in play.
+void arm(GameObject& enemy, const SoldierBody& figure, GameObject& player, int levelNumber,
+         game::EnemyKind role, const LevelContext& level) {
   GameObject& flash = meshObject(*figure.gun, "MuzzleFlash", engine::Primitive::Sphere,
                                  glm::vec3(0.18f), kGunMuzzle, kFlashColour, true);
   auto& ai = enemy.addComponent<shooter::EnemyAI>();
@@ -124,14 +104,17 @@ void arm(GameObject& enemy, const SoldierBody& figure, GameObject& player,
   ai.grenadeClip = engine::AudioClips::get("explosion");
   // Made now, so a fight's first shots add nothing to the scene.
   enemy.addComponent<engine::AudioSource>().setClip(ai.shotClip);
-  tune(ai, tuning);
+  auto& tuner = enemy.addComponent<game::EnemyTuner>();
+  tuner.level = levelNumber;
+  tuner.kind = role;
+  if (level.file) tuner.overrides = level.file->enemyTuning;
+  tuner.tuneFor(game::currentDifficulty());
 }
 
 }  // namespace
 
 Enemy buildEnemy(const PlayContext& play, const LevelContext& level, GameObject& parent,
-                 EnemyKind kind, glm::vec3 position, game::EnemyKind role,
-                 const game::EnemyTuning& tuning) {
+                 EnemyKind kind, glm::vec3 position, game::EnemyKind role, int levelNumber) {
   const bool soldier = kind == EnemyKind::Soldier;
   GameObject& enemy = GameObject::create(soldier ? "Soldier" : "Enemy", &parent);
   enemy.setTag(std::string(soldier ? game::kSoldierTag : game::kEnemyTag));
@@ -140,11 +123,16 @@ Enemy buildEnemy(const PlayContext& play, const LevelContext& level, GameObject&
   GameObject& model = *body.model;
   enemy.addComponent<minimap::MinimapMarker>().kind = minimap::MarkerKind::Enemy;
   game::EnemyDamage& damage = buildDamage(enemy, play, level);
-  if (!level.training) damage.hitPoints = tuning.health;
+  if (!level.training) {
+    const std::vector<game::TuningOverride> none;
+    damage.hitPoints = game::enemyTuning(levelNumber, role, game::currentDifficulty(),
+                                         level.file ? level.file->enemyTuning : none)
+                           .health;
+  }
 
   // It falls when killed; the tutorial level's enemies are targets that neither move nor shoot.
   shooter::EnemyClips::addTo(enemy.addComponent<engine::Animation>(), std::string(kModelName));
-  if (!level.training) arm(enemy, body.figure, *play.player, tuning);
+  if (!level.training) arm(enemy, body.figure, *play.player, levelNumber, role, level);
 
   // The kit raises a death once, so every counted soldier reaches MissionDone() exactly once.
   if (soldier && game::killsSoldiers(level.file->mission) && level.mission)

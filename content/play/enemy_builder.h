@@ -29,10 +29,10 @@ struct Enemy {
   game::EnemyDamage* damage = nullptr;
 };
 
-// Under `parent`, standing at `position` (on the floor), of the campaign's `role` (its look) with
-// the figures `tuning`.
+// Under `parent`, standing at `position` (on the floor), of the campaign's `role` (its look)
+// with that kind's figures in level `levelNumber` (and the level file's overrides) at the
+// difficulty in force, which it follows when the difficulty changes in play.
 Enemy buildEnemy(const PlayContext& play, const LevelContext& level, engine::GameObject& parent,
-                 EnemyKind kind, glm::vec3 position, game::EnemyKind role,
-                 const game::EnemyTuning& tuning);
+                 EnemyKind kind, glm::vec3 position, game::EnemyKind role, int levelNumber);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/physics/character_controller.h"
 #include "game/play/player_follower.h"
+#include "kits/shooter/walk_surface.h"
 
 namespace content {
 
@@ -38,6 +39,7 @@ GameObject& buildFollower(const PlayContext& play, const LevelContext& level, co
   controller.radius = 0.35f;
   controller.height = kFollowerHeight;
   controller.center = {0.0f, kFollowerHeight * 0.5f, 0.0f};
+  controller.stepOffset = shooter::kMaxStepRise + 0.05f;  // up the stairs after the player
   // The animation moves the body, not the object the controller moves.
   GameObject& body = GameObject::create("Body", &follower);
   addMesh(body, engine::Primitive::Capsule, {0.7f, kFollowerHeight, 0.7f},

@@ -13,6 +13,10 @@
 #include "content/level_file.h"
 #include "content/play/play_context.h"
 
+namespace shooter {
+class NavGrid;
+}
+
 namespace content {
 
 // Builds the hidden root of level `number` from `file`. The scene's HUD and panels and the play
@@ -23,7 +27,12 @@ GamePlayLevel buildLevelRoot(const GamePlayScene& scene, const PlayContext& play
 // The level files of `dir` in number order; every problem with them goes to the log.
 std::vector<LevelFile> loadShippedLevels(const std::filesystem::path& dir = defaultLevelsDir());
 
-// Height of the walls and pillars built from a map.
+// Fills `grid` with where a person can walk in the level: every walkable surface of the map, in
+// grid cells (map row 0, the north edge, is the grid's last row). The enemies walk it, and the
+// bot plans its ways over the same grid.
+void fillWalkGrid(const LevelFile& file, shooter::NavGrid& grid);
+
+// Height of the walls and pillars built from a map, above the highest floor beside them.
 inline constexpr float kWallHeight = 4.0f;
 
 }  // namespace content

@@ -54,7 +54,7 @@ void hangLamps(engine::GameObject& root, const LevelFile& file) {
         // On the face of the wall towards the open cell.
         const glm::vec3 towards = file.worldPosition(column + s[0], row + s[1]) - at;
         at += towards * 0.5f + glm::normalize(towards) * 0.15f;
-        at.y = kLampHeight;
+        at.y = file.floorHeight(column + s[0], row + s[1]) + kLampHeight;
         const bool near = std::any_of(hung.begin(), hung.end(), [&](glm::vec3 h) {
           return glm::distance(h, at) < kLampSpacing;
         });

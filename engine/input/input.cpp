@@ -66,6 +66,32 @@ glm::vec2 Input::mouseDelta() {
   return s ? s->mouseDelta() : glm::vec2(0.0f);
 }
 
+namespace {
+const InputSystem::KeyState& padState(PadButton b) {
+  const InputSystem* s = InputSystem::active();
+  if (!s || b == PadButton::Count) return kNoKey;
+  return s->padButton(b);
+}
+}  // namespace
+
+bool Input::getPadButton(PadButton button) {
+  return padState(button).held;
+}
+bool Input::getPadButtonDown(PadButton button) {
+  return padState(button).down;
+}
+bool Input::getPadButtonUp(PadButton button) {
+  return padState(button).up;
+}
+float Input::getPadAxis(PadAxis axis) {
+  const InputSystem* s = InputSystem::active();
+  return s && axis != PadAxis::Count ? s->padAxis(axis) : 0.0f;
+}
+bool Input::padConnected() {
+  const InputSystem* s = InputSystem::active();
+  return s && s->padConnected();
+}
+
 int Input::touchCount() {
   return static_cast<int>(touches().size());
 }

@@ -1,5 +1,5 @@
-// Static access to this frame's input: keys, the mouse, touches, and the named axes and buttons
-// that kits publish ("Horizontal", "Mouse X", "Jump"...). Reads come from the installed
+// Static access to this frame's input: keys, the mouse, touches, the gamepad, and the named axes
+// and buttons that kits publish ("Horizontal", "Mouse X", "Jump"...). Reads come from the installed
 // InputSystem; without one every read is "nothing pressed".
 //
 // Frames: everything here is applied in phase 1 (the input phase). "Down" and "up" hold for
@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/key_code.h"
 #include "engine/input/pointer_event.h"
 #include "engine/input/touch.h"
@@ -37,6 +38,14 @@ class Input {
   static glm::vec2 mousePosition();
   // The mouse's own movement this frame (touches not included).
   static glm::vec2 mouseDelta();
+
+  // The gamepad (nothing pressed and every axis at rest while none is plugged in). Down and up
+  // hold for one frame, as keys do; axes are as the pad last reported them, without a dead zone.
+  static bool getPadButton(PadButton button);
+  static bool getPadButtonDown(PadButton button);
+  static bool getPadButtonUp(PadButton button);
+  static float getPadAxis(PadAxis axis);
+  static bool padConnected();
 
   // Fingers in the order they came down; an Ended touch is still listed in its last frame.
   static int touchCount();

@@ -1,6 +1,8 @@
 #include "engine/input/input_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/engine.h"
 
@@ -51,6 +53,45 @@ void InputSystem::queueTouch(int fingerId, PointerAction action, float x, float 
   queue_.push_back({Queued::Kind::Touch, KeyCode::None, fingerId, action, false, {x, y}});
 }
 
+void InputSystem::queuePadButton(PadButton button, bool down) {
+  if (static_cast<std::size_t>(button) >= kPadRealButtonCount) return;
+  Queued q{Queued::Kind::PadButton};
+  q.id = static_cast<int>(button);
+  q.down = down;
+  queue_.push_back(q);
+}
+
+void InputSystem::queuePadAxis(PadAxis axis, float value) {
+  if (axis == PadAxis::Count || !std::isfinite(value)) return;
+  value = std::clamp(value, padAxisMin(axis), 1.0f);
+  Queued q{Queued::Kind::PadAxis};
+  q.id = static_cast<int>(axis);
+  q.position.x = value;
+  queue_.push_back(q);
+}
+
+void InputSystem::setPadConnected(bool connected) {
+  if (connected == padConnected_) return;
+  padConnected_ = connected;
+  if (connected) return;
+  // The pad went away with whatever was held on it: let go of all of it, as focus loss does.
+  for (std::size_t i = 0; i < kPadRealButtonCount; ++i)
+    if (padButtons_[i].held || padTaken_[i]) queuePadButton(static_cast<PadButton>(i), false);
+  for (std::size_t i = 0; i < kPadAxisCount; ++i)
+    if (padAxes_[i] != 0.0f) queuePadAxis(static_cast<PadAxis>(i), 0.0f);
+}
+
+void InputSystem::takePadButton(PadButton b) {
+  const auto i = static_cast<std::size_t>(b);
+  if (i < kPadButtonCount && padButtons_[i].held) padTaken_[i] = true;
+}
+
+const InputSystem::KeyState& InputSystem::padButton(PadButton b) const {
+  static const KeyState kReleased{};
+  const auto i = static_cast<std::size_t>(b);
+  return i >= kPadButtonCount || padTaken_[i] ? kReleased : padButtons_[i];
+}
+
 void InputSystem::onInput(Engine&) {
   beginFrame();
   // Swap first: a handler of this frame that queues more input gets it applied next frame.
@@ -64,6 +105,10 @@ void InputSystem::onFocusLost(Engine&) {
   // frame, and lift every finger.
   for (std::size_t i = 1; i < kKeyCodeCount; ++i)
     if (keys_[i].held) queueKey(static_cast<KeyCode>(i), false);
+  for (std::size_t i = 0; i < kPadRealButtonCount; ++i)
+    if (padButtons_[i].held || padTaken_[i]) queuePadButton(static_cast<PadButton>(i), false);
+  for (std::size_t i = 0; i < kPadAxisCount; ++i)
+    if (padAxes_[i] != 0.0f) queuePadAxis(static_cast<PadAxis>(i), 0.0f);
   for (const Touch& t : touches_)
     if (t.phase != TouchPhase::Ended)
       queueTouch(t.fingerId, PointerAction::Up, t.position.x, t.position.y);
@@ -71,6 +116,7 @@ void InputSystem::onFocusLost(Engine&) {
 
 void InputSystem::beginFrame() {
   for (KeyState& k : keys_) k.down = k.up = false;
+  for (KeyState& k : padButtons_) k.down = k.up = false;
   mouseDelta_ = {0.0f, 0.0f};
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) {
@@ -106,6 +152,12 @@ void InputSystem::apply(const Queued& q) {
     case Queued::Kind::Touch:
       applyTouch(q.id, q.action, q.position);
       break;
+    case Queued::Kind::PadButton:
+      applyPadButton(static_cast<PadButton>(q.id), q.down);
+      break;
+    case Queued::Kind::PadAxis:
+      applyPadAxis(static_cast<PadAxis>(q.id), q.position.x);
+      break;
   }
 }
 
@@ -117,6 +169,27 @@ void InputSystem::applyKey(KeyCode k, bool down) {
     s.down = true;
   else
     s.up = true;
+}
+
+void InputSystem::applyPadButton(PadButton b, bool down) {
+  const auto i = static_cast<std::size_t>(b);
+  KeyState& s = padButtons_[i];
+  if (down == s.held) return;
+  s.held = down;
+  // A taken press ends unseen, as it began.
+  if (!down && std::exchange(padTaken_[i], false)) return;
+  (down ? s.down : s.up) = true;
+}
+
+void InputSystem::applyPadAxis(PadAxis a, float value) {
+  padAxes_[static_cast<std::size_t>(a)] = value;
+  const PadButton trigger = a == PadAxis::LeftTrigger    ? PadButton::LeftTrigger
+                            : a == PadAxis::RightTrigger ? PadButton::RightTrigger
+                                                         : PadButton::Count;
+  if (trigger == PadButton::Count) return;
+  const bool held = padButtons_[static_cast<std::size_t>(trigger)].held;
+  if (!held && value >= kTriggerPress) applyPadButton(trigger, true);
+  if (held && value < kTriggerRelease) applyPadButton(trigger, false);
 }
 
 void InputSystem::moveMouse(glm::vec2 to) {

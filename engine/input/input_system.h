@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine_system.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/key_code.h"
 #include "engine/input/pointer_event.h"
 #include "engine/input/touch.h"
@@ -39,6 +40,17 @@ class InputSystem final : public EngineSystem {
   // Finger ids run from 0 to kMaxFingerId (the window keeps the low 31 bits of the platform's).
   static constexpr int kMaxFingerId = 0x7fffffff;
   void queueTouch(int fingerId, PointerAction action, float x, float y);
+  // The gamepad (the window's controller layer and the automation's pad commands feed the same
+  // state). Axis values are held to the axis's range; a value that is not a number is dropped.
+  void queuePadButton(PadButton button, bool down);
+  void queuePadAxis(PadAxis axis, float value);
+  // Whether a pad is plugged in (set by the window layer at once; unplugging releases every button
+  // and centres every axis at the next input phase).
+  void setPadConnected(bool connected);
+  bool padConnected() const { return padConnected_; }
+  // A press taken by someone (the menu focus pressing a button with A): until the button goes up,
+  // padButton() reports it as not held, so the press does not also make the player jump.
+  void takePadButton(PadButton b);
   // Everything queued and not yet applied is dropped (focus lost: no stuck keys later).
   void clearQueue() { queue_.clear(); }
   std::size_t queued() const { return queue_.size(); }
@@ -53,6 +65,8 @@ class InputSystem final : public EngineSystem {
     bool up = false;    // went up this frame
   };
   const KeyState& key(KeyCode k) const { return keys_[static_cast<std::size_t>(k)]; }
+  const KeyState& padButton(PadButton b) const;
+  float padAxis(PadAxis a) const { return padAxes_[static_cast<std::size_t>(a)]; }
   glm::vec2 mousePosition() const { return mousePosition_; }
   glm::vec2 mouseDelta() const { return mouseDelta_; }
   glm::vec2 primaryPosition() const;
@@ -72,9 +86,9 @@ class InputSystem final : public EngineSystem {
 
  private:
   struct Queued {
-    enum class Kind : std::uint8_t { Key, MouseMove, MouseButton, Touch } kind;
+    enum class Kind : std::uint8_t { Key, MouseMove, MouseButton, Touch, PadButton, PadAxis } kind;
     KeyCode key = KeyCode::None;
-    int id = 0;  // mouse button or finger id
+    int id = 0;  // mouse button, finger id, pad button or pad axis
     PointerAction action = PointerAction::Move;
     bool down = false;
     glm::vec2 position{0.0f};
@@ -88,6 +102,8 @@ class InputSystem final : public EngineSystem {
   void apply(const Queued& q);
   void applyKey(KeyCode key, bool down);
   void moveMouse(glm::vec2 to);
+  void applyPadButton(PadButton b, bool down);
+  void applyPadAxis(PadAxis a, float value);
   void applyTouch(int fingerId, PointerAction action, glm::vec2 position);
 
   std::vector<Queued> queue_;
@@ -95,6 +111,10 @@ class InputSystem final : public EngineSystem {
   std::array<KeyState, kKeyCodeCount> keys_{};
   glm::vec2 mousePosition_{0.0f};
   glm::vec2 mouseDelta_{0.0f};
+  std::array<KeyState, kPadButtonCount> padButtons_{};
+  std::array<bool, kPadButtonCount> padTaken_{};
+  std::array<float, kPadAxisCount> padAxes_{};
+  bool padConnected_ = false;
   std::vector<Touch> touches_;
   std::vector<PointerEvent> pointerEvents_;
   std::unordered_map<std::string, float, StringHash, std::equal_to<>> axes_;

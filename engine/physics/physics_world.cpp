@@ -1135,6 +1135,17 @@ CollisionFlags PhysicsWorld::moveController(CharacterController& cc, glm::vec3 d
           break;
         }
         if (n.y() <= 0.0f) break;
+        // Lifted over a step and come down on its edge, higher than it started: the capsule's
+        // round bottom meets the edge at a steep angle until its centre is over the step, which
+        // at a walk's few centimetres a frame never happens on a high step. It stands on the
+        // edge; the next moves carry it onto the step. (Walking off a ledge meets the edge lower
+        // than it started and still slides off.) The edge is where the round bottom touches
+        // it: no higher above the old footing than the lift, or it is a wall, not a step.
+        const float edgeRise = pos.y() - origin.y() + cc.radius * (1.0f - n.y());
+        if (climbed > 0.0f && pos.y() > origin.y() + skin && edgeRise <= climbed + skin) {
+          flags |= kCollidedBelow;
+          break;
+        }
         flags |= kCollidedSides;
         slidOff = true;
         btVector3 rest = dir * (len - d);

@@ -109,7 +109,7 @@ uniform vec4 u_colour;
 uniform int u_flags;
 uniform vec3 u_camera;
 uniform vec3 u_fogColour;
-uniform vec2 u_fog;
+uniform vec2 u_fog;  // fog = distance * x + y (0 at its start, 1 at its end)
 uniform sampler2D u_texture;
 in vec4 v_world;
 in vec4 v_uv;
@@ -120,7 +120,7 @@ uniform vec3 u_lightColour;
 in vec3 v_shadow;
 #endif
 #ifdef LAMPS
-uniform vec4 u_lampPos[4];  // position, range
+uniform vec4 u_lampPos[4];  // position, 1 / range²
 uniform vec3 u_lampColour[4];
 uniform int u_lampCount;
 in vec3 v_normal;
@@ -143,10 +143,10 @@ void main() {
 #ifdef LAMPS
     for (int i = 0; i < u_lampCount; ++i) {
       vec3 d = u_lampPos[i].xyz - v_world.xyz;
-      float r = u_lampPos[i].w;
-      float fall = clamp(1.0 - dot(d, d) / (r * r), 0.0, 1.0);
-      float facing = max(dot(v_normal, normalize(d)), 0.0);
-      light += u_lampColour[i] * fall * fall * (0.25 + 0.75 * facing);
+      float dd = dot(d, d);
+      float fall = clamp(1.0 - dd * u_lampPos[i].w, 0.0, 1.0);
+      float facing = max(dot(v_normal, d), 0.0) * inversesqrt(dd + 1.0e-6);
+      light += u_lampColour[i] * (fall * fall * (0.25 + 0.75 * facing));
     }
 #endif
     // Darker where walls meet the floor: grounds the blocks.
@@ -158,7 +158,7 @@ void main() {
     c *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
   }
   float d = distance(v_world.xyz, u_camera);
-  float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  float fog = clamp(d * u_fog.x + u_fog.y, 0.0, 1.0);
   o_colour = vec4(mix(c, u_fogColour, fog), u_colour.a);
 }
 )";
@@ -200,32 +200,40 @@ void main() {
 }
 )";
 
+// The sky's direction is found per corner of the screen-covering triangle and interpolated (the
+// point on the far plane is linear across the screen before its divide), so a pixel pays only for
+// the divide, the normalise and the shading; the sun's powers are squarings, not pow().
 constexpr const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec4 v_far;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  v_ndc = p;
+  v_far = u_invViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where no mesh is
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-uniform mat4 u_invViewProj;
 uniform vec3 u_camera;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColour;
-in vec2 v_ndc;
+in vec4 v_far;
 out vec4 o_colour;
 void main() {
-  vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_camera);
+  vec3 dir = normalize(v_far.xyz / v_far.w - u_camera);
   float up = clamp(dir.y, 0.0, 1.0);
-  vec3 c = mix(u_horizon, u_top, pow(up, 0.55));
+  // Bright near the horizon, deepening towards the top.
+  vec3 c = mix(u_horizon, u_top, sqrt(up) * (1.0 - 0.1 * (1.0 - up)));
   c = mix(c, u_horizon * 0.75, clamp(-dir.y * 4.0, 0.0, 1.0));
-  float sun = max(dot(dir, u_toLight), 0.0);
-  c += u_lightColour * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+  float s = max(dot(dir, u_toLight), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float s128 = s16 * s16;
+  s128 *= s128;
+  s128 *= s128;  // s^128
+  float s400 = s128 * s128 * s128 * s16;
+  c += u_lightColour * (s400 * 0.8 + s8 * s4 * 0.12);
   o_colour = vec4(c, 1.0);
 }
 )";
@@ -454,7 +462,7 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
       int n = 0;
       for (int i = 0; i < lamps_; ++i)
         if (mask & (1 << i)) {
-          pos[n] = lampPos_[i];
+          pos[n] = glm::vec4(glm::vec3(lampPos_[i]), 1.0f / (lampPos_[i].w * lampPos_[i].w));
           lampColour[n++] = lampColour_[i];
         }
       if (n > 0) {
@@ -798,7 +806,8 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   glUniform3fv(mp.ambient, 1, glm::value_ptr(ambient));
   glUniform3fv(mp.camera, 1, glm::value_ptr(eye));
   glUniform3fv(mp.fogColour, 1, glm::value_ptr(glm::vec3(camera->skyHorizon)));
-  glUniform2f(mp.fog, camera->fogStart, camera->fogEnd);
+  const float fogSpan = std::max(camera->fogEnd - camera->fogStart, 0.001f);
+  glUniform2f(mp.fog, 1.0f / fogSpan, -camera->fogStart / fogSpan);
   if (shadows) {
     // From clip space (-1..1) to the map's texture and depth range (0..1).
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
@@ -816,10 +825,11 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
       pos[i] = lamps[static_cast<std::size_t>(i)].pos;
       colour[i] = lamps[static_cast<std::size_t>(i)].colour;
     }
+    std::copy(pos, pos + lamps_, lampPos_);  // kept with the range, for each mesh's own lamps
+    for (int i = 0; i < lamps_; ++i) pos[i].w = 1.0f / (pos[i].w * pos[i].w);
     glUniform4fv(mp.lampPos, lamps_, glm::value_ptr(pos[0]));
     glUniform3fv(mp.lampColour, lamps_, glm::value_ptr(colour[0]));
     glUniform1i(mp.lampCount, lamps_);
-    std::copy(pos, pos + lamps_, lampPos_);
     std::copy(colour, colour + lamps_, lampColour_);
     lampMask_ = (1 << lamps_) - 1;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/log.h"
@@ -67,6 +68,17 @@ void main() {
 }
 )";
 
+// Square sprites on whole pixels: the texture's own alpha gives their shape, so no coverage.
+constexpr const char* kSpriteFragment = R"(
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() {
+  o_colour = v_colour * texture(u_texture, v_uv);
+}
+)";
+
 // Square solid quads on whole pixels: every covered pixel is fully inside, so the colour is all.
 constexpr const char* kFlatFragment = R"(
 in vec4 v_colour;
@@ -110,11 +122,15 @@ UiPainter::~UiPainter() {
 bool UiPainter::init(std::string& why) {
   if (!program_.build("ui", kVertex, kFragment, why)) return false;
   if (!flat_.build("ui-flat", kVertex, kFlatFragment, why)) return false;
+  if (!sprite_.build("ui-sprite", kVertex, kSpriteFragment, why)) return false;
   font_ = FontAtlas::prepared(FontAtlas::defaultFont(), why);
   if (!font_) return false;
   uScreen_ = program_.uniform("u_screen");
   uTexture_ = program_.uniform("u_texture");
   uFlatScreen_ = flat_.uniform("u_screen");
+  uSpriteScreen_ = sprite_.uniform("u_screen");
+  sprite_.use();
+  glUniform1i(sprite_.uniform("u_texture"), 0);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = makeTexture(1, 1, GL_RGBA, white, false);
   fontTexture_ = makeTexture(font_->width(), font_->height(), GL_RED, font_->pixels().data(), true);
@@ -186,7 +202,9 @@ void UiPainter::dropHidden(const Rect& r) {
 void UiPainter::quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 colour, float radius,
                      float mode, unsigned texture) {
   if (r.size.x <= 0.0f || r.size.y <= 0.0f || colour.a <= 0.0f) return;
-  const Pass pass = mode == kSolid && radius <= 0.0f ? flatPass(r, colour.a) : Pass::Shaped;
+  Pass pass = Pass::Shaped;
+  if (mode == kSolid && radius <= 0.0f) pass = flatPass(r, colour.a);
+  if (mode == kTextured && radius <= 0.0f && flatPass(r, 0.0f) != Pass::Shaped) pass = Pass::Sprite;
   if (pass == Pass::Opaque) dropHidden(r);
   if (pass == Pass::Shaped && mode == kSolid && radius > 0.0f && solidInParts(r, colour, radius))
     return;
@@ -236,7 +254,10 @@ bool UiPainter::solidInParts(const Rect& r, glm::vec4 colour, float radius) {
 void UiPainter::piece(const Rect& whole, const Rect& r, glm::vec2 uv0, glm::vec2 uv1,
                       glm::vec4 colour, float radius, float mode, unsigned texture, Pass pass) {
   if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
-  if (pass != Pass::Shaped) {
+  if (pass == Pass::Sprite) {
+    if (batches_.empty() || batches_.back().pass != pass || batches_.back().texture != texture)
+      batches_.push_back({texture, pass, indices_.size(), 0});
+  } else if (pass != Pass::Shaped) {
     useFlat(pass);
   } else if (mode != kSolid || batches_.empty() || batches_.back().pass != Pass::Shaped) {
     // Solid shapes sample nothing, so they join whatever shaped batch is open.
@@ -435,59 +456,109 @@ void UiPainter::end() {
     }
   }
   reused_ = false;
-  const bool kept = screenKept_;
+  redrawnShare_ = 0.0f;
+  // The drawable holds the kept queue's screen: the window said so, or its presents keep it and
+  // the last frame was one (a frame of the 3D view leaves no kept queue).
+  const bool kept = screenKept_ || presentKeeps_;
   screenKept_ = false;
   if (!coversScreen_) {
     keptValid_ = false;
+    pictureValid_ = false;
     lastDrawCalls_ = 0;
     if (indices_.empty()) return;
+    redrawnShare_ = 1.0f;
     drawBatches();
     return;
   }
-  // A screen is kept as a picture once it shows twice in a row: one that changes every frame (or
-  // the first frame of all) is drawn straight onto the screen, as without a picture.
-  const bool still = keptValid_ && !texturesChanged_ && sameAsKept();
-  if (!still) {
-    lastDrawCalls_ = 0;
+  // A screen that covers the whole drawable and queues the quads of the one before it (a menu)
+  // is drawn again only where they changed (a button's highlight), under a scissor: straight onto
+  // the drawable when it still holds the one before, else into a picture kept of it, which is
+  // then copied onto the screen. The same screen again is only copied, or not even that when the
+  // drawable still holds it.
+  const bool comparable = keptValid_ && !texturesChanged_ && sameShape();
+  Rect changed;
+  const bool changedSome = comparable && changedArea(changed);
+  if (comparable && !changedSome) {
+    if (kept) {
+      reused_ = true;
+      screenKept_ = true;
+      return;
+    }
+    if (pictureValid_) {
+      reused_ = true;
+      showPicture();
+      return;
+    }
+  }
+  lastDrawCalls_ = 0;
+  const auto drawChanged = [&] {
+    const glm::vec2 scale = glm::vec2(drawable_) / uiSize_;
+    // Two pixels more on every side: the coverage ramps of the shapes' edges.
+    const glm::ivec2 lo =
+        glm::clamp(glm::ivec2(glm::floor(changed.min * scale)) - 2, glm::ivec2(0), drawable_);
+    const glm::ivec2 hi =
+        glm::clamp(glm::ivec2(glm::ceil(changed.max() * scale)) + 2, glm::ivec2(0), drawable_);
+    const glm::ivec2 size = glm::max(hi - lo, glm::ivec2(0));
+    redrawnShare_ = static_cast<float>(size.x) * static_cast<float>(size.y) /
+                    (static_cast<float>(drawable_.x) * static_cast<float>(drawable_.y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(lo.x, lo.y, size.x, size.y);
+    drawBatches();
+    glDisable(GL_SCISSOR_TEST);
+  };
+  if (kept && changedSome) {
+    drawChanged();
+    keep();
+    pictureValid_ = false;  // the picture is the screen before this one
+    return;
+  }
+  if (presentKeeps_) {
+    redrawnShare_ = 1.0f;
     drawBatches();
     keep();
     pictureValid_ = false;
     return;
   }
-  if (pictureValid_) {
-    reused_ = true;
-    if (kept) {  // the drawable already shows the picture
-      screenKept_ = true;
-      return;
-    }
-  } else {
-    if (!keptFbo_ || keptSize_ != drawable_) {
-      if (!keptTexture_) glGenTextures(1, &keptTexture_);
-      glBindTexture(GL_TEXTURE_2D, keptTexture_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, drawable_.x, drawable_.y, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                   nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      if (!keptFbo_) glGenFramebuffers(1, &keptFbo_);
-      glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
-      glBindTexture(GL_TEXTURE_2D, 0);
-      keptSize_ = drawable_;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      // No picture to keep: draw straight onto the screen, as without one.
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      keptValid_ = false;
-      lastDrawCalls_ = 0;
-      drawBatches();
-      return;
-    }
-    lastDrawCalls_ = 0;
+  if (!preparePicture()) {
+    // No picture to keep: draw straight onto the screen, as without one.
+    redrawnShare_ = 1.0f;
     drawBatches();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    pictureValid_ = true;
+    keep();
+    pictureValid_ = false;
+    return;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+  if (changedSome && pictureValid_) {
+    drawChanged();
+  } else {
+    redrawnShare_ = 1.0f;
+    drawBatches();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  keep();
+  pictureValid_ = true;
+  showPicture();
+}
+
+bool UiPainter::preparePicture() {
+  if (keptFbo_ && keptSize_ == drawable_) return true;
+  if (!keptTexture_) glGenTextures(1, &keptTexture_);
+  glBindTexture(GL_TEXTURE_2D, keptTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, drawable_.x, drawable_.y, 0, GL_RGB, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  if (!keptFbo_) glGenFramebuffers(1, &keptFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  keptSize_ = complete ? drawable_ : glm::ivec2(0);
+  return complete;
+}
+
+void UiPainter::showPicture() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, 0, 0, drawable_.x, drawable_.y,
@@ -495,7 +566,7 @@ void UiPainter::end() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool UiPainter::sameAsKept() const {
+bool UiPainter::sameShape() const {
   if (keptQueueSize_ != drawable_ || keptUi_ != uiSize_ ||
       keptVertices_.size() != vertices_.size() || keptIndices_ != indices_ ||
       keptBatches_.size() != batches_.size())
@@ -506,8 +577,28 @@ bool UiPainter::sameAsKept() const {
     if (a.texture != b.texture || a.pass != b.pass || a.first != b.first || a.count != b.count)
       return false;
   }
-  return vertices_.empty() || std::memcmp(vertices_.data(), keptVertices_.data(),
-                                          vertices_.size() * sizeof(Vertex)) == 0;
+  return true;
+}
+
+bool UiPainter::changedArea(Rect& area) const {
+  // Every triangle with a vertex that differs from the kept one's, where it was and where it is.
+  glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+  const auto differs = [&](std::uint32_t v) {
+    return std::memcmp(&vertices_[v], &keptVertices_[v], sizeof(Vertex)) != 0;
+  };
+  for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    const std::uint32_t* t = &indices_[i];
+    if (!differs(t[0]) && !differs(t[1]) && !differs(t[2])) continue;
+    for (int k = 0; k < 3; ++k) {
+      for (const glm::vec2 p : {vertices_[t[k]].pos, keptVertices_[t[k]].pos}) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+    }
+  }
+  if (lo.x > hi.x) return false;
+  area = Rect{lo, hi - lo};
+  return true;
 }
 
 void UiPainter::keep() {
@@ -535,13 +626,14 @@ void UiPainter::drawBatches() {
                static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
                GL_STREAM_DRAW);
   // State is changed only where it differs from the batch before.
-  bool blending = false, shapedUsed = false, flatUsed = false;
+  bool blending = false, shapedUsed = false, flatUsed = false, spriteUsed = false;
   const ShaderProgram* current = nullptr;
   unsigned bound = 0;
   for (const Batch& b : batches_) {
     if (!b.count) continue;
     const bool shaped = b.pass == Pass::Shaped;
-    const ShaderProgram* want = shaped ? &program_ : &flat_;
+    const bool textured = shaped || b.pass == Pass::Sprite;
+    const ShaderProgram* want = shaped ? &program_ : (b.pass == Pass::Sprite ? &sprite_ : &flat_);
     if (want != current) {
       want->use();
       current = want;
@@ -549,7 +641,10 @@ void UiPainter::drawBatches() {
         glUniform2f(uScreen_, uiSize_.x, uiSize_.y);
         glUniform1i(uTexture_, 0);
         shapedUsed = true;
-      } else if (!shaped && !flatUsed) {
+      } else if (b.pass == Pass::Sprite && !spriteUsed) {
+        glUniform2f(uSpriteScreen_, uiSize_.x, uiSize_.y);
+        spriteUsed = true;
+      } else if (!textured && !flatUsed) {
         glUniform2f(uFlatScreen_, uiSize_.x, uiSize_.y);
         flatUsed = true;
       }
@@ -562,7 +657,7 @@ void UiPainter::drawBatches() {
         glDisable(GL_BLEND);
       blending = blend;
     }
-    if (shaped && b.texture != bound) {
+    if (textured && b.texture != bound) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       bound = b.texture;
     }

@@ -70,10 +70,17 @@ class UiPainter {
   // True when the last frame was the one before it again (a still menu) and was copied from the
   // kept picture instead of drawn.
   bool reusedLastFrame() const { return reused_; }
+  // The share of the drawable the last frame drew (0 for a still frame, 1 for a whole one; a
+  // screen that changed in places is drawn again only there).
+  float redrawnShare() const { return redrawnShare_; }
   // The window says the drawable still holds what this painter last put there (it did not
-  // present it, as nothing changed): a still frame then needs not even the copy. Any other drawing
-  // onto the screen, or a present, forgets it.
+  // present it, as nothing changed, or its presents copy and keep the drawable as it was): a still
+  // frame then needs not even the copy, and a changed one is drawn again only where it changed.
+  // Any other drawing onto the screen, or a present that may not keep it, forgets it.
   void screenKept(bool kept) { screenKept_ = kept; }
+  // The window says its presents keep the drawable as it was: a screen covering it then never
+  // needs the kept picture (drawn whole or in part straight onto the drawable, it stays there).
+  void presentKeeps(bool keeps) { presentKeeps_ = keeps; }
 
  private:
   struct Vertex {
@@ -85,7 +92,8 @@ class UiPainter {
   // How a batch is drawn: shaped quads run the coverage shader (rounded corners, textures,
   // text) with blending; flat ones are square solid quads on whole pixels, which need no
   // coverage, and opaque flat ones need no blending either.
-  enum class Pass : std::uint8_t { Shaped, Flat, Opaque };
+  // Sprites that are square and on whole pixels take their shape from their own alpha alone.
+  enum class Pass : std::uint8_t { Shaped, Flat, Opaque, Sprite };
   struct Batch {
     unsigned texture;
     Pass pass;
@@ -113,21 +121,30 @@ class UiPainter {
   // An opaque quad over the whole screen hides everything queued before it.
   void dropHidden(const Rect& r);
   void drawBatches();
-  // Whether this frame's queue is the kept picture's, quad for quad.
-  bool sameAsKept() const;
+  // Whether this frame's queue has the kept picture's quads, batches and sizes (their places and
+  // colours may differ).
+  bool sameShape() const;
+  // Where this frame's queue differs from the kept one (UI units); false when nowhere.
+  bool changedArea(Rect& area) const;
+  // Makes the picture's frame buffer for the drawable's size; false when it cannot be drawn into.
+  bool preparePicture();
+  // Copies the picture onto the screen.
+  void showPicture();
   void keep();
   unsigned spriteTexture(const Sprite& s);
   unsigned builtInTexture(const Sprite& s);
 
   ShaderProgram program_;
   ShaderProgram flat_;
+  ShaderProgram sprite_;
   int uScreen_ = -1;
   int uTexture_ = -1;
   int uFlatScreen_ = -1;
+  int uSpriteScreen_ = -1;
   bool coversScreen_ = false;
-  // A frame that covers the whole screen and queues the very same quads as the one before (a
-  // still menu) is drawn into a picture of its own and copied onto the screen; while the next
-  // frames queue those quads again, only the copy is made.
+  // A frame that covers the whole screen is drawn into a picture of its own and copied onto the
+  // screen; while the next frames queue those quads again, only the copy is made, and where only
+  // some of them changed, only their place is drawn again.
   unsigned keptFbo_ = 0, keptTexture_ = 0;
   glm::ivec2 keptSize_{0};
   bool keptValid_ = false;     // the kept queue is the last frame's, which covered the screen
@@ -135,7 +152,9 @@ class UiPainter {
   glm::ivec2 keptQueueSize_{0};
   bool texturesChanged_ = false;  // a texture was made or freed since the picture was kept
   bool reused_ = false;
+  float redrawnShare_ = 0.0f;
   bool screenKept_ = false;
+  bool presentKeeps_ = false;
   glm::vec2 keptUi_{0.0f};
   std::vector<Vertex> keptVertices_;
   std::vector<std::uint32_t> keptIndices_;

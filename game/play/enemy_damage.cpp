@@ -5,6 +5,7 @@
 #include "engine/store/prefs.h"
 #include "game/play/coin_balance.h"
 #include "game/play/enemy_left.h"
+#include "game/play/haptic_feedback.h"
 #include "game/play/number_text.h"
 #include "game/play/score_script.h"
 #include "game/play/statistics.h"
@@ -43,6 +44,7 @@ void EnemyDamage::afterUpdate() {
   if (Statistics* board = Statistics::instance.get()) board->killingEnemies();
   if (engine::GameObject* self = Enemy.get()) minimap::removeItem(*self, true);
   if (EnemyLeft* counter = EnemyLeft::instance.get()) counter->myenemiesleft -= 1;
+  hapticCue(HapticCue::Kill);
   NewRandomObject();
 }
 

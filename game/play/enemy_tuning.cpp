@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
 #include "engine/store/prefs.h"
 #include "game/progress/keys.h"
+#include "kits/shooter/enemy_ai.h"
 
 namespace game {
 
@@ -26,6 +28,21 @@ constexpr EnemyTuning officer(float dmg) {
 // clang-format on
 
 std::optional<Difficulty> runDifficulty;
+
+// The difficulty in force as read in frame `readInFrame`: every enemy's tuner asks each frame,
+// and the stored setting is looked up once for all of them.
+constexpr std::uint64_t kNotRead = ~std::uint64_t{0};
+std::uint64_t readInFrame = kNotRead;
+Difficulty readDifficulty = Difficulty::Normal;
+
+Difficulty difficultyThisFrame() {
+  const std::uint64_t frame = engine::Time::frameCount();
+  if (frame != readInFrame) {
+    readDifficulty = currentDifficulty();
+    readInFrame = frame;
+  }
+  return readDifficulty;
+}
 
 }  // namespace
 
@@ -104,6 +121,7 @@ Difficulty currentDifficulty() {
 
 void setRunDifficulty(std::optional<Difficulty> d) {
   runDifficulty = d;
+  readInFrame = kNotRead;
 }
 
 std::optional<Difficulty> difficultyFromName(std::string_view name) {
@@ -123,6 +141,37 @@ std::string_view difficultyName(Difficulty d) {
       break;
   }
   return "normal";
+}
+
+void applyTuning(shooter::EnemyAI& ai, const EnemyTuning& t) {
+  ai.damage = t.damage;
+  ai.hitChance = t.hitChance;
+  ai.fireInterval = t.fireInterval;
+  ai.reactionTime = t.reactionTime;
+  ai.sightRange = t.sightRange;
+  ai.attackRange = t.attackRange;
+  ai.walkSpeed = t.walkSpeed;
+  ai.strafeSpeed = t.strafeSpeed;
+  ai.magazine = static_cast<int>(t.magazine);
+  ai.reloadSeconds = t.reloadSeconds;
+  ai.coverChance = t.coverChance;
+  ai.grenadeChance = t.grenadeChance;
+  ai.grenadeDamage = t.grenadeDamage;
+  ai.flinchSeconds = 0.3f;
+  ai.alertRadius = 10.0f;
+  // A long-sighted enemy hears a shot from as far as it sees it.
+  ai.gunshotHearing = std::max(ai.gunshotHearing, std::min(t.sightRange, 30.0f));
+}
+
+void EnemyTuner::tuneFor(Difficulty d) {
+  tunedFor_ = d;
+  if (auto* ai = getComponent<shooter::EnemyAI>())
+    applyTuning(*ai, enemyTuning(level, kind, d, overrides));
+}
+
+void EnemyTuner::update() {
+  const Difficulty d = difficultyThisFrame();
+  if (d != tunedFor_) tuneFor(d);
 }
 
 }  // namespace game

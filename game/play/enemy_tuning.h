@@ -1,6 +1,7 @@
 // The enemies' kinds and the one campaign table of their tuning, by block of ten levels and by
 // kind, scaled by the difficulty. A level file may override any figure of a kind ("enemy:" key);
-// the play scene's enemy builder reads the result and hands it to the shooter kit's behaviour.
+// the play scene's enemy builder reads the result and hands it to the shooter kit's behaviour,
+// and each enemy's EnemyTuner hands it again when the difficulty changes in play.
 #pragma once
 
 #include <array>
@@ -9,7 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "game/play/mission.h"
+
+namespace shooter {
+class EnemyAI;
+}
 
 namespace game {
 
@@ -115,5 +121,31 @@ Difficulty currentDifficulty();
 void setRunDifficulty(std::optional<Difficulty> d);
 std::optional<Difficulty> difficultyFromName(std::string_view name);  // "easy" "normal" "hard"
 std::string_view difficultyName(Difficulty d);
+
+// Hands the figures `t` to an enemy's behaviour. Its health is the damage component's and is
+// not touched; neither is what the behaviour is doing (its state, magazine, aim).
+void applyTuning(shooter::EnemyAI& ai, const EnemyTuning& t);
+
+// Beside an enemy's behaviour: where its figures come from (its level, its kind and the level's
+// overrides), so that a difficulty chosen in play, in the settings panel, reaches the enemies
+// already standing in the level at once, not only those of the next level. It looks at the
+// difficulty in force every frame (the stored setting is read once a frame for all of them) and
+// tunes the behaviour again only when it differs from the one it was tuned for.
+class EnemyTuner : public engine::Component {
+  VM_COMPONENT(EnemyTuner)
+ public:
+  int level = 1;
+  EnemyKind kind = EnemyKind::Guard;
+  std::vector<TuningOverride> overrides;  // the level's; only this kind's apply
+
+  // The figures of this enemy at `d`, handed to its behaviour.
+  void tuneFor(Difficulty d);
+  Difficulty tunedFor() const { return tunedFor_; }
+
+  void update() override;
+
+ private:
+  Difficulty tunedFor_ = Difficulty::Normal;
+};
 
 }  // namespace game

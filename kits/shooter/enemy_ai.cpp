@@ -281,7 +281,7 @@ void EnemyAI::strafe(float dt, double now) {
     strafeSide_ = -strafeSide_;  // a wall or crate there: the other way next frame
     return;
   }
-  transform().setPosition(next);
+  transform().setPosition(g ? glm::vec3(next.x, g->groundAt(next), next.z) : next);
 }
 
 void EnemyAI::maybeThrowGrenade(engine::GameObject& t, double now) {
@@ -392,6 +392,8 @@ void EnemyAI::chase(glm::vec3 goal, float dt, double now) {
     break;  // one leg per frame; the rest of the budget is too small to matter
   }
   if (p != pos) {
+    // Up and down the stairs and ramps of the grid's surfaces: the feet stay on the one below.
+    if (g) p.y = g->groundAt(p);
     transform().setPosition(p);
     play(walkClip);
   } else {
@@ -421,12 +423,6 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
   if (engine::GameObject* f = muzzleFlash.get()) {
     f->setActive(true);
     flashUntil_ = now + flashSeconds;
-    // The shot's flash and tracer from the same particles as the player's shots.
-    const glm::vec3 muzzle = f->transform().position();
-    const glm::vec3 aimAt = t.transform().position() + glm::vec3(0.0f, aimHeightOn(t), 0.0f);
-    engine::Particles& sights = engine::Particles::instance();
-    sights.muzzleFlash(muzzle, transform().forward());
-    sights.tracer(muzzle, aimAt);
   }
   if (animation_ && animation_->getClip(shootClip)) {
     animation_->stop();
@@ -456,18 +452,47 @@ void EnemyAI::shoot(engine::GameObject& t, double now) {
   showShot(t, hit);
 }
 
-// The flash at the muzzle and the tracer: to the target's chest when it hits, past it when not.
+// The flash at the muzzle and the tracer, from the same particles as the player's shots. A hit
+// flies to the point on the target it aimed at. A miss flies along its own line, which passes
+// beside the target's head (by turns left and right, across the line of fire; the game's random
+// numbers are left alone: sights never change a fight), and ends where that line meets the level
+// (a wall, the floor) or at `shotRange`, so the player sees it fly past.
 void EnemyAI::showShot(const engine::GameObject& t, bool hit) {
   const engine::GameObject* f = muzzleFlash.get();
   const glm::vec3 muzzle =
-      f ? f->transform().position() : transform().position() + glm::vec3(0.0f, 1.2f, 0.0f);
-  glm::vec3 to = t.transform().position() + glm::vec3(0.0f, 1.1f, 0.0f);
-  // A miss passes beside the head, by turns left and right (the game's random numbers are
-  // left alone: sights never change a fight).
-  if (!hit) to += glm::vec3(shots_ % 2 ? 0.5f : -0.5f, 0.35f, 0.0f);
+      f ? f->transform().position() : transform().position() + glm::vec3(0.0f, eyeHeight, 0.0f);
+  const glm::vec3 aim = t.transform().position() + glm::vec3(0.0f, aimHeightOn(t), 0.0f);
+  glm::vec3 to = aim;
+  if (!hit) {
+    glm::vec3 across = glm::cross(aim - muzzle, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float len = glm::length(across);
+    across = len > 1e-4f ? across / len : glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 past =
+        aim + across * (shots_ % 2 ? missWide : -missWide) + glm::vec3(0.0f, missHigh, 0.0f);
+    to = missEnd(muzzle, past - muzzle, t);
+  }
+  lastShotEnd_ = to;
   engine::Particles& sights = engine::Particles::instance();
   sights.muzzleFlash(muzzle, glm::normalize(to - muzzle + glm::vec3(0.0f, 1e-4f, 0.0f)));
   sights.tracer(muzzle, to);
+}
+
+// Where a miss from `from` along `dir` stops: the first thing it meets other than this enemy and
+// its target (which it passes), or `shotRange` along the line.
+glm::vec3 EnemyAI::missEnd(glm::vec3 from, glm::vec3 dir, const engine::GameObject& t) const {
+  const float dirLength = glm::length(dir);
+  if (!(dirLength > 1e-4f)) return from;
+  dir /= dirLength;
+  float travelled = 0.0f;
+  // A few casts at most: each one that meets the target goes on from just beyond it.
+  for (int cast = 0; cast < 4 && travelled < shotRange; ++cast) {
+    const glm::vec3 start = from + dir * travelled;
+    engine::RaycastHit h;
+    if (!Sight::raycast(&gameObject(), start, dir, shotRange - travelled, h, sightMask)) break;
+    if (!h.gameObject || !Sight::belongsTo(h.gameObject, t)) return h.point;
+    travelled += h.distance + 0.05f;
+  }
+  return from + dir * shotRange;
 }
 
 void EnemyAI::play(const std::string& clip) {

@@ -93,6 +93,11 @@ class EnemyAI : public engine::Component {
   // the distance to its target (the player, who hears it): silent beyond `shotHeardWithin`.
   engine::AudioClipPtr shotClip;
   float shotHeardWithin = 45.0f;
+  // A miss's tracer passes this far beside and above the point it aimed at, then flies on until
+  // it meets the level or `shotRange`.
+  float missWide = 0.6f;
+  float missHigh = 0.25f;
+  float shotRange = 60.0f;
   std::string walkClip = "walk";
   std::string idleClip = "idle";
   std::string shootClip = "shoot";
@@ -111,6 +116,8 @@ class EnemyAI : public engine::Component {
   int grenadesThrown() const { return grenades_; }
   // The volume its last shot was played at (0 before any, or when out of hearing).
   float lastShotVolume() const { return lastShotVolume_; }
+  // Where its last shot's tracer ended: on the target when it hit, else where the miss stopped.
+  glm::vec3 lastShotEnd() const { return lastShotEnd_; }
   bool inCover() const { return coverUntil_ >= 0.0; }
   bool reloading() const { return reloadUntil_ >= 0.0; }
   // Where its grenade in the air will go off, when one is.
@@ -137,6 +144,7 @@ class EnemyAI : public engine::Component {
   void shoot(engine::GameObject& t, double now);
   void play(const std::string& clip);
   void showShot(const engine::GameObject& t, bool hit);
+  glm::vec3 missEnd(glm::vec3 from, glm::vec3 dir, const engine::GameObject& t) const;
   void die(double now);
   void hit(engine::GameObject& t, double now);
   bool findCover(glm::vec3 from, glm::vec3 threat, glm::vec3& out) const;
@@ -165,6 +173,7 @@ class EnemyAI : public engine::Component {
   int hits_ = 0;
   int grenades_ = 0;
   float lastShotVolume_ = 0.0f;
+  glm::vec3 lastShotEnd_{0.0f};
   int roundsLeft_ = 0;
   double reloadUntil_ = -1.0;
   double flinchUntil_ = -1.0;

@@ -33,8 +33,10 @@ void NavGrid::resize(int width, int depth, float cellSize, glm::vec3 origin) {
   depth_ = std::max(depth, 0);
   cellSize_ = cellSize > 0.0f ? cellSize : 1.0f;
   origin_ = origin;
-  walkable_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_), 0);
-  const std::size_t n = walkable_.size();
+  const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_);
+  layers_.assign(cells, 0);
+  surfaces_.assign(cells * kLayers, WalkSurface{});
+  const std::size_t n = cells * kLayers;
   cost_.assign(n, 0.0f);
   cameFrom_.assign(n, -1);
   stamp_.assign(n, 0);
@@ -42,11 +44,26 @@ void NavGrid::resize(int width, int depth, float cellSize, glm::vec3 origin) {
 }
 
 void NavGrid::setWalkable(Cell c, bool walkable) {
-  if (inside(c)) walkable_[static_cast<std::size_t>(index(c))] = walkable ? 1 : 0;
+  if (!inside(c)) return;
+  const auto i = static_cast<std::size_t>(index(c));
+  layers_[i] = walkable ? 1 : 0;
+  surfaces_[i * kLayers] = WalkSurface::flat(origin_.y);
+}
+
+void NavGrid::addSurface(Cell c, const WalkSurface& surface) {
+  if (!inside(c)) return;
+  const auto i = static_cast<std::size_t>(index(c));
+  if (layers_[i] >= kLayers) return;
+  surfaces_[i * kLayers + layers_[i]] = surface;
+  ++layers_[i];
+}
+
+int NavGrid::layers(Cell c) const {
+  return inside(c) ? layers_[static_cast<std::size_t>(index(c))] : 0;
 }
 
 bool NavGrid::walkable(Cell c) const {
-  return inside(c) && walkable_[static_cast<std::size_t>(index(c))] != 0;
+  return layers(c) > 0;
 }
 
 NavGrid::Cell NavGrid::cellAt(glm::vec3 world) const {
@@ -55,8 +72,83 @@ NavGrid::Cell NavGrid::cellAt(glm::vec3 world) const {
 }
 
 glm::vec3 NavGrid::centre(Cell c) const {
-  return {origin_.x + (static_cast<float>(c.x) + 0.5f) * cellSize_, origin_.y,
+  const int n = layers(c);
+  const float y =
+      n > 0 ? surfaces_[static_cast<std::size_t>(index(c) * kLayers + n - 1)].centre() : origin_.y;
+  return {origin_.x + (static_cast<float>(c.x) + 0.5f) * cellSize_, y,
           origin_.z + (static_cast<float>(c.z) + 0.5f) * cellSize_};
+}
+
+float NavGrid::surfaceHeight(int node, glm::vec2 cells) const {
+  const Cell c = cellOf(node);
+  const float u = std::clamp(cells.x - static_cast<float>(c.x), 0.0f, 1.0f);
+  const float v = std::clamp(cells.y - static_cast<float>(c.z), 0.0f, 1.0f);
+  return surfaces_[static_cast<std::size_t>(node)].at(u, v);
+}
+
+int NavGrid::nodeAt(glm::vec3 world) const {
+  const Cell c = cellAt(world);
+  const int n = layers(c);
+  if (n == 0) return -1;
+  const glm::vec2 cells{(world.x - origin_.x) / cellSize_, (world.z - origin_.z) / cellSize_};
+  int best = -1;
+  float bestGap = 0.0f;
+  for (int l = 0; l < n; ++l) {
+    const int node = index(c) * kLayers + l;
+    const float gap = std::abs(surfaceHeight(node, cells) - world.y);
+    if (best < 0 || gap < bestGap) {
+      best = node;
+      bestGap = gap;
+    }
+  }
+  return best;
+}
+
+int NavGrid::nodeNear(glm::vec3 world) const {
+  const int here = nodeAt(world);
+  if (here >= 0) return here;
+  const Cell c = nearestWalkable(cellAt(world));
+  if (!walkable(c)) return -1;
+  return nodeAt(centre(c) * glm::vec3(1.0f, 0.0f, 1.0f) + glm::vec3(0.0f, world.y, 0.0f));
+}
+
+float NavGrid::groundAt(glm::vec3 world) const {
+  const int node = nodeAt(world);
+  if (node < 0) return world.y;
+  return surfaceHeight(node,
+                       {(world.x - origin_.x) / cellSize_, (world.z - origin_.z) / cellSize_});
+}
+
+glm::vec3 NavGrid::nodeCentre(int node) const {
+  const Cell c = cellOf(node);
+  return {origin_.x + (static_cast<float>(c.x) + 0.5f) * cellSize_,
+          surfaces_[static_cast<std::size_t>(node)].centre(),
+          origin_.z + (static_cast<float>(c.z) + 0.5f) * cellSize_};
+}
+
+int NavGrid::next(int node, int dx, int dz) const {
+  if (node < 0) return -1;
+  if (dx != 0 && dz != 0) {
+    const int a = next(next(node, dx, 0), 0, dz);
+    return a >= 0 && a == next(next(node, 0, dz), dx, 0) ? a : -1;
+  }
+  const Cell c = cellOf(node);
+  const Cell n{c.x + dx, c.z + dz};
+  const int count = layers(n);
+  const WalkSurface& from = surfaces_[static_cast<std::size_t>(node)];
+  int best = -1;
+  float bestGap = 0.0f;
+  for (int l = 0; l < count; ++l) {
+    const int to = index(n) * kLayers + l;
+    const WalkSurface& s = surfaces_[static_cast<std::size_t>(to)];
+    if (!joins(from, s, dx, dz)) continue;
+    const float gap = std::abs(s.centre() - from.centre());
+    if (best < 0 || gap < bestGap) {
+      best = to;
+      bestGap = gap;
+    }
+  }
+  return best;
 }
 
 NavGrid::Cell NavGrid::nearestWalkable(Cell c) const {
@@ -81,9 +173,11 @@ NavGrid::Cell NavGrid::nearestWalkable(Cell c) const {
   return c;
 }
 
-// Walks the cells the segment crosses (in cell units), including both ends; a step through a
-// corner checks both cells beside it.
-bool NavGrid::clearSegment(glm::vec2 a, glm::vec2 b) const {
+// Walks the cells the segment crosses (in cell units), including both ends, from the surface
+// under `a` (nearest to height y); a step through a corner checks both cells beside it. Each step
+// must join the surface it leaves, and the last surface must be the one under `b` (within two
+// steps of yb), so a line over a gallery does not count as a way to the floor below it.
+bool NavGrid::clearSegment(glm::vec2 a, glm::vec2 b, float ya, float yb) const {
   // An end that is no place, or far beyond the grid, is never reached over walkable cells.
   if (!withinLimit(a) || !withinLimit(b)) return false;
   int x = static_cast<int>(std::floor(a.x));
@@ -102,33 +196,36 @@ bool NavGrid::clearSegment(glm::vec2 a, glm::vec2 b) const {
   float tZ = stepZ > 0   ? (std::floor(a.y) + 1.0f - a.y) * dtZ
              : stepZ < 0 ? (a.y - std::floor(a.y)) * dtZ
                          : inf;
-  if (!walkable({x, z})) return false;
+  int node = nodeAt({origin_.x + a.x * cellSize_, ya, origin_.z + a.y * cellSize_});
+  if (node < 0) return false;
   const int limit = std::abs(endX - x) + std::abs(endZ - z) + 2;
   for (int i = 0; i < limit && (x != endX || z != endZ); ++i) {
     if (std::abs(tX - tZ) < 1e-6f) {
-      // Through a corner: both side cells must be open.
-      if (!walkable({x + stepX, z}) || !walkable({x, z + stepZ})) return false;
+      // Through a corner: both side cells must be open and lead to the same surface.
+      node = next(node, stepX, stepZ);
       x += stepX;
       z += stepZ;
       tX += dtX;
       tZ += dtZ;
     } else if (tX < tZ) {
+      node = next(node, stepX, 0);
       x += stepX;
       tX += dtX;
     } else {
+      node = next(node, 0, stepZ);
       z += stepZ;
       tZ += dtZ;
     }
-    if (!walkable({x, z})) return false;
+    if (node < 0) return false;
   }
-  return true;
+  return std::abs(surfaceHeight(node, b) - yb) <= 2.0f * kMaxStepRise;
 }
 
 bool NavGrid::clearLine(glm::vec3 a, glm::vec3 b, float clearance) const {
   if (width_ == 0 || depth_ == 0) return false;
   const glm::vec2 pa{(a.x - origin_.x) / cellSize_, (a.z - origin_.z) / cellSize_};
   const glm::vec2 pb{(b.x - origin_.x) / cellSize_, (b.z - origin_.z) / cellSize_};
-  if (!clearSegment(pa, pb)) return false;
+  if (!clearSegment(pa, pb, a.y, b.y)) return false;
   if (clearance <= 0.0f) return true;
   // Two more lines offset sideways by the clearance stand for the body's shoulders.
   glm::vec2 dir = pb - pa;
@@ -136,79 +233,93 @@ bool NavGrid::clearLine(glm::vec3 a, glm::vec3 b, float clearance) const {
   if (len < 1e-4f) return true;
   dir /= len;
   const glm::vec2 side = glm::vec2(-dir.y, dir.x) * (clearance / cellSize_);
-  return clearSegment(pa + side, pb + side) && clearSegment(pa - side, pb - side);
+  return clearSegment(pa + side, pb + side, a.y, b.y) &&
+         clearSegment(pa - side, pb - side, a.y, b.y);
 }
 
 bool NavGrid::findPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& out) const {
   out.clear();
   if (width_ == 0 || depth_ == 0) return false;
-  const Cell start = nearestWalkable(cellAt(from));
-  const Cell goal = nearestWalkable(cellAt(to));
-  if (!walkable(start) || !walkable(goal)) return false;
+  const int start = nodeNear(from);
+  const int goal = nodeNear(to);
+  if (start < 0 || goal < 0) return false;
+  const Cell goalCell = cellOf(goal);
 
   if (++searchStamp_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0u);
     searchStamp_ = 1;
   }
-  auto heuristic = [&](Cell c) {
-    const float dx = static_cast<float>(std::abs(c.x - goal.x));
-    const float dz = static_cast<float>(std::abs(c.z - goal.z));
+  auto heuristic = [&](int node) {
+    const Cell c = cellOf(node);
+    const float dx = static_cast<float>(std::abs(c.x - goalCell.x));
+    const float dz = static_cast<float>(std::abs(c.z - goalCell.z));
     return std::max(dx, dz) + (kDiagonal - 1.0f) * std::min(dx, dz);
   };
   const auto greater = std::greater<std::pair<float, int>>();
   open_.clear();
-  const int startIndex = index(start);
-  const int goalIndex = index(goal);
-  stamp_[static_cast<std::size_t>(startIndex)] = searchStamp_;
-  cost_[static_cast<std::size_t>(startIndex)] = 0.0f;
-  cameFrom_[static_cast<std::size_t>(startIndex)] = -1;
-  open_.push_back({heuristic(start), startIndex});
+  stamp_[static_cast<std::size_t>(start)] = searchStamp_;
+  cost_[static_cast<std::size_t>(start)] = 0.0f;
+  cameFrom_[static_cast<std::size_t>(start)] = -1;
+  open_.push_back({heuristic(start), start});
   bool found = false;
+  // The surface nearest the goal that the search reached: where the way ends when the goal
+  // itself cannot be walked to (a player up on a ledge is come as near as the ground allows).
+  int nearest = start;
+  float nearestLeft = heuristic(start);
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), greater);
-    const auto [f, ci] = open_.back();
+    const auto [f, ni] = open_.back();
     open_.pop_back();
-    if (ci == goalIndex) {
+    if (ni == goal) {
       found = true;
       break;
     }
-    const Cell c{ci % width_, ci / width_};
-    const float g = cost_[static_cast<std::size_t>(ci)];
-    if (f - heuristic(c) > g + 1e-4f) continue;  // a stale entry
+    const float g = cost_[static_cast<std::size_t>(ni)];
+    if (f - heuristic(ni) > g + 1e-4f) continue;  // a stale entry
+    if (const float left = heuristic(ni); left < nearestLeft) {
+      nearest = ni;
+      nearestLeft = left;
+    }
     for (int dz = -1; dz <= 1; ++dz) {
       for (int dx = -1; dx <= 1; ++dx) {
         if (dx == 0 && dz == 0) continue;
-        const Cell n{c.x + dx, c.z + dz};
-        if (!walkable(n)) continue;
-        // No corner cutting: a diagonal step needs both cells beside it open.
-        if (dx != 0 && dz != 0 && (!walkable({c.x + dx, c.z}) || !walkable({c.x, c.z + dz})))
-          continue;
-        const int ni = index(n);
+        // A diagonal step needs both ways round the corner open (no corner cutting).
+        const int n = next(ni, dx, dz);
+        if (n < 0) continue;
         const float ng = g + (dx != 0 && dz != 0 ? kDiagonal : 1.0f);
-        auto& st = stamp_[static_cast<std::size_t>(ni)];
-        if (st == searchStamp_ && cost_[static_cast<std::size_t>(ni)] <= ng) continue;
+        auto& st = stamp_[static_cast<std::size_t>(n)];
+        if (st == searchStamp_ && cost_[static_cast<std::size_t>(n)] <= ng) continue;
         st = searchStamp_;
-        cost_[static_cast<std::size_t>(ni)] = ng;
-        cameFrom_[static_cast<std::size_t>(ni)] = ci;
-        open_.push_back({ng + heuristic(n), ni});
+        cost_[static_cast<std::size_t>(n)] = ng;
+        cameFrom_[static_cast<std::size_t>(n)] = ni;
+        open_.push_back({ng + heuristic(n), n});
         std::push_heap(open_.begin(), open_.end(), greater);
       }
     }
   }
-  if (!found) return false;
+  // A goal up or down a ledge from where the search got nearest to it (a player on a tower)
+  // ends the way at the ledge's foot; one in another closed room is no way at all.
+  if (!found) {
+    const Cell near = cellOf(nearest);
+    const bool besideIt =
+        std::max(std::abs(near.x - goalCell.x), std::abs(near.z - goalCell.z)) <= 1;
+    const float rise = std::abs(surfaces_[static_cast<std::size_t>(goal)].centre() -
+                                surfaces_[static_cast<std::size_t>(nearest)].centre());
+    if (nearest == start || !besideIt || rise <= kMaxStepRise) return false;
+  }
+  const int end = found ? goal : nearest;
 
   cells_.clear();
-  for (int i = goalIndex; i >= 0; i = cameFrom_[static_cast<std::size_t>(i)]) cells_.push_back(i);
+  for (int i = end; i >= 0; i = cameFrom_[static_cast<std::size_t>(i)]) cells_.push_back(i);
   std::reverse(cells_.begin(), cells_.end());
   // Keep only the cells where a straight walk from the last kept point stops being clear.
-  const glm::vec3 finalPoint = walkable(cellAt(to)) ? to : centre(goal);
-  auto centreOf = [&](int ci) { return centre({ci % width_, ci / width_}); };
+  const glm::vec3 finalPoint = found && nodeAt(to) == goal ? to : nodeCentre(end);
   glm::vec3 anchor = from;
   const std::size_t last = cells_.size() - 1;
   for (std::size_t i = 1; i < last; ++i) {
-    const glm::vec3 next = i + 1 == last ? finalPoint : centreOf(cells_[i + 1]);
-    if (!clearLine(anchor, next, kPathClearance)) {
-      anchor = centreOf(cells_[i]);
+    const glm::vec3 ahead = i + 1 == last ? finalPoint : nodeCentre(cells_[i + 1]);
+    if (!clearLine(anchor, ahead, kPathClearance)) {
+      anchor = nodeCentre(cells_[i]);
       out.push_back(anchor);
     }
   }

@@ -1,16 +1,18 @@
 // The touch kit's input publisher: every frame, in the input phase right after the UI event
 // system, it turns the on-screen controls, the keyboard and the mouse into Input's named axes and
 // buttons, so game code reads one set of names on the phone and on the desktop:
-//   "Horizontal", "Vertical": the sticks (each stick names its own axes) plus WASD and the arrows,
-//     clamped to -1..1;
+//   "Horizontal", "Vertical": the sticks (each stick names its own axes) plus WASD, the arrows
+//     and the gamepad's left stick, clamped to -1..1;
 //   "Mouse X", "Mouse Y": the movement of fingers on the free screen area (pressed where no UI
 //     element is: the look pad) and of the mouse while its right button is held or the pointer is
 //     captured by the window, in axis units per frame (pixels times a sensitivity, times the
-//     player's look-sensitivity setting);
+//     player's look-sensitivity setting), and the gamepad's right stick (a turn rate, times the
+//     same settings);
 //   each TouchButton's bound name, and keys bound to button names (Space for "Jump"...), by the
-//     system's own bindings and by every enabled KeyMap of the scene.
-// It also keeps which input the player is using (a finger, or keys and the mouse), so texts that
-// tell the player what to press can use the words of that input.
+//     system's own bindings and by every enabled KeyMap of the scene (keys and pad buttons).
+// Before publishing it runs the pad's focus (PadFocus): the d-pad and A working the buttons of
+// menus and panels. It also keeps which input the player is using (a finger, or keys and the
+// mouse), so texts that tell the player what to press can use the words of that input.
 // Installed once per engine by the composition root (installTouch); the controls find it there.
 #pragma once
 
@@ -20,8 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/engine_system.h"
 #include "engine/input/key_code.h"
+#include "kits/touch/pad_focus.h"
 
 namespace engine {
 class Engine;
@@ -50,12 +55,18 @@ class TouchAxes final : public engine::EngineSystem {
   bool aiming = false;
   // The player's setting: up and down swapped ("Mouse Y" negated).
   bool invertLook = false;
+  // The gamepad's sticks: how far from the centre counts as at rest (of 1), and the right stick's
+  // look at full tilt in axis units per second (before the look settings). Between the dead zone
+  // and the rim the look grows with the square of the tilt, for fine aim near the centre.
+  float padDeadZone = 0.2f;
+  float padLookSpeed = 75.0f;
+
   // A factor on the fingers' look alone, set every frame by the game (an aim assist slowing the
   // look near an enemy); the mouse's look never takes it.
   float touchLookScale = 1.0f;
 
   // Whether the latest look came from a finger (one put down or moved on the look pad) rather
-  // than the mouse moving; false until either has looked.
+  // than the mouse or the pad's stick moving; false until any has looked.
   bool lookByTouch() const { return lookByTouch_; }
 
   // The window grabs the mouse (relative mode): its movement looks around without a button held,
@@ -79,6 +90,11 @@ class TouchAxes final : public engine::EngineSystem {
 
   void onInput(engine::Engine& engine) override;
 
+  PadFocus& padFocus() { return padFocus_; }
+  // A stick's position with the dead zone taken out: 0 inside it, then rising to length 1 at the
+  // rim, in the stick's direction.
+  static glm::vec2 padStick(glm::vec2 raw, float deadZone);
+
  private:
   struct KeyBinding {
     std::string name;
@@ -87,6 +103,7 @@ class TouchAxes final : public engine::EngineSystem {
   std::vector<KeyBinding> keyBindings_;
   bool pointerCaptured_ = false;
   bool controlsOnScreen_ = false;
+  PadFocus padFocus_;
   InputKind inputKind_ = InputKind::Touch;
   bool lookByTouch_ = false;
 };

@@ -88,4 +88,31 @@ TEST(RealPlayAllocations, IdleAndFightingFramesAllocateNothingOnAnyThread) {
   EXPECT_FALSE(character->isDead());
 }
 
+TEST(RealPlayAllocations, AGamepadsFramesAllocateNothing) {
+  if (!alloc::countsMalloc()) GTEST_SKIP() << "the sanitizer's runtime owns malloc";
+  testing_support::GamePlayWorld world;
+  world.play(kLevel);
+  engine::InputSystem& input = *engine::InputSystem::active();
+  input.setPadConnected(true);
+  world.seconds(0.5);
+  // The briefing's focus closes it with A; then the d-pad calls up the HUD's focus.
+  input.queuePadButton(engine::PadButton::A, true);
+  world.seconds(0.1);
+  input.queuePadButton(engine::PadButton::A, false);
+  world.seconds(0.5);
+  ASSERT_EQ(world.find("panelMission"), nullptr) << "A did not close the briefing";
+  input.queuePadButton(engine::PadButton::DPadUp, true);
+  world.seconds(2.0);
+  expectNoAllocations(world, 1.0, "the HUD's focus shown");
+
+  GameObject* player = GameObject::findWithTag(game::kPlayerTag);
+  ASSERT_NE(player, nullptr);
+  player->getComponent<shooter::PlayerBody>()->hitPoints = 1.0e6f;
+  input.queuePadAxis(engine::PadAxis::LeftY, 1.0f);
+  input.queuePadAxis(engine::PadAxis::RightX, 0.5f);
+  input.queuePadAxis(engine::PadAxis::RightTrigger, 1.0f);
+  world.seconds(2.0);  // the focus put away, the pools of shots and effects filled
+  expectNoAllocations(world, 2.0, "walking, looking and firing with the pad");
+}
+
 }  // namespace

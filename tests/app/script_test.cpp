@@ -95,7 +95,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "found \"1e39\""},
         BadLine{"expect position Player 0 0 1e7\n", 1,
                 "position: expected a number from -1000000 to 1000000, found \"1e7\""},
-        BadLine{"expect timescale == nan\n", 1, "timescale: expected a number, found \"nan\""}));
+        BadLine{"expect timescale == nan\n", 1, "timescale: expected a number, found \"nan\""},
+        // The pad's commands: known names, down or up, values within the axis's range.
+        BadLine{"pad axis leftx 1.5\n", 1,
+                "pad axis: expected a number from -1 to 1, found \"1.5\""},
+        BadLine{"pad axis righttrigger -0.5\n", 1,
+                "pad axis: expected a number from 0 to 1, found \"-0.5\""},
+        BadLine{"pad axis lefty nan\n", 1, "pad axis: expected a number, found \"nan\""},
+        BadLine{"pad axis wheel 0\n", 1,
+                "pad axis: unknown axis \"wheel\"; expected leftx, lefty, rightx, righty, "
+                "lefttrigger or righttrigger"},
+        BadLine{"pad button righttrigger down\n", 1,
+                "pad button: unknown button \"righttrigger\"; expected a, b, x, y, back, start, "
+                "leftstick, rightstick, leftshoulder, rightshoulder, dpup, dpdown, dpleft or "
+                "dpright (the triggers are axes)"},
+        BadLine{"pad button a pressed\n", 1,
+                "pad button: expected down or up after the button name, found \"pressed\""},
+        BadLine{"pad button a\n", 1, "wrong number of arguments: usage pad button NAME down|up"},
+        BadLine{"pad rumble 1\n", 1,
+                "pad: expected pad button NAME down|up or pad axis NAME VALUE"}));
 
 TEST(ScriptParse, EachLineIsReadIntoItsTypedCommand) {
   ScriptError err;
@@ -103,7 +121,9 @@ TEST(ScriptParse, EachLineIsReadIntoItsTypedCommand) {
       "touch 2147483647 move 1.5 -2\n"
       "teleport Player 1000000 -1000000 3\n"
       "call Canvas Menu.btnSelectLevel 3\n"
-      "expect not count tag:Flesh >= 2\n",
+      "expect not count tag:Flesh >= 2\n"
+      "pad button DPUP up\n"
+      "pad axis lefty -1\n",
       "x.vms", err);
   ASSERT_TRUE(s) << err.message;
   const auto& touch = std::get<app::cmd::Touch>(s->commands[0].action);
@@ -116,6 +136,12 @@ TEST(ScriptParse, EachLineIsReadIntoItsTypedCommand) {
   const auto& expect = std::get<app::cmd::Expect>(s->commands[3].action);
   EXPECT_TRUE(expect.negated);
   EXPECT_EQ(std::get<app::cmd::ExpectCount>(expect.check).count, 2);
+  const auto& button = std::get<app::cmd::PadButton>(s->commands[4].action);
+  EXPECT_EQ(button.button, engine::PadButton::DPadUp);
+  EXPECT_FALSE(button.down);
+  const auto& axis = std::get<app::cmd::PadAxis>(s->commands[5].action);
+  EXPECT_EQ(axis.axis, engine::PadAxis::LeftY);
+  EXPECT_EQ(axis.value, -1.0f);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::vector<std::string> shippedTexts() {
 
 // One random edit of the kind a slip of the hand or a broken tool makes.
 void mutate(std::string& s, std::mt19937& rng) {
-  static const std::string kBytes = "#.PESCWVBXGK*DFRO :\n\r\t-0123456789x\xff\x80Q";
+  static const std::string kBytes = "#.PESCWVBXGK*DFRO :\n\r\t-0123456789x\xff\x80Q/aZ";
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
   const std::size_t at = s.empty() ? 0 : pick(s.size() - 1);
   switch (pick(6)) {

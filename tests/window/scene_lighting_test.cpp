@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -52,8 +53,14 @@ float brightnessAt(WindowWorld& w, const Capture& c, glm::vec3 at) {
   return sum / 49.0f;
 }
 
-// A floor point whose ray to the sun passes through the middle of a wall, clear of every other
-// block and prop (so the floor itself is what the camera sees there).
+// Where the camera looks down at `at` from: above it, on the side away from the sun.
+glm::vec3 cameraAbove(glm::vec3 at, glm::vec3 away) {
+  return at + glm::vec3(0.0f, 6.0f, 0.0f) + away * 2.5f;
+}
+
+// A floor point (on the ground or a raised floor) whose ray to the sun passes through the middle
+// of a wall, clear of every other block and prop and seen by the camera above it unhindered (so
+// the floor itself is what the camera sees there).
 bool pointInWallShadow(GameObject& root, glm::vec3 toLight, glm::vec3& found) {
   std::vector<engine::MeshRenderer*> meshes;
   root.getComponentsInChildren(meshes);
@@ -73,15 +80,42 @@ bool pointInWallShadow(GameObject& root, glm::vec3 toLight, glm::vec3& found) {
     // Along the wall, a metre at a time.
     for (float along = -wall.half.x + 0.5f; along < wall.half.x; along += 1.0f) {
       const glm::vec3 middle = wall.centre + glm::vec3(along, 0.0f, 0.0f);
-      const glm::vec3 s = middle - toLight * (middle.y / toLight.y);
+      // Where the wall's shadow falls: on the ground, or on the raised floor it lands on (a ray
+      // down from the sky meets the level's body there at the height the shadow was cast to).
+      float y = 0.0f;
+      glm::vec3 s{0.0f};
+      bool onFloor = false;
+      for (int tries = 0; tries < 3 && !onFloor; ++tries) {
+        s = middle - toLight * ((middle.y - y) / toLight.y);
+        engine::RaycastHit hit;
+        if (!engine::Physics::raycast(s + glm::vec3(0.0f, 40.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 60.0f,
+                                      hit) ||
+            !hit.gameObject || hit.gameObject->parent() != &root)
+          break;
+        onFloor = std::abs(hit.point.y - y) < 0.02f;
+        y = hit.point.y;
+      }
+      // Below the wall's middle (never on top of a wall).
+      if (!onFloor || y > middle.y - 0.5f) continue;
+      s.y = y;
       if (std::abs(s.x - floor.centre.x) > floor.half.x - 2.0f ||
           std::abs(s.z - floor.centre.z) > floor.half.z - 2.0f)
         continue;
       bool clear = true;
       for (const auto& [block, margin] : blocks)
-        if (std::abs(s.x - block.centre.x) < block.half.x + margin &&
+        if (block.centre.y + block.half.y > y + 0.02f &&
+            std::abs(s.x - block.centre.x) < block.half.x + margin &&
             std::abs(s.z - block.centre.z) < block.half.z + margin)
           clear = false;
+      // Nothing between the spot and the camera that will look at it (a raised floor or the
+      // wall risen beside one can stand in the way).
+      const glm::vec3 eye = cameraAbove(s, -glm::normalize(glm::vec3(toLight.x, 0.0f, toLight.z)));
+      for (int i = 0; i < 40 && clear; ++i) {
+        const glm::vec3 p = eye + (s - eye) * (float(i) / 40.0f * 0.95f);
+        for (const auto& [block, margin] : blocks)
+          if (glm::all(glm::lessThan(glm::abs(p - block.centre), block.half + 0.05f)))
+            clear = false;
+      }
       if (!clear) continue;
       found = s;
       return true;
@@ -91,7 +125,7 @@ bool pointInWallShadow(GameObject& root, glm::vec3 toLight, glm::vec3& found) {
 
 // A camera above `at`, looking down at it from the side away from the sun.
 void lookDownAt(GameObject& eye, glm::vec3 at, glm::vec3 away) {
-  const glm::vec3 from = at + glm::vec3(0.0f, 6.0f, 0.0f) + away * 2.5f;
+  const glm::vec3 from = cameraAbove(at, away);
   const glm::vec3 d = glm::normalize(at - from);
   eye.transform().setPosition(from);
   eye.transform().setRotation(engine::Transform::fromEuler(

@@ -248,6 +248,58 @@ TEST(LayerCapture, AStillScreenIsNotPresentedAgainUntilItChanges) {
   EXPECT_GT(w.capture().at({100, 360}).r, 0.5f);
 }
 
+// A screen that changed in one place is drawn again only there, straight onto the drawable when
+// it still holds the screen before (stepped frames, presented) or into the kept picture (frames
+// drawn and read back without a present); either way it is the screen a whole redraw makes,
+// pixel for pixel.
+TEST(LayerCapture, AScreenChangedInOnePlaceIsDrawnAgainOnlyThereAndLooksTheSame) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  engine::Image* bar = nullptr;
+  engine::Text* title = nullptr;
+  w.engine().registerScene("PartTest", [&] {
+    engine::GameObject& root = canvas("C");
+    image(root, "Cover", Anchor::Center, {0, 0}, {1280, 720}, glm::vec4(kBackdrop, 1.0f));
+    panel(root, "Card", Anchor::Center, {0, 0}, {700, 400}, {0.3f, 0.4f, 0.5f, 0.8f});
+    bar = image(root, "Bar", Anchor::Center, {-100, 0}, {120, 60}, glm::vec4(kInk, 1.0f))
+              .getComponent<engine::Image>();
+    title = label(root, "Title", Anchor::Center, {0, 120}, {600, 80}, "Part", 40)
+                .getComponent<engine::Text>();
+  });
+  w.load("PartTest");
+  const engine::UiPainter& painter = w.renderer().painter();
+  const glm::vec4 colours[2] = {{0.2f, 0.9f, 0.3f, 1.0f}, {0.9f, 0.9f, 0.2f, 1.0f}};
+  for (const bool presented : {true, false}) {
+    SCOPED_TRACE(presented ? "stepped and presented" : "drawn and read back");
+    if (!presented) {
+      // As where presents do not keep the drawable: through the kept picture, made first.
+      w.renderer().painter().presentKeeps(false);
+      w.capture();
+    }
+    for (const glm::vec4& colour : colours) {
+      bar->setColor(colour);
+      Capture part;
+      if (presented) {
+        w.frames(1);
+        part = w.shown();
+      } else {
+        part = w.capture();
+      }
+      EXPECT_FALSE(painter.reusedLastFrame());
+      EXPECT_GT(painter.redrawnShare(), 0.0f);
+      EXPECT_LT(painter.redrawnShare(), 0.1f) << "the whole screen was drawn for one bar";
+      // A new title (other quads) and the old one back: both are drawn whole.
+      title->setText("Whole");
+      w.capture();
+      title->setText("Part");
+      const Capture whole = w.capture();
+      EXPECT_EQ(painter.redrawnShare(), 1.0f);
+      EXPECT_TRUE(near(whole.at({540, 360}), glm::vec3(colour)));
+      EXPECT_TRUE(part.rgba == whole.rgba) << "a screen drawn in part differs from it drawn whole";
+    }
+  }
+}
+
 TEST(ButtonCapture, APressedButtonIsDrawnDarker) {
   WindowWorld w;
   VM_REQUIRE_WINDOW(w);

@@ -113,8 +113,12 @@ class WindowWorld {
   }
   // Draws the current state and reads it back.
   Capture capture() {
-    Capture c;
     renderer().draw(engine());
+    return shown();
+  }
+  // Reads back what the drawable holds now, drawing nothing.
+  Capture shown() {
+    Capture c;
     renderer().readPixels(c.rgba);
     c.width = renderer().drawableSize().x;
     c.height = renderer().drawableSize().y;

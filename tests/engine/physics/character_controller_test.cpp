@@ -107,6 +107,39 @@ TEST(CharacterControllerMove, ClimbsStepsBelowTheStepOffsetAndIsStoppedByHigherO
   }
 }
 
+TEST(CharacterControllerMove, AStepJustBelowTheOffsetIsClimbedAtAWalkAndStairsAreWalkedUp) {
+  // A walk moves a few centimetres a frame; the capsule's round bottom meets a step's edge
+  // steeply until its centre is over it, and must still climb. Then a flight of such steps, and
+  // a step just over the offset, which stops it.
+  struct Case {
+    const char* name;
+    std::vector<float> steps;  // tops of consecutive 1 m treads from x = 3
+    float endX, endY;
+  };
+  const Case cases[] = {
+      {"one step", {0.5f}, 8.0f, 0.5f},
+      {"a flight", {0.5f, 1.0f, 1.5f, 2.0f}, 8.0f, 2.0f},
+      {"too high", {0.6f}, 2.5f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControllerScene s;
+    s.cc.stepOffset = 0.55f;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const bool last = i + 1 == c.steps.size();
+      // The last tread runs on to x = 12: the landing.
+      const float from = 3.0f + float(i), to = last ? 12.0f : from + 1.0f;
+      s.level.addBox({(from + to) * 0.5f, c.steps[i] * 0.5f, 0.0f},
+                     {(to - from) * 0.5f, c.steps[i] * 0.5f, 10.0f});
+    }
+    s.cc.move({0.0f, -0.01f, 0.0f});
+    for (int i = 0; i < 200 && s.pos().x < 8.0f; ++i) s.cc.move({0.07f, -0.05f, 0.0f});
+    EXPECT_NEAR(s.pos().x, c.endX, 0.1f);
+    EXPECT_NEAR(s.pos().y, c.endY, 0.05f);
+    EXPECT_TRUE(s.cc.isGrounded());
+  }
+}
+
 TEST(CharacterControllerMove, AControllerPlacedPartlyInsideAWallIsPushedOut) {
   ControllerScene s({2.3f, 0.0f, 0.0f});  // 0.2 into a wall whose face is at 2.5
   s.wallAt(2.5f);

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
+#include "engine/render/particles.h"
 #include "kits/shooter/damage.h"
 #include "kits/shooter/enemy_clips.h"
 #include "kits/shooter/nav_grid.h"
@@ -116,6 +117,70 @@ TEST_F(EnemyAiTest, ShootsWithItsHitChance) {
   EXPECT_GT(ai.chanceAt(4.0f), ai.chanceAt(8.0f));
 }
 
+// A shot's tracer ends where the shot did: on the player's body when it hits; a miss passes
+// beside the player and flies on to the wall or floor it meets, or to the end of its range.
+TEST_F(EnemyAiTest, AShotsTracerEndsWhereItsLineEnded) {
+  enum class Behind { Nothing, Wall, Floor };
+  struct Case {
+    const char* name;
+    float hitChance;
+    Behind behind;
+  };
+  for (const Case& c : {Case{"a hit", 1.0f, Behind::Nothing}, Case{"a miss", 0.0f, Behind::Nothing},
+                        Case{"a miss into a wall", 0.0f, Behind::Wall},
+                        Case{"a miss from above into the floor", 0.0f, Behind::Floor}}) {
+    SCOPED_TRACE(c.name);
+    engine::Particles::instance().clear();
+    const float standsOn = c.behind == Behind::Floor ? 4.0f : 0.0f;
+    world.scene([&] {
+      player = ShooterWorld::player({0, 0, 0});
+      if (c.behind == Behind::Wall) ShooterWorld::wall({0, 1.5f, -6}, {4, 1.5f, 0.25f});
+      // A tower the enemy stands on, shooting down at the player.
+      if (c.behind == Behind::Floor) ShooterWorld::wall({0, 2, 10}, {1, 2, 1});
+      enemy = &ShooterWorld::enemy({0, standsOn, 10}, 180);
+      enemy->hitChance = c.hitChance;
+    });
+    for (int i = 0; i < 600 && enemy->shotsFired() == 0; ++i) world.frame();
+    ASSERT_EQ(enemy->shotsFired(), 1);
+    const glm::vec3 end = enemy->lastShotEnd();
+    // The one tracer streak drawn, flying from the muzzle to that end.
+    int tracers = 0;
+    glm::vec3 muzzle{0.0f};
+    for (const engine::Particle& p : engine::Particles::instance().particles()) {
+      if (!(p.life > 0.0f && p.stretch > 1.0f)) continue;
+      ++tracers;
+      muzzle = p.position;
+      const float speed = glm::length(p.velocity);
+      const glm::vec3 drawnTo = p.position + p.velocity / speed * (p.life * speed + 1.5f);
+      EXPECT_LT(glm::distance(drawnTo, end), 0.05f);
+    }
+    EXPECT_EQ(tracers, 1);
+    const glm::vec3 aim{0.0f, enemy->aimHeightOn(*player.object), 0.0f};
+    switch (c.hitChance > 0.0f ? Behind::Nothing : c.behind) {
+      case Behind::Nothing:
+        if (c.hitChance > 0.0f) {
+          EXPECT_LT(glm::distance(end, aim), 0.01f) << "on the player's chest";
+        } else {
+          EXPECT_LT(end.z, -30.0f) << "far past the player";
+          EXPECT_NEAR(glm::length(end - muzzle), enemy->shotRange, 0.05f);
+        }
+        break;
+      case Behind::Wall:
+        EXPECT_NEAR(end.z, -5.75f, 0.02f) << "on the wall's face";
+        break;
+      case Behind::Floor:
+        EXPECT_NEAR(end.y, 0.0f, 0.02f) << "on the floor";
+        EXPECT_LT(end.z, 0.0f) << "behind the player";
+        break;
+    }
+    if (c.hitChance == 0.0f) {
+      // It passed beside the player's head, clear of its body.
+      EXPECT_GT(std::abs(end.x), 0.5f);
+      EXPECT_FLOAT_EQ(player.character->hitPoints, 100.0f);
+    }
+  }
+}
+
 TEST_F(EnemyAiTest, WalksIntoRangeThenStopsToShoot) {
   world.scene([&] {
     player = ShooterWorld::player({0, 0, 0});
@@ -159,6 +224,45 @@ TEST_F(EnemyAiTest, ChasesAroundAWallOverTheGrid) {
   EXPECT_EQ(enemy->state(), EnemyAI::State::Attack);
   EXPECT_TRUE(enemy->seesTarget());
   EXPECT_LT(enemy->transform().position().z, 2.0f) << "it came round the wall";
+}
+
+TEST_F(EnemyAiTest, ChasesUpTheStairsToARaisedFloorAndNeverOffItsLedge) {
+  // A 12 x 12 grid of 2 m cells; the north third (z cells 8 and up) is a floor 2 m up, its
+  // edge a ledge everywhere but at the east end, where four half-metre steps climb to it.
+  shooter::NavGrid* grid = nullptr;
+  world.scene([&] {
+    GameObject& level = GameObject::create("LevelRoot");
+    grid = &level.addComponent<shooter::NavGrid>();
+    grid->resize(12, 12, 2.0f, {-12, 0, -12});
+    for (int x = 0; x < 12; ++x)
+      for (int z = 0; z < 12; ++z) {
+        const bool stairs = x >= 10 && z >= 4 && z < 8;
+        const float y = z >= 8 ? 2.0f : (stairs ? 0.5f * float(z - 3) : 0.0f);
+        grid->addSurface({x, z}, shooter::WalkSurface::flat(y));
+      }
+    ShooterWorld::wall({0, 1, 8}, {12, 1, 4});  // the raised floor the player stands on
+    player = ShooterWorld::player({-8, 2, 8});
+    GameObject& e = GameObject::create("EnemyHolder", &level);
+    enemy = &ShooterWorld::enemy({-8, 0, -8}, 0);
+    enemy->gameObject().setParent(&e);
+    enemy->attackRange = 4.0f;  // it must come up to fight
+    enemy->memorySeconds = 30.0f;
+  });
+  world.frame();
+  shooter::Damage::apply(enemy->gameObject(), 10.0f);
+  float lowestBelowTheLedge = 0.0f;  // how high it ever was while under the platform's edge
+  bool climbedTheStairs = false;
+  for (int i = 0; i < 60 * 15 && enemy->state() != EnemyAI::State::Attack; ++i) {
+    world.frame();
+    const glm::vec3 at = enemy->transform().position();
+    const shooter::NavGrid::Cell c = grid->cellAt(at);
+    if (c.x < 10 && c.z < 8) lowestBelowTheLedge = std::max(lowestBelowTheLedge, at.y);
+    if (c.x >= 10 && c.z == 6 && at.y > 1.0f) climbedTheStairs = true;
+  }
+  EXPECT_EQ(enemy->state(), EnemyAI::State::Attack);
+  EXPECT_TRUE(climbedTheStairs) << "it came up by the steps";
+  EXPECT_FLOAT_EQ(lowestBelowTheLedge, 0.0f) << "it kept to the ground below the ledge";
+  EXPECT_NEAR(enemy->transform().position().y, 2.0f, 1e-3f) << "it stands on the raised floor";
 }
 
 TEST_F(EnemyAiTest, ADeadEnemyStopsKeepsItsTagWhileItFallsThenIsTakenAway) {

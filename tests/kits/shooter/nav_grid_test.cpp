@@ -77,6 +77,25 @@ TEST(NavGrid, NoWayIntoAClosedRoom) {
   EXPECT_TRUE(g.walkable(g.cellAt(path.back())));
 }
 
+// Rows north first: a digit is a floor that many half units up, 'd' a deck 5 units over the
+// ground, '#' blocked.
+shooter::NavGrid& makeHeightGrid(const std::vector<std::string>& rows) {
+  auto& grid = engine::GameObject::create("Grid").addComponent<shooter::NavGrid>();
+  const int depth = static_cast<int>(rows.size());
+  grid.resize(static_cast<int>(rows[0].size()), depth, 1.0f, {0, 0, 0});
+  for (int r = 0; r < depth; ++r)
+    for (int x = 0; x < static_cast<int>(rows[r].size()); ++x) {
+      const char c = rows[r][x];
+      const shooter::NavGrid::Cell cell{x, depth - 1 - r};
+      if (c >= '0' && c <= '9') grid.addSurface(cell, shooter::WalkSurface::flat(0.5f * (c - '0')));
+      if (c == 'd') {
+        grid.addSurface(cell, shooter::WalkSurface::flat(0.0f));
+        grid.addSurface(cell, shooter::WalkSurface::flat(5.0f));
+      }
+    }
+  return grid;
+}
+
 }  // namespace
 
 // Positions that are no place (a teleport to 1e300 becomes an infinity, and arithmetic on it a
@@ -104,4 +123,51 @@ TEST(NavGrid, AnyPositionIncludingNaNAndInfinityAnswersAtOnce) {
     EXPECT_FALSE(g.findPath(open, p, path));
     EXPECT_FALSE(g.findPath(p, open, path));
   }
+}
+
+TEST(NavGrid, ClimbsByTheStairsAndNeverWalksOffALedge) {
+  testing_support::TestWorld world;
+  world.loadScene("grid", [] {});
+  const auto& g = makeHeightGrid({
+      "44444",  // z 4: a floor 2 units up
+      "####3",
+      "00002",  // the stairs up the east side
+      "00001",
+      "00000",
+  });
+  std::vector<glm::vec3> path;
+  ASSERT_TRUE(g.findPath({0.5f, 0.0f, 0.5f}, {0.5f, 2.0f, 4.5f}, path));
+  EXPECT_TRUE(pathStaysOpen(g, {0.5f, 0.0f, 0.5f}, path));
+  bool onTheStairs = false;
+  for (const glm::vec3& p : path) onTheStairs = onTheStairs || (p.x > 4.0f && p.z > 2.0f);
+  EXPECT_TRUE(onTheStairs) << "the way goes up the east side";
+  EXPECT_FLOAT_EQ(path.back().y, 2.0f);
+  // One step at a time is a walk; a metre up, or down, is a ledge.
+  EXPECT_TRUE(g.clearLine({4.5f, 0.0f, 0.5f}, {4.5f, 1.5f, 3.5f}));
+  EXPECT_FALSE(g.clearLine({3.5f, 0.0f, 2.5f}, {4.5f, 1.0f, 2.5f}));
+  EXPECT_FALSE(g.clearLine({4.5f, 1.0f, 2.5f}, {2.5f, 0.0f, 2.5f}));
+  EXPECT_FLOAT_EQ(g.groundAt({4.4f, 3.0f, 3.5f}), 1.5f);
+}
+
+TEST(NavGrid, AWayUnderADeckStaysOnTheGroundAndTheDeckIsApartFromIt) {
+  testing_support::TestWorld world;
+  world.loadScene("grid", [] {});
+  const auto& g = makeHeightGrid({
+      "00000",
+      "ddddd",  // a bridge 5 units up with no way on to it
+      "00000",
+  });
+  std::vector<glm::vec3> path;
+  ASSERT_TRUE(g.findPath({2.5f, 0.0f, 0.5f}, {2.5f, 0.0f, 2.5f}, path));
+  for (const glm::vec3& p : path) EXPECT_FLOAT_EQ(p.y, 0.0f);
+  // Which surface a point stands on goes by its height.
+  EXPECT_FLOAT_EQ(g.groundAt({2.5f, 0.3f, 1.5f}), 0.0f);
+  EXPECT_FLOAT_EQ(g.groundAt({2.5f, 4.8f, 1.5f}), 5.0f);
+  // Up to the bridge there is no way: the way comes as near as the ground allows, under it.
+  ASSERT_TRUE(g.findPath({0.5f, 0.0f, 0.5f}, {2.5f, 5.0f, 1.5f}, path));
+  EXPECT_EQ(path.back(), glm::vec3(2.5f, 0.0f, 1.5f));
+  // On the bridge, the ground beneath is not a walk away.
+  EXPECT_FALSE(g.findPath({2.5f, 5.0f, 1.5f}, {2.5f, 0.0f, 2.5f}, path));
+  EXPECT_TRUE(g.findPath({0.5f, 5.0f, 1.5f}, {4.5f, 5.0f, 1.5f}, path));
+  EXPECT_FALSE(g.clearLine({2.5f, 5.0f, 1.5f}, {2.5f, 0.0f, 2.5f}));
 }

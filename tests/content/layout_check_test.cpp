@@ -491,8 +491,9 @@ void checkControls(const ControlCase& c) {
     world.frames(2);
   }
   for (const std::string& f : controlFindings()) ADD_FAILURE() << name << ", play panel: " << f;
-  // At their own size the controls fit as they are, on every screen: nothing was shrunk or moved.
-  if (c.scale == 1.0f) {
+  // At their own size or smaller the controls fit as they are on every screen: nothing was shrunk
+  // or moved.
+  if (c.scale <= 1.0f) {
     for (const std::string& line : world.log().texts())
       EXPECT_EQ(line.rfind("CONTROLS:", 0), std::string::npos) << name << ": " << line;
   }
@@ -572,10 +573,10 @@ TEST(ControlLayoutCheckAtDoubleSize, ShownAtTheLargestSizeThatFitsWithEveryContr
 
 class ControlLayoutCheck : public ::testing::TestWithParam<Aspect> {};
 
-TEST_P(ControlLayoutCheck, NoControlOverlapsAnotherWithOrWithoutBannerMirroredOrNotAtEitherSize) {
+TEST_P(ControlLayoutCheck, NoControlOverlapsAnotherWithOrWithoutBannerMirroredOrNotAtEverySize) {
   for (bool banner : {false, true})
     for (bool mirrored : {false, true})
-      for (float scale : {1.0f, 2.0f}) checkControls({GetParam(), banner, mirrored, scale});
+      for (float scale : {0.5f, 1.0f, 2.0f}) checkControls({GetParam(), banner, mirrored, scale});
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, LayoutCheck, ::testing::ValuesIn(kAspects), [](const auto& p) {

@@ -87,6 +87,22 @@ TEST_F(ShippedLevels, NoEnemyInSightOfTheSpawnAtTheStart) {
   }
 }
 
+// A coin or a weapon on the floor that no walk reaches is only a tease. The checker asks this of
+// levels with heights only, so older level files still load; the shipped ones all keep it.
+TEST_F(ShippedLevels, EveryCoinAndWeaponOnTheFloorCanBeWalkedTo) {
+  for (const LevelFile& l : levels_) {
+    if (!game::missionInfo(l.mission).canMove) continue;
+    SCOPED_TRACE(l.fileName);
+    const std::vector<int> steps = l.walkSteps(l.spawn->column, l.spawn->row);
+    for (const auto* list : {&l.coins, &l.weaponPickups}) {
+      for (const content::Placement& p : *list) {
+        EXPECT_GE(steps[std::size_t(p.row * l.width + p.column)], 0)
+            << "cannot be reached: " << l.mapLine + p.row << ":" << p.column + 1;
+      }
+    }
+  }
+}
+
 // Every level is built when the play scene loads, so each one stays small and its fight moderate.
 TEST_F(ShippedLevels, StayWithinFortyByFortyCellsAndFourteenFoes) {
   for (const LevelFile& l : levels_) {

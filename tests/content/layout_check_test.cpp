@@ -29,6 +29,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/controls/control_drag.h"
+#include "game/controls/control_layout.h"
 #include "game/frontend/weapon_table.h"
 #include "game/play/game_manager.h"
 #include "game/progress/keys.h"
@@ -590,6 +592,205 @@ TEST_P(LayoutCheck, EveryBriefingAndTheGamesEndFit) {
   }
 }
 
+// The touch controls, family by family (the real ones of the heads-up display, the previews of
+// a customization panel): every control of a family whose panel shows, hidden ones too (the
+// weapon's controls come with the weapon), so one standing over another's middle is not missed.
+// Each lies inside the safe area, at least 44x44, clear of every other control; its caption's
+// lines stay inside it and off the other controls.
+std::vector<std::string> controlFindings() {
+  std::vector<std::string> out;
+  const engine::Rect safe = game::layoutSafeArea();
+  struct Control {
+    const GameObject* object;
+    Rect rect;
+    std::optional<Rect> caption;
+  };
+  std::vector<Control> families[2];
+  bool shown[2] = {false, false};
+  engine::Engine::current().forEachComponent([&](engine::Component& c) {
+    auto* layout = dynamic_cast<game::ControlLayout*>(&c);
+    const GameObject* g = layout ? layout->target().get() : nullptr;
+    const auto* rt = g ? g->getComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return;
+    const int family = dynamic_cast<game::ControlDrag*>(layout) ? 1 : 0;
+    // A hidden control's own hierarchy may be off; its panel is what must show.
+    const GameObject* panel = family == 1 ? g->parent() : g;
+    while (family == 0 && panel->parent() && !panel->getComponent<engine::Canvas>())
+      panel = panel->parent();
+    if (!panel || !panel->activeInHierarchy()) return;
+    shown[family] = shown[family] || g->activeInHierarchy();
+    Control control{g, rt->screenRect(), std::nullopt};
+    for (const GameObject* child : g->children())
+      if (const auto* t = child->getComponent<engine::Text>(); t && !t->text().empty()) {
+        const float size = static_cast<float>(t->fontSize());
+        const Wrapped w = wrap(t->text(), size, control.rect.size.x);
+        const glm::vec2 ink{w.widest, static_cast<float>(w.lines) * font().lineHeight(size)};
+        control.caption = Rect{control.rect.center() - 0.5f * ink, ink};
+      }
+    families[family].push_back(control);
+  });
+  for (int f = 0; f < 2; ++f) {
+    if (!shown[f]) continue;
+    const auto& controls = families[f];
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const Control& a = controls[i];
+      const std::string name = a.object->path() + " " + describe(a.rect);
+      if (a.rect.size.x + kSlack < kMinTarget || a.rect.size.y + kSlack < kMinTarget)
+        out.push_back(name + " is under 44x44");
+      if (a.rect.min.x + kSlack < safe.min.x || a.rect.min.y + kSlack < safe.min.y ||
+          a.rect.max().x > safe.max().x + kSlack || a.rect.max().y > safe.max().y + kSlack)
+        out.push_back(name + " is outside the safe area " + describe(safe));
+      if (a.caption && (a.caption->size.x > a.rect.size.x + kSlack ||
+                        a.caption->size.y > a.rect.size.y + kSlack))
+        out.push_back(name + ": its caption " + describe(*a.caption) + " runs out of it");
+      for (std::size_t j = 0; j < controls.size(); ++j) {
+        if (j == i) continue;
+        const Control& b = controls[j];
+        const std::string other = b.object->path() + " " + describe(b.rect);
+        if (j > i && overlap(a.rect, b.rect) > 0.0f) out.push_back(name + " overlaps " + other);
+        if (a.caption && overlap(*a.caption, b.rect) > 0.0f)
+          out.push_back(name + ": its caption " + describe(*a.caption) + " runs into " + other);
+      }
+    }
+  }
+  return out;
+}
+
+struct ControlCase {
+  Aspect aspect;
+  bool banner, mirrored;
+  float scale;
+};
+
+std::string caseName(const ControlCase& c) {
+  std::ostringstream s;
+  s << c.aspect.name << (c.banner ? " banner" : " no banner")
+    << (c.mirrored ? " mirrored" : " default") << " at " << c.scale * 100.0f << "%";
+  return s.str();
+}
+
+// The three places the controls show, reached through taps: the main menu's customization panel
+// (where the mirrored layout is made, with its own button), the play scene's heads-up display and
+// the play scene's customization panel.
+void checkControls(const ControlCase& c) {
+  const std::string name = caseName(c);
+  SCOPED_TRACE(name);
+  testing_support::GamePlayWorld world;
+  world.engine().setScreenSize(c.aspect.width, c.aspect.height);
+  std::shared_ptr<adsim::admob::BannerView> banner;
+  if (c.banner) banner = showBanner(world);
+  engine::Prefs::set(game::kLayoutScale, c.scale);
+  world.startAt("MainMenu");
+  world.frames(2);
+  world.seconds(0.5);  // the banner loads and shows
+  ASSERT_EQ(world.engine().bannerTop(), c.banner ? static_cast<int>(kBannerStrip) : 0);
+  for (const char* t : {"btnSettings", "settingPanel/Card/btnControls"}) {
+    ASSERT_TRUE(world.tap(t));
+    world.frames(2);
+  }
+  if (c.mirrored) {
+    ASSERT_TRUE(world.tap("btnLayoutMirror"));
+    world.frames(2);
+  }
+  for (const std::string& f : controlFindings()) ADD_FAILURE() << name << ", menu panel: " << f;
+  world.play(1);
+  world.frames(2);
+  ASSERT_TRUE(world.tap("btnCloseBriefing"));
+  world.frames(2);
+  for (const std::string& f : controlFindings()) ADD_FAILURE() << name << ", in play: " << f;
+  for (const char* t : {"btnPause", "pnPause/btnSettings", "btnControls"}) {
+    ASSERT_TRUE(world.tap(t));
+    world.frames(2);
+  }
+  for (const std::string& f : controlFindings()) ADD_FAILURE() << name << ", play panel: " << f;
+  // At their own size or smaller the controls fit as they are on every screen: nothing was shrunk
+  // or moved.
+  if (c.scale <= 1.0f) {
+    for (const std::string& line : world.log().texts())
+      EXPECT_EQ(line.rfind("CONTROLS:", 0), std::string::npos) << name << ": " << line;
+  }
+}
+
+int linesStartingWith(const testing_support::GamePlayWorld& world, std::string_view start) {
+  int n = 0;
+  for (const std::string& line : const_cast<testing_support::GamePlayWorld&>(world).log().texts())
+    n += line.rfind(start, 0) == 0 ? 1 : 0;
+  return n;
+}
+
+// At 200% on a small screen the controls cannot all keep their places without overlapping: they
+// are shown at the largest size that fits (every control the same factor, so the layout keeps
+// its look), each takes its own tap, the stored size stays as the player set it, and each family
+// says so in one line.
+TEST(ControlLayoutCheckAtDoubleSize, ShownAtTheLargestSizeThatFitsWithEveryControlReachable) {
+  testing_support::GamePlayWorld world;
+  world.engine().setScreenSize(960, 720);
+  auto banner = showBanner(world);
+  engine::Prefs::set(game::kLayoutScale, 2.0f);
+  world.startAt("MainMenu");
+  world.frames(2);
+  world.seconds(0.5);
+  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip));
+  for (const char* t : {"btnSettings", "settingPanel/Card/btnControls"}) {
+    ASSERT_TRUE(world.tap(t));
+    world.frames(2);
+  }
+  EXPECT_TRUE(controlFindings().empty());
+  const glm::vec2 fire =
+      world.object("customizationPanel/Fire").getComponent<engine::RectTransform>()->size();
+  const glm::vec2 jump =
+      world.object("customizationPanel/Jump").getComponent<engine::RectTransform>()->size();
+  const float shown = fire.x / 160.0f;
+  EXPECT_GT(shown, 1.0f) << "shrunk further than it needs";
+  EXPECT_LT(shown, 2.0f);
+  EXPECT_FLOAT_EQ(jump.x / 100.0f, shown) << "one factor for every control";
+  EXPECT_FLOAT_EQ(engine::Prefs::get(game::kLayoutScale), 2.0f) << "the stored size is kept";
+  EXPECT_EQ(
+      linesStartingWith(world,
+                        "CONTROLS: the previews do not fit the 960x670 at (0, 0) safe area at "
+                        "200% size; shown at "),
+      1);
+  // A finger on any preview's middle lands on that preview (what a drag of it starts with).
+  for (const game::ControlKeys& k : game::kControlKeys) {
+    GameObject& preview = world.object("customizationPanel/" + std::string(k.control));
+    const Rect r = preview.getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(isUnder(engine::EventSystem::active()->hitTest(r.center()), &preview)) << k.control;
+  }
+  world.frames(2);
+  EXPECT_EQ(linesStartingWith(world, "CONTROLS: the previews"), 1) << "one line, not one a frame";
+
+  world.play(1);
+  world.frames(2);
+  ASSERT_TRUE(world.tap("btnCloseBriefing"));
+  world.seconds(1.0);
+  EXPECT_TRUE(controlFindings().empty());
+  EXPECT_EQ(
+      linesStartingWith(world,
+                        "CONTROLS: the controls do not fit the 960x670 at (0, 0) safe area at "
+                        "200% size; shown at "),
+      1);
+  EXPECT_FLOAT_EQ(
+      world.object("pnGamePlay/moveJoystick/Jump").getComponent<engine::RectTransform>()->size().x,
+      jump.x)
+      << "the real controls are shown at the size of their previews";
+  // A larger screen has room for more: the size grows back towards the stored one.
+  world.engine().setScreenSize(1560, 720);
+  world.frames(2);
+  EXPECT_TRUE(controlFindings().empty());
+  EXPECT_GE(
+      world.object("pnGamePlay/moveJoystick/Jump").getComponent<engine::RectTransform>()->size().x,
+      jump.x);
+  EXPECT_EQ(linesStartingWith(world, "CONTROLS: the controls"), 1);
+}
+
+class ControlLayoutCheck : public ::testing::TestWithParam<Aspect> {};
+
+TEST_P(ControlLayoutCheck, NoControlOverlapsAnotherWithOrWithoutBannerMirroredOrNotAtEverySize) {
+  for (bool banner : {false, true})
+    for (bool mirrored : {false, true})
+      for (float scale : {0.5f, 1.0f, 2.0f}) checkControls({GetParam(), banner, mirrored, scale});
+}
+
 INSTANTIATE_TEST_SUITE_P(Aspects, LayoutCheck,
                          ::testing::Combine(::testing::ValuesIn(kAspects), ::testing::Bool()),
                          [](const auto& p) {
@@ -597,6 +798,14 @@ INSTANTIATE_TEST_SUITE_P(Aspects, LayoutCheck,
                            std::replace(n.begin(), n.end(), ':', 'x');
                            std::replace(n.begin(), n.end(), '.', '_');
                            return n + (std::get<1>(p.param) ? "_banner" : "_noBanner");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Aspects, ControlLayoutCheck, ::testing::ValuesIn(kAspects),
+                         [](const auto& p) {
+                           std::string n = p.param.name;
+                           std::replace(n.begin(), n.end(), ':', 'x');
+                           std::replace(n.begin(), n.end(), '.', '_');
+                           return n;
                          });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -238,16 +239,6 @@ struct SeenText {
   Rect ink;  // the box round them
 };
 
-// The in-play touch controls and their draggable copies on the layout editor (named by their rows
-// of game::kControlKeys) are laid out by their own module and checked by the targets' checks
-// above; their captions, and what runs into them, are left out of the panels' text checks.
-bool onTouchControls(const GameObject& g) {
-  for (const GameObject* up = &g; up; up = up->parent())
-    for (const game::ControlKeys& c : game::kControlKeys)
-      if (up->name() == c.control) return true;
-  return false;
-}
-
 // What the panels show as a player sees it: the texts drawn in front of the topmost full-screen
 // panel (a modal backdrop dims what lies behind it out of play), less their glyphs that an opaque
 // picture drawn after them hides. Fails when two such texts run into each other, when one puts
@@ -293,7 +284,7 @@ std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
     });
   };
   std::erase_if(texts, [&](SeenText& t) {
-    if (drawnAt(t.g) < modal || onTouchControls(*t.g)) return true;
+    if (drawnAt(t.g) < modal) return true;
     std::erase_if(t.glyphs, [&](const Rect& r) { return hidden(r, drawnAt(t.g), t.g); });
     if (t.glyphs.empty()) return true;
     t.ink = bounds(t.glyphs);
@@ -311,7 +302,7 @@ std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
     }
     // Only where the button shows: a glyph on a panel drawn opaque over part of it is not on it.
     for (const auto& [g, q] : targets) {
-      if (isUnder(a.g, g) || isUnder(g, a.g) || onTouchControls(*g)) continue;
+      if (isUnder(a.g, g) || isUnder(g, a.g)) continue;
       if (std::any_of(a.glyphs.begin(), a.glyphs.end(), [&, g = g, q = q](const Rect& r) {
             return overlap(r, q) > 0.0f && !hidden(r, drawnAt(g), g);
           }))
@@ -508,9 +499,10 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
   }
 }
 
-// Every tip of the first level, one at a time as they come, in the words of the touch screen
-// and of the keys and mouse (the tips share one box, once the banner and the hint have gone).
-TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEitherInput) {
+// Every tip of the first level, one at a time as they come, in the words of the touch screen, of
+// the keys and mouse and of a gamepad (the tips share one box, once the banner and the hint have
+// gone).
+TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEveryInput) {
   testing_support::GamePlayWorld world;
   const auto banner = setUp(world);
   world.play(1);
@@ -520,15 +512,18 @@ TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEitherInput) {
   GameObject* holder = GameObject::find("tutorials");
   ASSERT_NE(holder, nullptr) << "no tip came up";
   expectBanner(world);
-  for (touch::InputKind kind : {touch::InputKind::Touch, touch::InputKind::Desktop}) {
+  constexpr std::pair<touch::InputKind, const char*> kInputs[] = {
+      {touch::InputKind::Touch, " (touch)"},
+      {touch::InputKind::Desktop, " (desktop)"},
+      {touch::InputKind::Pad, " (pad)"}};
+  for (const auto& [kind, wording] : kInputs) {
     world.engine().system<touch::TouchAxes>()->setInputKind(kind);
     const std::vector<GameObject*> tips = holder->children();
     for (GameObject* tip : tips) {
       for (GameObject* other : tips) other->setActive(other == tip);
       world.frame();
       for (const std::string& f : findings(world.engine()))
-        ADD_FAILURE() << tip->name()
-                      << (kind == touch::InputKind::Touch ? " (touch)" : " (desktop)") << ": " << f;
+        ADD_FAILURE() << tip->name() << wording << ": " << f;
     }
   }
 }

@@ -186,44 +186,39 @@ void addDrop(GameObject& go, std::size_t index, GameObject& target) {
 void buildControlPreviews(GameObject& panel) {
   // On the panel itself, so it is enabled (and remembers the layout) each time the panel opens.
   auto& editor = panel.addComponent<game::LayoutEditor>();
-  // Two rows across the top, below the panel's title and SAVE, centred: the size and opacity
-  // sliders, then the buttons. Both keep clear of every control's place in the default and the
-  // mirrored layouts at 4:3, 16:9 and 19.5:9, with the banner's 50-unit strip taken or not: the
-  // highest controls, SWAP and then ZOOM, start 200 and 300 units below the top, 190 and 180
-  // units in from a side, and the rows, at most 552 units wide, end 326 units below the top with
-  // the banner (a 4:3 screen is 960 units wide, which leaves 204 units on each side). Made before
-  // the previews, so they are drawn over it: a control dragged onto it stays in reach.
-  constexpr float kGap = 12, kHeight = 64, kSliderRow = 270, kValueWidth = 130;
+  // A row across the top, below the panel's title and SAVE and above every control's place in the
+  // default and the mirrored layouts (the highest, SWAP, ends 200 px below the top). 940 units
+  // wide, so it keeps on a 4:3 screen (960 units) and, at 16:9 with the banner's strip bringing
+  // it down level with the top of SWAP, ends left of SWAP (190 units in from the right). Made
+  // before the previews, so they are drawn over it: a control dragged onto it stays in reach.
+  constexpr float kGap = 10, kHeight = 64, kSliderRow = 230, kValueWidth = 115, kValueHeight = 40;
   constexpr glm::vec4 kToolColour{0.20f, 0.24f, 0.30f, 0.95f};
-  constexpr float kButtonsWidth = 140 + 190 + 150 + 2 * kGap;
-  constexpr float kSlidersWidth = 2 * kSliderRow + kGap;
-  constexpr float kWidth = std::max(kButtonsWidth, kSlidersWidth);
-  GameObject& tools =
-      group(panel, "LayoutTools", Anchor::Top, {0, -136}, {kWidth, 2 * kHeight + kGap});
-  float x = 0.5f * (kWidth - kButtonsWidth);
+  GameObject& tools = group(panel, "LayoutTools", Anchor::Top, {0, -136},
+                            {120 + 180 + 140 + 2 * kSliderRow + 4 * kGap, kHeight});
+  float x = 0;
   const auto tool = [&](std::string name, float width, std::string_view caption,
                         std::string_view handler) {
-    GameObject& b = onClick(button(tools, std::move(name), Anchor::BottomLeft, {x, 0},
-                                   {width, kHeight}, caption, kToolColour),
+    GameObject& b = onClick(button(tools, std::move(name), Anchor::Left, {x, 0}, {width, kHeight},
+                                   caption, kToolColour),
                             editor, handler);
     // Small enough that every caption keeps to one line of its button.
     if (auto* text = b.getComponentInChildren<engine::Text>(true)) text->setFontSize(22);
     x += width + kGap;
   };
-  tool("btnLayoutReset", 140, "RESET", "LayoutReset");
-  tool("btnLayoutMirror", 190, "LEFT-HANDED", "LayoutMirror");
-  tool("btnLayoutCancel", 150, "UNDO ALL", "LayoutCancel");
+  tool("btnLayoutReset", 120, "RESET", "LayoutReset");
+  tool("btnLayoutMirror", 180, "LEFT-HANDED", "LayoutMirror");
+  tool("btnLayoutCancel", 140, "UNDO ALL", "LayoutCancel");
   // A slider each for the size and the opacity of all controls ("sldLayoutScale",
-  // "sldLayoutOpacity"), the editor's text of the value beside it.
-  x = 0.5f * (kWidth - kSlidersWidth);
+  // "sldLayoutOpacity"), the editor's text of the value beside it in the row's upper part, clear
+  // of SWAP's caption where a 4:3 screen with the banner brings the row down beside it.
   const auto sliderRow = [&](const std::string& name, const engine::PrefKey<float>& key,
                              float minValue, float maxValue) {
-    GameObject& row = group(tools, name + "Row", Anchor::TopLeft, {x, 0}, {kSliderRow, kHeight});
+    GameObject& row = group(tools, name + "Row", Anchor::Left, {x, 0}, {kSliderRow, kHeight});
     x += kSliderRow + kGap;
     slider(row, "sld" + name, Anchor::Left, {0, 0}, {kSliderRow - kValueWidth, kHeight}, key,
            minValue, maxValue)
         .step = 0.05f;
-    return label(row, "txtValue", Anchor::Right, {0, 0}, {kValueWidth, kHeight}, "", 18)
+    return label(row, "txtValue", Anchor::TopRight, {0, 0}, {kValueWidth, kValueHeight}, "", 16)
         .getComponent<engine::Text>();
   };
   editor.scaleText =

@@ -27,7 +27,6 @@
 #include "engine/render/gl.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progress/keys.h"
@@ -276,13 +275,7 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
   measureFrames(state, w);
   state.counters["level"] = level;
   state.counters["meshes"] = meshes;
-  const engine::SceneRenderer& scene = w.renderer().scene();
-  state.counters["drawn"] = scene.drawnLastFrame();
-  // The 3D pass of the last frame: its draw calls and binds (shadow map included when redrawn).
-  state.counters["draw_calls_3d"] = scene.drawCallsLastFrame();
-  state.counters["state_changes_3d"] = scene.stateChangesLastFrame();
-  state.counters["still_batches"] = scene.stillBatches();
-  state.counters["still_shadow_batches"] = scene.stillShadowBatches();
+  state.counters["drawn"] = w.renderer().scene().drawnLastFrame();
 }
 BENCHMARK(BM_PlayFrame1280x720)
     ->ArgName("graphicsQuality")

@@ -150,8 +150,6 @@ void buildGeometry(GameObject& root, const LevelFile& file) {
     GameObject& b = place(geometry, std::move(name), centre);
     addMesh(b, engine::Primitive::Box, half * 2.0f, glm::vec3(0.0f), opaque(colour));
     setMaterial(b, material);
-    // The level's blocks never move: the renderer draws them merged, a few calls in all.
-    b.getComponent<engine::MeshRenderer>()->still = true;
     return b;
   };
   auto solid = [&](std::string name, glm::vec3 centre, glm::vec3 half, glm::vec3 colour,

@@ -29,11 +29,6 @@ class MeshRenderer final : public Component {
   // Light emitted in the colour (muzzle flashes, markers): drawn unlit.
   bool emissive = false;
   bool castShadows = true;
-  // Never moves or goes while its level is shown (walls, floors, ramps): the renderer merges it
-  // with the still meshes near it of the same look and draws them in one call. Only opaque boxes
-  // and planes are merged. A change of colour or material shows at the next frame; a still
-  // renderer whose object moves stays drawn where it was merged.
-  bool still = false;
 
   // Every switched-on renderer, for the 3D pass.
   static ActiveList<MeshRenderer>& active();

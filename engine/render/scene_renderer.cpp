@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <tuple>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -51,9 +50,6 @@ constexpr float kShadowStep = 4.0f;
 constexpr float kStillCaster = 1.2f;
 constexpr int kMovingShadowFrames = 3;
 constexpr float kLeastCaster = 0.12f;
-// Still meshes are merged per square of this many metres (about eight cells), so what lies
-// outside the view is still left out a square at a time.
-constexpr float kStillChunk = 16.0f;
 // Particles drawn at most per frame, by quality.
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
@@ -254,18 +250,6 @@ bool outside(const glm::mat4& m, glm::vec3 centre, float radius) {
   return false;
 }
 
-// A still mesh the renderer merges: shown, opaque, and a box or a plane (whose texture follows the
-// world's axes, so it reads the same once its vertices are in world space).
-bool merged(const MeshRenderer& r) {
-  return r.still && r.color.a >= 1.0f && (r.mesh == Primitive::Box || r.mesh == Primitive::Plane) &&
-         r.isActiveAndEnabled();
-}
-
-glm::vec3 scaleOf(const glm::mat4& model) {
-  return {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-          glm::length(glm::vec3(model[2]))};
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -278,7 +262,6 @@ SceneRenderer::~SceneRenderer() {
   };
   for (GpuMesh& m : meshes_) release(m);
   for (auto& [k, m] : capsules_) release(m);
-  releaseStill();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   for (unsigned t : textures_)
     if (t) glDeleteTextures(1, &t);
@@ -308,29 +291,24 @@ int SceneRenderer::materialsMade() const {
 
 SceneRenderer::GpuMesh SceneRenderer::upload(Primitive p, float ratio) {
   const PrimitiveMesh mesh = PrimitiveMesh::generate(p, ratio);
-  return upload(mesh.vertices(), mesh.indices());
-}
-
-SceneRenderer::GpuMesh SceneRenderer::upload(const std::vector<MeshVertex>& vertices,
-                                             const std::vector<std::uint32_t>& indices) {
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-               vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
+               mesh.vertices().data(), GL_STATIC_DRAW);
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
+               static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+               mesh.indices().data(), GL_STATIC_DRAW);
   floatAttrib<MeshVertex>(0, 3, offsetof(MeshVertex, position));
   floatAttrib<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
   floatAttrib<MeshVertex>(2, 2, offsetof(MeshVertex, uv));
   glBindVertexArray(0);
-  boundVao_ = ~0u;
-  g.count = static_cast<int>(indices.size());
+  g.count = static_cast<int>(mesh.indices().size());
   return g;
 }
 
@@ -391,7 +369,6 @@ unsigned SceneRenderer::materialTexture(Material m) {
   generateMaterial(m, kMaterialSize, scratch_);
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  boundTexture_ = t;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaterialSize, kMaterialSize, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, scratch_.data());
   // Mipmaps: distant walls stay calm instead of sparkling, and sample faster.
@@ -435,9 +412,8 @@ void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& invViewProj, 
   glUniform3fv(sky_.horizon, 1, glm::value_ptr(glm::vec3(camera.skyHorizon)));
   glUniform3fv(sky_.toLight, 1, glm::value_ptr(toLight));
   glUniform3fv(sky_.lightColour, 1, glm::value_ptr(lightColour));
-  bindVertexArray(emptyVao_);
+  glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
 }
 
 void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
@@ -463,211 +439,41 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
   glUniform4fv(p.colour, 1, glm::value_ptr(colour));
   if (material != Material::None) {
     flags |= kTextured;
-    bindMaterial(materialTexture(material));
+    glBindTexture(GL_TEXTURE_2D, materialTexture(material));
     const bool flat = r.mesh == Primitive::Box || r.mesh == Primitive::Plane;
     const float tile = materialTile(material);
     const float around = std::max(scaled.x, scaled.y);
     glUniform2f(p.tile, flat ? 1.0f / tile : 0.0f, std::max(1.0f, std::round(around / tile)));
   }
   glUniform1i(p.flags, flags);
-  if (lamps_ > 0) setLamps(p, glm::vec3(d.model[3]), 0.5f * glm::length(scaled));
-  bindVertexArray(mesh.vao);
-  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
-}
-
-void SceneRenderer::drawBatch(const MeshProgram& p, const Batch& b) {
-  static const glm::mat4 kIdentity{1.0f};
-  static const glm::mat3 kIdentity3{1.0f};
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(kIdentity));
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(kIdentity3));
-  Material material = b.material;
-  glm::vec4 colour = b.colour;
-  int flags = (b.emissive ? kEmissive : 0) | (b.outline ? kOutline : 0);
-  if (material != Material::None && quality_ == 0) {
-    colour *= glm::vec4(materialMean(material) * 2.0f, 1.0f);
-    material = Material::None;
-  }
-  glUniform4fv(p.colour, 1, glm::value_ptr(colour));
-  if (material != Material::None) {
-    flags |= kTextured;
-    bindMaterial(materialTexture(material));
-    glUniform2f(p.tile, 1.0f / materialTile(material), 1.0f);
-  }
-  glUniform1i(p.flags, flags);
-  if (lamps_ > 0) setLamps(p, b.centre, b.radius);
-  bindVertexArray(b.mesh.vao);
-  glDrawElements(GL_TRIANGLES, b.mesh.count, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
-}
-
-void SceneRenderer::setLamps(const MeshProgram& p, glm::vec3 centre, float radius) {
-  int mask = 0;
-  for (int i = 0; i < lamps_; ++i) {
-    const float reach = lampPos_[i].w + radius;
-    const glm::vec3 to = glm::vec3(lampPos_[i]) - centre;
-    if (glm::dot(to, to) < reach * reach) mask |= 1 << i;
-  }
-  if (mask == lampMask_) return;
-  lampMask_ = mask;
-  glm::vec4 pos[kMaxLamps];
-  glm::vec3 lampColour[kMaxLamps];
-  int n = 0;
-  for (int i = 0; i < lamps_; ++i)
-    if (mask & (1 << i)) {
-      pos[n] = glm::vec4(glm::vec3(lampPos_[i]), 1.0f / (lampPos_[i].w * lampPos_[i].w));
-      lampColour[n++] = lampColour_[i];
+  if (lamps_ > 0) {
+    const glm::vec3 centre{d.model[3]};
+    const float radius = 0.5f * glm::length(scaled);
+    int mask = 0;
+    for (int i = 0; i < lamps_; ++i) {
+      const float reach = lampPos_[i].w + radius;
+      const glm::vec3 to = glm::vec3(lampPos_[i]) - centre;
+      if (glm::dot(to, to) < reach * reach) mask |= 1 << i;
     }
-  if (n > 0) {
-    glUniform4fv(p.lampPos, n, glm::value_ptr(pos[0]));
-    glUniform3fv(p.lampColour, n, glm::value_ptr(lampColour[0]));
-  }
-  glUniform1i(p.lampCount, n);
-}
-
-void SceneRenderer::bindVertexArray(unsigned vao) {
-  if (vao == boundVao_) return;
-  boundVao_ = vao;
-  glBindVertexArray(vao);
-  ++stateChanges_;
-}
-
-void SceneRenderer::bindMaterial(unsigned texture) {
-  if (texture == boundTexture_) return;
-  boundTexture_ = texture;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  ++stateChanges_;
-}
-
-void SceneRenderer::releaseStill() {
-  for (std::vector<Batch>* list : {&batches_, &shadowBatches_}) {
-    for (Batch& b : *list) {
-      if (b.mesh.vbo) glDeleteBuffers(1, &b.mesh.vbo);
-      if (b.mesh.ibo) glDeleteBuffers(1, &b.mesh.ibo);
-      if (b.mesh.vao) glDeleteVertexArrays(1, &b.mesh.vao);
-    }
-    list->clear();
-  }
-  stillCasters_ = 0;
-}
-
-void SceneRenderer::refreshStill() {
-  // The set of shown still meshes and their looks, as a hash: it changes when a level is shown or
-  // hidden (or a block is painted anew), not from frame to frame.
-  std::uint64_t key = 1469598103934665603ull;
-  std::uint64_t count = 0;
-  const auto mix = [&key](const void* data, std::size_t bytes) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
-  };
-  MeshRenderer::active().forEach([&](const MeshRenderer& r) {
-    if (!merged(r)) return;
-    const MeshRenderer* who = &r;
-    const bool flags[2] = {r.emissive, r.castShadows};
-    mix(&who, sizeof who);
-    mix(&r.color, sizeof r.color);
-    mix(flags, sizeof flags);
-    mix(r.texture.data(), r.texture.size());
-    ++count;
-  });
-  key = (key ^ count) * 1099511628211ull;
-  if (key == stillSetKey_) return;
-  stillSetKey_ = key;
-  releaseStill();
-  boundVao_ = ~0u;
-  if (count == 0) return;
-
-  struct Entry {
-    const MeshRenderer* renderer;
-    glm::mat4 model;
-    glm::ivec2 chunk;
-    Material material;
-    bool casts;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(count);
-  MeshRenderer::active().forEach([&](const MeshRenderer& r) {
-    if (!merged(r)) return;
-    const glm::mat4 model =
-        glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
-    const glm::vec3 scaled = scaleOf(model);
-    Material material = materialOf(r.texture);
-    if (material == Material::None && r.texture.empty() && r.mesh == Primitive::Box &&
-        scaled.x * scaled.z >= kGridArea)
-      material = Material::Concrete;
-    // As in the shadow pass for single casters: the floor casts nothing worth drawing.
-    const float top =
-        model[3].y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y));
-    const bool casts = r.castShadows && !r.emissive && top > 0.05f;
-    const glm::ivec2 chunk{static_cast<int>(std::floor(model[3].x / kStillChunk)),
-                           static_cast<int>(std::floor(model[3].z / kStillChunk))};
-    entries.push_back({&r, model, chunk, material, casts});
-  });
-  const auto lookLess = [](const Entry& a, const Entry& b) {
-    const glm::vec4 ca = a.renderer->color, cb = b.renderer->color;
-    return std::tie(a.chunk.x, a.chunk.y, a.material, a.renderer->emissive, a.renderer->mesh, ca.r,
-                    ca.g, ca.b) < std::tie(b.chunk.x, b.chunk.y, b.material, b.renderer->emissive,
-                                           b.renderer->mesh, cb.r, cb.g, cb.b);
-  };
-  const auto sameLook = [](const Entry& a, const Entry& b) {
-    return a.chunk == b.chunk && a.material == b.material &&
-           a.renderer->emissive == b.renderer->emissive && a.renderer->mesh == b.renderer->mesh &&
-           glm::vec3(a.renderer->color) == glm::vec3(b.renderer->color);
-  };
-  const PrimitiveMesh shapes[2] = {PrimitiveMesh::generate(Primitive::Box),
-                                   PrimitiveMesh::generate(Primitive::Plane)};
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint32_t> indices;
-  // One batch of the entries [first, last): their vertices in world space.
-  const auto merge = [&](const Entry* first, const Entry* last) {
-    vertices.clear();
-    indices.clear();
-    glm::vec3 low{1e30f}, high{-1e30f};
-    for (const Entry* e = first; e != last; ++e) {
-      const PrimitiveMesh& shape = shapes[e->renderer->mesh == Primitive::Box ? 0 : 1];
-      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(e->model)));
-      const auto base = static_cast<std::uint32_t>(vertices.size());
-      for (const MeshVertex& v : shape.vertices()) {
-        const glm::vec3 at{e->model * glm::vec4(v.position, 1.0f)};
-        vertices.push_back({at, glm::normalize(normalMatrix * v.normal), v.uv});
-        low = glm::min(low, at);
-        high = glm::max(high, at);
+    if (mask != lampMask_) {
+      lampMask_ = mask;
+      glm::vec4 pos[kMaxLamps];
+      glm::vec3 lampColour[kMaxLamps];
+      int n = 0;
+      for (int i = 0; i < lamps_; ++i)
+        if (mask & (1 << i)) {
+          pos[n] = glm::vec4(glm::vec3(lampPos_[i]), 1.0f / (lampPos_[i].w * lampPos_[i].w));
+          lampColour[n++] = lampColour_[i];
+        }
+      if (n > 0) {
+        glUniform4fv(p.lampPos, n, glm::value_ptr(pos[0]));
+        glUniform3fv(p.lampColour, n, glm::value_ptr(lampColour[0]));
       }
-      for (std::uint32_t i : shape.indices()) indices.push_back(base + i);
+      glUniform1i(p.lampCount, n);
     }
-    Batch b;
-    b.mesh = upload(vertices, indices);
-    b.centre = (low + high) * 0.5f;
-    b.radius = 0.5f * glm::length(high - low);
-    b.members = static_cast<int>(last - first);
-    return b;
-  };
-  std::sort(entries.begin(), entries.end(), lookLess);
-  for (std::size_t i = 0; i < entries.size();) {
-    std::size_t j = i + 1;
-    while (j < entries.size() && sameLook(entries[i], entries[j])) ++j;
-    Batch b = merge(entries.data() + i, entries.data() + j);
-    const MeshRenderer& r = *entries[i].renderer;
-    b.colour = r.color;
-    b.material = entries[i].material;
-    b.emissive = r.emissive;
-    b.outline = r.mesh == Primitive::Box;
-    batches_.push_back(b);
-    i = j;
   }
-  // The shadow map needs only the shape: one batch of casters per square.
-  entries.erase(
-      std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.casts; }),
-      entries.end());
-  for (std::size_t i = 0; i < entries.size();) {
-    std::size_t j = i + 1;
-    while (j < entries.size() && entries[j].chunk == entries[i].chunk) ++j;
-    shadowBatches_.push_back(merge(entries.data() + i, entries.data() + j));
-    stillCasters_ += static_cast<int>(j - i);
-    i = j;
-  }
-  glBindVertexArray(0);
-  boundVao_ = ~0u;
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
 
 bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLight) {
@@ -719,8 +525,7 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
   casters_.clear();
   std::size_t still = 0;  // casters_[0, still): the big ones; the rest: small, may move
   MeshRenderer::active().forEach([&](const MeshRenderer& r) {
-    if (!r.castShadows || r.emissive || r.color.a < 1.0f || merged(r) || !r.isActiveAndEnabled())
-      return;
+    if (!r.castShadows || r.emissive || r.color.a < 1.0f || !r.isActiveAndEnabled()) return;
     const glm::mat4 model =
         glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
     // Nothing lies below the floor, so the floor itself casts nothing worth drawing.
@@ -735,15 +540,7 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     casters_.push_back({&r, model, radius});
     if (radius >= kStillCaster) std::swap(casters_[still++], casters_.back());
   });
-  // The merged still casters, a square at a time, among the big ones.
-  // (Counted as the meshes they hold.)
   shadowCasters_ = static_cast<int>(casters_.size());
-  for (const Batch& b : shadowBatches_) {
-    if (outside(lightViewProj_, b.centre, b.radius)) continue;
-    casters_.push_back({nullptr, glm::mat4(1.0f), b.radius, &b});
-    std::swap(casters_[still++], casters_.back());
-    shadowCasters_ += b.members;
-  }
   // Each map is drawn again only when the square or one of its casters moved (or came or went).
   const auto hash = [&vp](const Draw* first, const Draw* last) {
     std::uint64_t key = 1469598103934665603ull;
@@ -754,7 +551,6 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     mix(&vp, sizeof vp);
     for (const Draw* c = first; c != last; ++c) {
       mix(&c->renderer, sizeof c->renderer);
-      mix(&c->batch, sizeof c->batch);
       mix(&c->model, sizeof c->model);
     }
     return key;
@@ -772,7 +568,6 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
   stillKey_ = stillKey;
   movingKey_ = movingKey;
   ++shadowPasses_;
-  ++stateChanges_;  // the shadow program
 
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -797,10 +592,9 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     for (const Draw* c = first; c != last; ++c) {
       const glm::mat4 mvp = lightViewProj_ * c->model;
       glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-      const GpuMesh& mesh = c->batch ? c->batch->mesh : meshFor(*c->renderer);
-      bindVertexArray(mesh.vao);
+      const GpuMesh& mesh = meshFor(*c->renderer);
+      glBindVertexArray(mesh.vao);
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-      ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);
   };
@@ -895,9 +689,8 @@ void SceneRenderer::drawParticles(const glm::mat4& camWorld, glm::vec3 eye) {
   particles_ = drawn;
   if (n == 0) return;
   particleProgram_.use();
-  ++stateChanges_;
   glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  bindVertexArray(particleVao_);
+  glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(ParticleVertex)),
                   particleVertices_.data());
@@ -909,17 +702,13 @@ void SceneRenderer::drawParticles(const glm::mat4& camWorld, glm::vec3 eye) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(marks));
-    ++drawCalls_;
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  if (split > marks) {
+  if (split > marks)
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(marks), static_cast<GLsizei>(split - marks));
-    ++drawCalls_;
-  }
   if (n > split) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(split), static_cast<GLsizei>(n - split));
-    ++drawCalls_;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -930,9 +719,6 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   shadowCasters_ = 0;
   lamps_ = 0;
   particles_ = 0;
-  drawCalls_ = 0;
-  stateChanges_ = 0;
-  boundVao_ = boundTexture_ = ~0u;  // others draw between frames
   glViewport(0, 0, drawable.x, drawable.y);
   glDepthMask(GL_TRUE);
   Camera* camera = Camera::main();
@@ -960,7 +746,6 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     ambient = light->ambient;
   }
 
-  refreshStill();
   // The sun's shadow map first (it has its own frame buffer and viewport).
   const bool shadows =
       quality_ >= 1 && toLight.y > 0.05f && shadowPass(eye, glm::vec3(camWorld[2]), toLight);
@@ -998,9 +783,8 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
 
   opaque_.clear();
   blended_.clear();
-  int drawn = 0;
   MeshRenderer::active().forEach([&](const MeshRenderer& r) {
-    if (r.color.a <= 0.0f || merged(r) || !r.isActiveAndEnabled()) return;
+    if (!r.isActiveAndEnabled() || r.color.a <= 0.0f) return;
     const glm::mat4 model =
         glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
     const glm::vec3 centre{model[3]};
@@ -1009,20 +793,13 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
                                                       glm::length(glm::vec3(model[2]))));
     if (outside(viewProj_, centre, radius)) return;
     (r.color.a < 1.0f ? blended_ : opaque_).push_back({&r, model, glm::distance(centre, eye)});
-    ++drawn;
   });
-  for (const Batch& b : batches_) {
-    if (outside(viewProj_, b.centre, b.radius)) continue;
-    opaque_.push_back({nullptr, glm::mat4(1.0f), glm::distance(b.centre, eye), &b});
-    drawn += b.members;
-  }
 
   MeshProgram* program = meshProgram(shadows, lamps_ > 0);
   if (!program) program = meshProgram(false, false);
   if (!program) return;
   const MeshProgram& mp = *program;
   mp.program.use();
-  ++stateChanges_;
   glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
   glUniform3fv(mp.toLight, 1, glm::value_ptr(toLight));
   glUniform3fv(mp.lightColour, 1, glm::value_ptr(lightColour));
@@ -1064,8 +841,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   // Near to far, so the depth test rejects hidden fragments before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
-  boundVao_ = boundTexture_ = ~0u;
-  for (const Draw& d : opaque_) d.batch ? drawBatch(mp, *d.batch) : drawMesh(mp, d);
+  for (const Draw& d : opaque_) drawMesh(mp, d);
   // The sky after the opaque meshes, at the far plane, so only the pixels they left are shaded.
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
@@ -1074,7 +850,6 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   mp.program.use();
-  stateChanges_ += 2;  // the sky's program and back
   if (!blended_.empty()) {
     std::sort(blended_.begin(), blended_.end(),
               [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
@@ -1090,7 +865,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
-  drawn_ = drawn;
+  drawn_ = static_cast<int>(opaque_.size() + blended_.size());
 }
 
 }  // namespace engine

@@ -17,7 +17,6 @@
 
 #include "engine/render/materials.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/primitive_mesh.h"
 #include "engine/render/shader_program.h"
 
 namespace engine {
@@ -56,13 +55,6 @@ class SceneRenderer {
   // (or only small casters moved, since the last few frames) reuse the last one.
   std::uint64_t shadowPasses() const { return shadowPasses_; }
   int lampsLastFrame() const { return lamps_; }
-  // Draw calls of the last frame's 3D pass (shadow map included), and its state changes: program,
-  // texture and vertex-array binds.
-  int drawCallsLastFrame() const { return drawCalls_; }
-  int stateChangesLastFrame() const { return stateChanges_; }
-  // Merged buffers of the still meshes (MeshRenderer::still) for the main pass and the shadow map.
-  int stillBatches() const { return static_cast<int>(batches_.size()); }
-  int stillShadowBatches() const { return static_cast<int>(shadowBatches_.size()); }
   int particlesLastFrame() const { return particles_; }
   int materialsMade() const;
 
@@ -71,21 +63,10 @@ class SceneRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
   };
-  // Still meshes of one look in one square of the level, merged in world space.
-  struct Batch {
-    GpuMesh mesh;
-    glm::vec3 centre{0.0f};
-    float radius = 0.0f;
-    glm::vec4 colour{1.0f};
-    Material material = Material::None;
-    bool emissive = false, outline = false;
-    int members = 0;
-  };
   struct Draw {
     const MeshRenderer* renderer;
     glm::mat4 model;
-    float distance;                // from the camera, for back-to-front blending
-    const Batch* batch = nullptr;  // a merged batch instead of one renderer
+    float distance;  // from the camera, for back-to-front blending
   };
   // One build of the mesh shader (with or without shadows, with or without lamps).
   struct MeshProgram {
@@ -100,8 +81,6 @@ class SceneRenderer {
     glm::vec3 uv;  // quad corner (-1..1) and softness
   };
   GpuMesh upload(Primitive p, float ratio);
-  GpuMesh upload(const std::vector<MeshVertex>& vertices,
-                 const std::vector<std::uint32_t>& indices);
   const GpuMesh& meshFor(const MeshRenderer& r);
   MeshProgram* meshProgram(bool shadows, bool lamps);
   unsigned materialTexture(Material m);
@@ -109,13 +88,6 @@ class SceneRenderer {
   void drawSky(const Camera& camera, const glm::mat4& invViewProj, glm::vec3 eye, glm::vec3 toLight,
                glm::vec3 lightColour);
   void drawMesh(const MeshProgram& p, const Draw& d);
-  void drawBatch(const MeshProgram& p, const Batch& b);
-  void setLamps(const MeshProgram& p, glm::vec3 centre, float radius);
-  void bindVertexArray(unsigned vao);
-  void bindMaterial(unsigned texture);
-  // Merges the shown still meshes again when the set of them changed (a level shown or hidden).
-  void refreshStill();
-  void releaseStill();
   bool shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLight);
   void drawParticles(const glm::mat4& camWorld, glm::vec3 eye);
 
@@ -145,11 +117,6 @@ class SceneRenderer {
   glm::mat4 lightViewProj_{1.0f};
   int quality_ = 1;
   int drawn_ = 0, shadowCasters_ = 0, lamps_ = 0, particles_ = 0;
-  int drawCalls_ = 0, stateChanges_ = 0;
-  unsigned boundVao_ = ~0u, boundTexture_ = ~0u;
-  std::vector<Batch> batches_, shadowBatches_;
-  std::uint64_t stillSetKey_ = 0;
-  int stillCasters_ = 0;  // still meshes in the shadow batches
   // This frame's lamps (the nearest the camera), and which of them the mesh shader has now: each
   // mesh gets only the lamps whose reach touches it, so pixels out of every lamp's reach skip the
   // loop.

@@ -1,9 +1,7 @@
 // Light in a real window: on every level the sun's shadow pass runs at high quality and the floor
 // behind a wall, seen from above, is darker than with shadows off; night levels hang lamps that
-// light the view; the level's merged still blocks look as drawn one by one. The stored
-// "graphicsQuality" 0 takes the shadow pass and the textures away.
+// light the view. The stored "graphicsQuality" 0 takes the shadow pass and the textures away.
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +14,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/canvas.h"
 #include "game/play/level_manager.h"
@@ -194,73 +191,6 @@ TEST(SceneLighting, ShadowsFallOnEveryLevelAndNightLevelsHaveLamps) {
     }
   }
   EXPECT_GT(nightLevels, 0) << "no level hung lamps";
-}
-
-// The level's still blocks (walls, floors, ramps) are drawn merged, a few buffers per square of
-// the level; the picture must be the one drawn block by block, shadows and lamps included, with
-// far fewer draw calls.
-TEST(SceneLighting, MergedLevelBlocksLookAsDrawnOneByOne) {
-  WindowWorld w;
-  VM_REQUIRE_WINDOW(w);
-  w.load("GamePlay");
-  w.frames(2);
-  game::LevelManager* manager = nullptr;
-  w.engine().forEachComponent([&](engine::Component& c) {
-    if (auto* m = dynamic_cast<game::LevelManager*>(&c)) manager = m;
-  });
-  ASSERT_NE(manager, nullptr);
-  GameObject& eye = GameObject::create("TestEye");
-  eye.addComponent<engine::Camera>().depth = 100;
-  for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
-    if (c) c->gameObject().setActive(false);
-  engine::SceneRenderer& scene = w.renderer().scene();
-  for (int i = 0; i < manager->levelCount(); ++i) {
-    GameObject* root = manager->Levels[static_cast<std::size_t>(i)].get();
-    ASSERT_NE(root, nullptr);
-    SCOPED_TRACE(root->name());
-    for (const auto& other : manager->Levels)
-      if (other && other.get() != root) other->setActive(false);
-    root->setActive(true);
-    std::vector<engine::MeshRenderer*> meshes;
-    root->getComponentsInChildren(meshes);
-    std::vector<engine::MeshRenderer*> still;
-    Box floor{};
-    for (engine::MeshRenderer* r : meshes) {
-      if (r->still) still.push_back(r);
-      if (r->gameObject().name() == "Floor") floor = boxOf(*r);
-    }
-    ASSERT_FALSE(still.empty()) << "no still blocks";
-    // From high over one corner, the whole level in view.
-    const glm::vec3 at = floor.centre;
-    eye.transform().setPosition(at + glm::vec3(-floor.half.x * 0.6f, 22.0f, -floor.half.z * 0.6f));
-    const glm::vec3 d = glm::normalize(at - eye.transform().position());
-    eye.transform().setRotation(engine::Transform::fromEuler(
-        {glm::degrees(std::asin(-d.y)), glm::degrees(std::atan2(d.x, d.z)), 0.0f}));
-    for (int quality : {1, 0}) {
-      SCOPED_TRACE(quality);
-      scene.setQuality(quality);
-      const Capture merged = w.capture();
-      const int mergedCalls = scene.drawCallsLastFrame();
-      EXPECT_GT(scene.stillBatches(), 0);
-      for (engine::MeshRenderer* r : still) r->still = false;
-      const Capture single = w.capture();
-      const int singleCalls = scene.drawCallsLastFrame();
-      EXPECT_EQ(scene.stillBatches(), 0);
-      for (engine::MeshRenderer* r : still) r->still = true;
-      EXPECT_LT(mergedCalls, singleCalls);
-      ASSERT_EQ(merged.rgba.size(), single.rgba.size());
-      int differ = 0;
-      for (std::size_t p = 0; p + 3 < merged.rgba.size(); p += 4)
-        for (std::size_t k = 0; k < 3; ++k)
-          if (std::abs(int(merged.rgba[p + k]) - int(single.rgba[p + k])) > 6) {
-            ++differ;
-            break;
-          }
-      // Rounding may move an edge pixel here and there, never a surface.
-      EXPECT_LT(differ, merged.width * merged.height / 500) << "pixels that differ: " << differ;
-    }
-  }
-  scene.setQuality(1);
 }
 
 TEST(SceneLighting, TheStoredLowQualityDrawsNoShadows) {

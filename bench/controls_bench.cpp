@@ -2,7 +2,8 @@
 // customization panel, eleven real controls of the HUD) restoring their stored positions, as the
 // play scene runs them while its panel is open. Customized: every flag "true", so each component
 // reads a string and three floats and sets a position (88 reads a frame). Default: nothing stored,
-// one string read each. The whole headless frame of that scene is measured too, for scale.
+// one string read each. The whole headless frame of that scene is measured too, for scale, and
+// once with the default layout at a size factor too large for the screen.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,7 +26,8 @@ struct LayoutScene {
   engine::Engine engine;
   std::vector<game::ControlLayout*> components;
 
-  explicit LayoutScene(bool customized) {
+  explicit LayoutScene(bool customized, float scale = 1.0f) {
+    store->setFloat(game::kLayoutScale.name, scale);
     if (customized) {
       for (const game::ControlKeys& k : game::kControlKeys) {
         store->setString(k.flag.name, game::kCustomizedFlag);
@@ -77,6 +79,14 @@ void BM_HeadlessFrameWithLayoutScene(benchmark::State& state) {
   for (auto _ : state) scene.engine.frame();
 }
 BENCHMARK(BM_HeadlessFrameWithLayoutScene);
+
+// The same frame with the default layout at 200%, more than the screen has room for: the
+// controls are shown at the largest size that fits, worked out once a frame for each family.
+void BM_HeadlessFrameWithLayoutSceneAtDoubleSize(benchmark::State& state) {
+  LayoutScene scene(false, 2.0f);
+  for (auto _ : state) scene.engine.frame();
+}
+BENCHMARK(BM_HeadlessFrameWithLayoutSceneAtDoubleSize);
 
 }  // namespace
 

@@ -68,8 +68,10 @@ constexpr std::array<ControlLook, 11> kLooks{{
      {-50, 450},
      {140, 70},
      kWeaponColour},
-    {Shape::Rounded, "PICK UP", "PickUp", Anchor::Bottom, {90, 30}, {140, 70}, kWeaponColour},
-    {Shape::Rounded, "DROP", "DropWeapon", Anchor::Bottom, {-90, 30}, {140, 70}, kWeaponColour},
+    // The weapon's pair at the bottom between the stick and RUN, a little left of the middle:
+    // on a 4:3 screen (960 units wide) that gap is 270 units, and both keep 10 clear of each side.
+    {Shape::Rounded, "PICK UP", "PickUp", Anchor::Bottom, {20, 30}, {120, 64}, kWeaponColour},
+    {Shape::Rounded, "DROP", "DropWeapon", Anchor::Bottom, {-110, 30}, {120, 64}, kWeaponColour},
     {Shape::Round, "JUMP", "Jump", Anchor::BottomRight, {-50, 20}, {100, 100}, kActionColour},
     {Shape::Stick, "", "", Anchor::BottomLeft, {60, 60}, {240, 240}, kMoveColour},
     {Shape::Round, "R", "Reload", Anchor::BottomRight, {-230, 140}, {100, 100}, kActionColour},

@@ -42,10 +42,11 @@ GameObject& spanX(GameObject& object, float minX, float maxX, float inset) {
 
 GameObject& coinCounter(GameObject& parent, std::string name, std::string labelName, Anchor anchor,
                         glm::vec2 pos) {
-  GameObject& pill = image(parent, std::move(name), anchor, pos, {240, 64}, kBandColour);
+  // Room for the largest balance, ten digits, beside the coin.
+  GameObject& pill = image(parent, std::move(name), anchor, pos, {260, 64}, kBandColour);
   image(pill, "coin", Anchor::Left, {12, 0}, {44, 44}, kGoldColour);
   GameObject& amount =
-      label(pill, std::move(labelName), Anchor::Right, {-16, 0}, {160, 56}, "0", 32);
+      label(pill, std::move(labelName), Anchor::Right, {-14, 0}, {188, 56}, "0", 28);
   amount.getComponent<engine::Text>()->setAlignment(engine::TextAlignment::Right);
   return amount;
 }

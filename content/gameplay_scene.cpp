@@ -115,9 +115,14 @@ void buildPanels(GamePlayScene& s) {
   blood.getComponent<engine::Image>()->setRaycastTarget(false);
   s.pnBlood = &blood;
 
+  // The briefing's lines fit between the caption and Play, clear of both (the longest takes
+  // five lines at this size).
   GameObject& briefing = menuPanel(root, "panelMission", {760, 420});
+  // Opaque: on a narrow screen it lies over controls of the HUD, whose captions would show
+  // through its lines.
+  briefing.getComponent<engine::Image>()->setColor(glm::vec4(glm::vec3(kPanelColour), 1.0f));
   caption(briefing, "Title", "Mission");
-  s.txtMission = label(briefing, "txtMission", Anchor::Center, {0, 10}, {680, 220}, "", 32)
+  s.txtMission = label(briefing, "txtMission", Anchor::Center, {0, 0}, {680, 184}, "", 28)
                      .getComponent<engine::Text>();
   onClick(button(briefing, "btnCloseBriefing", Anchor::Bottom, {0, 30}, kEndButton, "Play"),
           *s.missionUI, "btnCloseBriefing");

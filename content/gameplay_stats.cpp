@@ -1,5 +1,6 @@
 #include "content/gameplay_stats.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -32,26 +33,43 @@ Text* textOf(GameObject& label) {
   return label.getComponent<Text>();
 }
 
+// The widths of a board's cells, captions and values. In a row each value gets the room its
+// widest likely reading needs at its size: the coins the largest balance (ten digits), the score
+// five digits, the kills three, the time four. The column's values all take the coins' width.
+struct BoardLayout {
+  std::array<float, 4> cell;
+  float caption;
+  float height;
+  int captionSize, valueSize;
+};
+constexpr BoardLayout kRowLayout{{250, 124, 174, 144}, 64, 44, 20, 28};
+constexpr BoardLayout kColumnLayout{{220, 220, 220, 220}, 76, 30, 18, 22};
+
 // A board of four captioned values; in a row (the end panels) or in a column (the in-play
 // corner). Until the board writes them (coins when the scene starts, kills and score on the first
 // kill, time from a countdown) they read 0, or "-" for a level without a countdown.
 BoardCopy statBoard(GameObject& parent, std::string name, Anchor anchor, glm::vec2 pos, bool row) {
   constexpr std::array<std::string_view, 4> kCaptions{"Coins", "Kills", "Score", "Time"};
   constexpr std::array<std::string_view, 4> kInitial{"0", "0", "0", "-"};
-  const glm::vec2 cell = row ? glm::vec2{170, 44} : glm::vec2{220, 30};
-  const glm::vec2 size = row ? glm::vec2{cell.x * 4, cell.y} : glm::vec2{cell.x, cell.y * 4};
+  const BoardLayout& l = row ? kRowLayout : kColumnLayout;
+  float across = 0.0f;
+  for (float w : l.cell) across = row ? across + w : std::max(across, w);
+  const glm::vec2 size = row ? glm::vec2{across, l.height} : glm::vec2{across, l.height * 4};
   GameObject& board = group(parent, std::move(name), anchor, pos, size);
   std::array<Text*, 4> values{};
+  float x = 0.0f;
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     const float k = static_cast<float>(i);
-    const glm::vec2 at = row ? glm::vec2{cell.x * k, 0} : glm::vec2{0, -cell.y * k};
+    const glm::vec2 cell{l.cell[i], l.height};
+    const glm::vec2 at = row ? glm::vec2{x, 0} : glm::vec2{0, -l.height * k};
+    x += l.cell[i];
     GameObject& c = group(board, std::string(kCaptions[i]), Anchor::TopLeft, at, cell);
-    Text& caption = *textOf(label(c, "Caption", Anchor::Left, {0, 0}, {cell.x * 0.5f, cell.y},
-                                  kCaptions[i], row ? 20 : 18));
+    Text& caption = *textOf(label(c, "Caption", Anchor::Left, {0, 0}, {l.caption, cell.y},
+                                  kCaptions[i], l.captionSize));
     caption.setColor(kCaptionColour);
     caption.setAlignment(engine::TextAlignment::Left);
-    Text& value = *textOf(label(c, "Value", Anchor::Right, {0, 0}, {cell.x * 0.5f, cell.y},
-                                kInitial[i], row ? 28 : 22));
+    Text& value = *textOf(label(c, "Value", Anchor::Right, {0, 0}, {cell.x - l.caption, cell.y},
+                                kInitial[i], l.valueSize));
     value.setAlignment(engine::TextAlignment::Left);
     values[i] = &value;
   }

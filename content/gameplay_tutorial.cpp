@@ -93,6 +93,7 @@ GameObject& tip(GameObject& holder, std::string name, std::string_view line) {
   words.text = text.getComponent<engine::Text>();
   words.touchText = tipText(line, touch::InputKind::Touch);
   words.desktopText = tipText(line, touch::InputKind::Desktop);
+  words.padText = tipText(line, touch::InputKind::Pad);
   t.setActive(false);  // the Tutorial shows them one at a time
   return t;
 }

@@ -471,7 +471,7 @@ const std::array<KeyInfo, 11> kKeys = {{
      return std::nullopt;
    }},
   {"tutorial", false, true, "one tutorial message, 1 to 120 characters",
-   "nine lines, in step order: move, look, pick up, aim, fire, health, briefing, mission key, radar; level 1 only; input words in braces ({tap} {move} {look} {aim} {fire} {pickup}) are written for the touch screen or the keys and mouse",
+   "nine lines, in step order: move, look, pick up, aim, fire, health, briefing, mission key, radar; level 1 only; input words in braces ({tap} {move} {look} {aim} {fire} {pickup}) are written for the touch screen, the keys and mouse or a gamepad",
    [](std::string_view v, LevelFile& l) -> std::optional<std::string> {
      std::string message;
      if (auto e = readText("tutorial", "one tutorial message, 1 to 120 characters", v, kMaxTutorialMessage, message)) return e;

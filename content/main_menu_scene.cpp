@@ -34,6 +34,7 @@ using namespace content::frontend;
 constexpr std::string_view kMenuMusic = "menuMusic";
 constexpr glm::vec2 kMenuButton{400, 88};
 constexpr glm::vec2 kSmallButton{212, 72};
+constexpr int kSmallButtonFontSize = 26;  // "MORE GAMES" keeps clear of its button's sides
 constexpr glm::vec2 kShowcase{700, 420};
 // The weapon view and the info panels share the armory by fractions, so both scale with the screen.
 constexpr glm::vec2 kShowcaseMin{0.03f, 0.2f}, kShowcaseMax{0.6f, 0.84f};
@@ -81,18 +82,23 @@ void buildMainPanel(GameObject& root, MainMenuUI& menu, game::PanelToggle& exitP
                  kSecondaryColour),
           menu, "SettingOn");
 
-  onClick(button(pn, "btnRateUs", Anchor::BottomLeft, {kMargin, kMargin}, kSmallButton, "RATE US",
-                 kSecondaryColour),
+  // The bottom row: its captions at one size.
+  const auto small = [&](std::string name, Anchor anchor, glm::vec2 pos, std::string_view caption,
+                         glm::vec4 colour) -> GameObject& {
+    GameObject& b = button(pn, std::move(name), anchor, pos, kSmallButton, caption, colour);
+    b.getComponentInChildren<engine::Text>(true)->setFontSize(kSmallButtonFontSize);
+    return b;
+  };
+  onClick(small("btnRateUs", Anchor::BottomLeft, {kMargin, kMargin}, "RATE US", kSecondaryColour),
           menu, "btn_rate_Now");
-  onClick(button(pn, "btnMoreGames", Anchor::BottomLeft, {kMargin + 228, kMargin}, kSmallButton,
-                 "MORE GAMES", kSecondaryColour),
+  onClick(small("btnMoreGames", Anchor::BottomLeft, {kMargin + 228, kMargin}, "MORE GAMES",
+                kSecondaryColour),
           menu, "btn_More_Velmora");
-  onClick(button(pn, "btnRemoveAds", Anchor::BottomRight, {-kMargin - 228, kMargin}, kSmallButton,
-                 "NO ADS", kSecondaryColour),
+  onClick(small("btnRemoveAds", Anchor::BottomRight, {-kMargin - 228, kMargin}, "NO ADS",
+                kSecondaryColour),
           menu, "btn_RemoveAds");
-  withClick(button(pn, "btnExit", Anchor::BottomRight, {-kMargin, kMargin}, kSmallButton, "EXIT",
-                   kDangerColour),
-            menu, exitPrompt, "Show");
+  withClick(small("btnExit", Anchor::BottomRight, {-kMargin, kMargin}, "EXIT", kDangerColour), menu,
+            exitPrompt, "Show");
 }
 
 // A flat drawing of a gun: stock, body, barrel, grip and magazine, longer for heavier weapons.
@@ -182,8 +188,9 @@ void buildWeaponPanel(GameObject& root, MainMenuUI& menu, game::DeductionMoney& 
                                                 {0, 0}, kTab, w.title, kSecondaryColour),
                                          {tab, 0.0f}, {next, 1.0f}, 6.0f),
                                     menu, kTabHandlers[static_cast<std::size_t>(w.id)]);
-    // Two lines of it fit a tab as narrow as a 4:3 screen makes it.
-    tabButton.getComponentInChildren<engine::Text>(true)->setFontSize(24);
+    // Every weapon's name fits on one line, clear of the tab's sides, on a tab as narrow as a
+    // 4:3 screen makes it.
+    tabButton.getComponentInChildren<engine::Text>(true)->setFontSize(22);
   }
 }
 

@@ -37,7 +37,8 @@ constexpr float kFirstRowY = 170.0f, kRowPitch = 70.0f;
 constexpr glm::vec2 kLabel{150, 56};
 constexpr glm::vec2 kControl{272, 56};
 constexpr int kRowFontSize = 20;
-constexpr int kOptionFontSize = 18;  // three options' captions fit a row
+constexpr int kOptionFontSize = 18;
+constexpr int kNarrowOptionFontSize = 16;  // three options' captions fit a row, clear of its sides
 constexpr int kBottomFontSize = 24;
 constexpr float kOptionGap = 8.0f;
 constexpr glm::vec2 kValue{76, 56};
@@ -83,7 +84,7 @@ game::ChoiceRow& options(GameObject& r, std::string_view name,
                            Anchor::Center, {kRow.x / 2.0f - kControl.x / 2.0f + x, 0},
                            {width, kControl.y}, specs[i].caption, kSecondaryColour);
     engine::Text* caption = b.getComponentInChildren<engine::Text>(true);
-    caption->setFontSize(kOptionFontSize);
+    caption->setFontSize(N > 2 ? kNarrowOptionFontSize : kOptionFontSize);
     if (handlers && screen)
       onClick(b, *screen, (*handlers)[i]);
     else

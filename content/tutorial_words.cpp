@@ -7,23 +7,39 @@ namespace content {
 
 namespace {
 
-// What each step of the tutorial asks the player to do, for a finger and for keys and the mouse
+// What each step of the tutorial asks the player to do, for a finger, for keys and the mouse
 // (the desktop's bindings: content/gameplay_shooter.cpp and the touch kit's publisher; a left
-// drag there fires, so looking takes the right button or Tab).
+// drag there fires, so looking takes the right button or Tab), and for a gamepad (the pad
+// bindings of content/gameplay_shooter.cpp; in play the d-pad calls up the focus that reaches the
+// HUD's buttons, and A presses what it is on).
 struct TipWord {
   std::string_view name;
   std::string_view touch;
   std::string_view desktop;
+  std::string_view pad;
 };
 constexpr std::array<TipWord, 6> kTipWords{{
-    {"tap", "tap", "click"},
-    {"move", "drag the stick on the left", "hold W, A, S or D (or the arrow keys)"},
+    {"tap", "tap", "click", "select (d-pad, then A)"},
+    {"move", "drag the stick on the left", "hold W, A, S or D (or the arrow keys)",
+     "push the left stick"},
     {"look", "swipe on the right half of the screen",
-     "hold the right mouse button and move the mouse (or press Tab)"},
-    {"aim", "tap ZOOM", "press Z"},
-    {"fire", "tap FIRE", "click the left mouse button (or press F)"},
-    {"pickup", "tap PICK UP", "press E"},
+     "hold the right mouse button and move the mouse (or press Tab)", "tilt the right stick"},
+    {"aim", "tap ZOOM", "press Z", "pull LT"},
+    {"fire", "tap FIRE", "click the left mouse button (or press F)", "pull RT"},
+    {"pickup", "tap PICK UP", "press E", "press L3 (click the left stick)"},
 }};
+
+std::string_view wordsFor(const TipWord& w, touch::InputKind kind) {
+  switch (kind) {
+    case touch::InputKind::Desktop:
+      return w.desktop;
+    case touch::InputKind::Pad:
+      return w.pad;
+    case touch::InputKind::Touch:
+      break;
+  }
+  return w.touch;
+}
 
 const TipWord* findWord(std::string_view name) {
   if (name.empty()) return nullptr;
@@ -46,7 +62,7 @@ std::string tipText(std::string_view tip, touch::InputKind kind) {
     out += tip.substr(i, open - i);
     const std::string_view name = tip.substr(open + 1, close - open - 1);
     if (const TipWord* w = findWord(name)) {
-      std::string words(kind == touch::InputKind::Desktop ? w->desktop : w->touch);
+      std::string words(wordsFor(*w, kind));
       if (std::isupper(static_cast<unsigned char>(name[0])))
         words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
       out += words;

@@ -1,8 +1,9 @@
 // The words a tutorial tip uses for the input in use. A tip in a level file names the input
 // words it needs in braces ("Welcome! {Move} to walk."): each name stands for a phrase on the
-// touch screen and another with the desktop's keys and mouse, written capitalised when the name
-// is ("{Tap}" gives "Tap" or "Click"). The table is the one home of those phrases: the play scene
-// writes its tips from it and the level checker accepts only the names it holds.
+// touch screen, another with the desktop's keys and mouse and a third with a gamepad's sticks and
+// buttons, written capitalised when the name is ("{Tap}" gives "Tap", "Click" or "Select"). The
+// table is the one home of those phrases: the play scene writes its tips from it and the level
+// checker accepts only the names it holds.
 #pragma once
 
 #include <optional>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/progress/keys.h"
 
 namespace game {
@@ -55,7 +57,7 @@ class ControlLayout : public engine::Component {
   // the nearest place where it does and no other control covers it, and one that is not a
   // finite number at the scene's place;
   // neither rewrites the stored keys, and each logs one line per control and scene. A scene's
-  // place that does not fit is held inside the same way. Before that the stored size and
+  // place that does not fit is held inside the same way. Before that the shown size and
   // opacity are applied to the object, and a control that stops being customized (the layout
   // reset) goes back to its anchored place. While its preview is being dragged a control is
   // shown where the drag puts it, and says nothing.
@@ -73,7 +75,13 @@ class ControlLayout : public engine::Component {
     bool captured = false;
     engine::Ref<engine::GameObject> object;
     std::vector<std::pair<engine::Ref<engine::RectTransform>, glm::vec2>> rects;
+    // The object's offset from its anchor as the scene made it (a default control's place grows
+    // away from the anchor with the size, so the controls near one corner keep clear of each
+    // other at any size); none when the object's rectangle stretches.
+    std::optional<glm::vec2> anchored;
     std::vector<std::pair<engine::Ref<engine::Graphic>, glm::vec4>> graphics;
+    // The captions' font sizes, which grow and shrink with the control.
+    std::vector<std::pair<engine::Ref<engine::Text>, int>> texts;
     float scale = 1.0f, opacity = 1.0f;  // the factors last applied
   };
   void captureLook(engine::GameObject& o);
@@ -95,6 +103,23 @@ class ControlLayout : public engine::Component {
   std::optional<Held> holdInside(engine::GameObject& o);
   // The rectangles of the other controls of this family (previews, or real controls) shown now.
   std::vector<engine::Rect> othersShown();
+  // The other controls of this family, found once.
+  const std::vector<engine::Ref<ControlLayout>>& family();
+  // The size factor the controls are shown at: the stored one, unless it is above 100% and at it
+  // the family's controls, each at the place it is given (stored, or the scene's), would overlap
+  // or reach out of the safe area where at 100% they would not. Then it is the largest factor,
+  // down to 100%, at which the family has no more of those faults than at 100% (a layout stored
+  // on another screen may keep a control that no size brings inside; holdInside shows that one
+  // elsewhere). The stored factor is left as it is; the first time, one line per family and
+  // scene says so.
+  float shownScale();
+  // Where this control is to be at a size factor s: its pivot at anchor + offset * s (a stored
+  // position is the anchor, with no offset; a default control grows away from the scene's anchor
+  // point with its offset), its size `size` * s (44x44 at the least), its pivot point `pivot`.
+  struct Placement {
+    glm::vec2 anchor, offset, size, pivot;
+  };
+  std::optional<Placement> placement() const;
   // A preview of a customization panel (ControlDrag) rather than a real control.
   virtual bool isPreview() const { return false; }
 
@@ -103,7 +128,14 @@ class ControlLayout : public engine::Component {
     // The objects of the other controls of this family, found once: the scene builds them all
     // together, and walking every component each frame would cost more than the rest.
     bool familyFound = false;
-    std::vector<engine::Ref<engine::GameObject>> family;
+    std::vector<engine::Ref<ControlLayout>> family;
+    // The size factor last worked out and what it was worked out from (the stored factor, the
+    // safe area, and each control's placement).
+    bool scaleValid = false;
+    float storedScale = 0.0f, fittedScale = 1.0f;
+    std::uint64_t scaleFrame = 0;  // the frame it was worked out in
+    engine::Rect scaleSafe;
+    std::vector<glm::vec2> scaleInputs, scratch;
     // The last place found aside from the others, kept while nothing it depends on changes
     // (the search is too slow to run every frame).
     bool asideValid = false;
@@ -114,8 +146,10 @@ class ControlLayout : public engine::Component {
     Shown() = default;
     Shown(const Shown&) {}
     Shown& operator=(const Shown&) {
-      familyFound = asideValid = false;
+      familyFound = asideValid = scaleValid = false;
       family.clear();
+      scaleInputs.clear();
+      scratch.clear();
       others.clear();
       return *this;
     }
@@ -127,6 +161,7 @@ class ControlLayout : public engine::Component {
   // The stored position was put on the object at the last restore.
   bool applied_ = false;
   bool warnedBadPosition_ = false;
+  bool warnedScale_ = false;
 };
 
 }  // namespace game

@@ -46,6 +46,13 @@ void SettingSlider::onDrag(const engine::PointerEventData& data) {
   setAt(data.position.x);
 }
 
+bool SettingSlider::padStep(int direction) {
+  const float before = value();
+  const float by = step > 0.0f ? step : (maxValue - minValue) / 20.0f;
+  set(before + static_cast<float>(direction) * by);
+  return value() != before;
+}
+
 void SettingSlider::setAt(float screenX) {
   const auto* rect = getComponent<engine::RectTransform>();
   if (!rect || rect->size().x <= 0.0f) return;

@@ -2,7 +2,8 @@
 // the value, and the value as text ("1.25x" for a factor, "80%" for a share). The value lives in
 // the store under the slider's key; it is read held to the slider's range (a damaged value shows
 // and acts as the nearest one in range, not-a-number as the key's absent value), and every change
-// is stored at once, on the grid of `step`.
+// is stored at once, on the grid of `step`. The gamepad's focus stops on it: left and right step
+// it by `step`.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/pointer_handlers.h"
+#include "kits/touch/pad_focus.h"
 
 namespace engine {
 class Image;
@@ -24,7 +26,8 @@ namespace game {
 
 class SettingSlider final : public engine::Component,
                             public engine::IPointerDownHandler,
-                            public engine::IDragHandler {
+                            public engine::IDragHandler,
+                            public touch::PadStepper {
   VM_COMPONENT(SettingSlider)
  public:
   enum class Format : std::uint8_t { Factor, Percent };
@@ -54,8 +57,12 @@ class SettingSlider final : public engine::Component,
   void onPointerDown(const engine::PointerEventData& data) override;
   void onDrag(const engine::PointerEventData& data) override;
   bool useDragThreshold() const override { return false; }
+  // One step of the grid (a twentieth of the range without one), held to the range.
+  bool padStep(int direction) override;
 
   void awake() override { show(); }
+  void onEnable() override { listStepper(gameObject()); }
+  void onDisable() override { unlistStepper(); }
   void update() override { show(); }
 
  private:

@@ -63,8 +63,11 @@ void GameManager::start() {
 }
 
 bool GameManager::paused() const {
-  const engine::GameObject* panel = pnPause.get();
-  return panel && panel->activeInHierarchy();
+  // The settings and the layout editor open from the pause panel and take its place.
+  for (const auto* ref : {&pnPause, &settingPanel, &customizationPanel})
+    if (const engine::GameObject* panel = ref->get(); panel && panel->activeInHierarchy())
+      return true;
+  return false;
 }
 
 int GameManager::numberOfLevels() const {
@@ -168,13 +171,20 @@ void GameManager::btn_MainMenu() {
 // Kept as a button target; the play scene has no more-games page of its own.
 void GameManager::btn_moreVelmora() {}
 
+// The settings open from the pause panel in its place, and BACK returns to it: one panel at a
+// time, the game still paused behind them.
 void GameManager::SettingOn() {
+  const engine::GameObject* pause = pnPause.get();
+  settingsOverPause = settingsOverPause || (pause && pause->activeSelf());
+  show(pnPause, false);
   show(settingPanel, true);
 }
 
 void GameManager::SetingBack() {
   show(settingPanel, false);
   show(customizationPanel, false);
+  if (settingsOverPause) show(pnPause, true);
+  settingsOverPause = false;
 }
 
 void GameManager::CustomizationOn() {

@@ -57,7 +57,8 @@ class GameManager : public engine::Component {
   engine::Routine waitGameOver();
   engine::Routine lateMenuGo();
 
-  // Whether the pause panel is up (the game behind it stands still).
+  // Whether the pause panel, or the settings or layout editor opened in its place, is up (the
+  // game behind them stands still).
   bool paused() const;
   bool completed() const { return isCompleted; }
   bool over() const { return isOver; }
@@ -71,6 +72,8 @@ class GameManager : public engine::Component {
 
   bool isCompleted = false;
   bool isOver = false;
+  // The settings were opened from the pause panel, so BACK returns to it.
+  bool settingsOverPause = false;
 };
 
 }  // namespace game

@@ -44,10 +44,22 @@ glm::vec2 centre(const GameObject& o) {
   return rect ? rect->screenRect().center() : glm::vec2(0.0f);
 }
 
+// The steppers enabled now, with the objects they sit on (a settings panel's handful).
+struct Listed {
+  PadStepper* stepper;
+  const GameObject* object;
+};
+std::vector<Listed>& listedSteppers() {
+  static std::vector<Listed> listed;
+  return listed;
+}
+
 // Active, interactable buttons below `o`, in draw order; no hit test yet (that is the costly part).
 void collect(GameObject& o, std::vector<GameObject*>& out) {
   if (!o.activeInHierarchy()) return;
   if (const auto* b = o.getComponent<engine::Button>(); b && b->enabled() && b->interactable())
+    out.push_back(&o);
+  else if (!listedSteppers().empty() && PadFocus::stepper(o))
     out.push_back(&o);
   for (GameObject* child : o.children()) collect(*child, out);
 }
@@ -119,7 +131,39 @@ bool sticksMoving() {
   return false;
 }
 
+// The side the pad holds a stepper to: the d-pad's left or right, or (in menus) the left stick
+// leaning mostly sideways past the mark; 0 for neither.
+int heldSide(bool stick) {
+  int side = 0;
+  if (Input::getPadButton(PadButton::DPadLeft)) --side;
+  if (Input::getPadButton(PadButton::DPadRight)) ++side;
+  if (side == 0 && stick) {
+    const float x = Input::getPadAxis(PadAxis::LeftX), y = Input::getPadAxis(PadAxis::LeftY);
+    if (std::abs(x) >= PadFocus::kStickMove && std::abs(x) >= std::abs(y)) side = x > 0.0f ? 1 : -1;
+  }
+  return side;
+}
+
 }  // namespace
+
+PadStepper::~PadStepper() {
+  unlistStepper();
+}
+
+void PadStepper::listStepper(const GameObject& on) {
+  unlistStepper();
+  listedSteppers().push_back({this, &on});
+}
+
+void PadStepper::unlistStepper() {
+  std::erase_if(listedSteppers(), [this](const Listed& l) { return l.stepper == this; });
+}
+
+PadStepper* PadFocus::stepper(const GameObject& o) {
+  for (const Listed& l : listedSteppers())
+    if (l.object == &o) return l.stepper;
+  return nullptr;
+}
 
 GameObject* PadFocus::focused() const {
   return focus_.get();
@@ -230,6 +274,21 @@ void PadFocus::update(engine::Engine&, bool inPlay) {
     current = first(candidates);
     move = glm::vec2(0.0f);
   }
+  // A stepper under the focus takes left and right: a press steps it once, holding repeats. A
+  // fresh press at the end it is held against moves the focus on that way instead, so the
+  // controls beside a slider stay in reach.
+  const int side = shown ? heldSide(!inPlay) : 0;
+  if (PadStepper* steps = current ? stepper(*current) : nullptr) {
+    if (move.x != 0.0f) move = glm::vec2(0.0f);
+    if (side != 0 && side != stepDir_) {
+      stepAt_ = now + kStepDelay;
+      if (!steps->padStep(side)) move = {static_cast<float>(side), 0.0f};
+    } else if (side != 0 && now >= stepAt_) {
+      stepAt_ = now + kStepSeconds;
+      steps->padStep(side);
+    }
+  }
+  stepDir_ = side;
   if (current && move != glm::vec2(0.0f))
     if (GameObject* next = nearest(candidates, *current, move)) current = next;
   // Each move is logged (at debug level: the log file and the automation see it), so a script can
@@ -239,7 +298,7 @@ void PadFocus::update(engine::Engine&, bool inPlay) {
   drawRim(current);
   if (!shown) return;
 
-  if (current && Input::getPadButtonDown(PadButton::A)) {
+  if (current && !stepper(*current) && Input::getPadButtonDown(PadButton::A)) {
     input->takePadButton(PadButton::A);
     tap(*current);
   }

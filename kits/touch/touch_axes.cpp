@@ -56,6 +56,18 @@ void TouchAxes::onInput(engine::Engine& engine) {
       inputKind_ = InputKind::Desktop;
       break;
     }
+  for (std::size_t i = 0; i < engine::kPadButtonCount; ++i)
+    if (Input::getPadButtonDown(static_cast<engine::PadButton>(i))) {
+      inputKind_ = InputKind::Pad;
+      break;
+    }
+  // A stick counts as it leans over, not while it stays there, so a finger or key used meanwhile
+  // takes over.
+  bool leaned = false;
+  for (PadAxis a : {PadAxis::LeftX, PadAxis::LeftY, PadAxis::RightX, PadAxis::RightY})
+    leaned = leaned || std::abs(Input::getPadAxis(a)) >= kPadInUse;
+  if (leaned && !padLeaned_) inputKind_ = InputKind::Pad;
+  padLeaned_ = leaned;
 
   controlsOnScreen_ = false;
   for (const engine::Ref<Joystick>& ref : Joystick::enabledSticks())

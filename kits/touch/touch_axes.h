@@ -39,8 +39,8 @@ inline constexpr std::string_view kVertical = "Vertical";
 inline constexpr std::string_view kMouseX = "Mouse X";
 inline constexpr std::string_view kMouseY = "Mouse Y";
 
-// The input the player is using: the touch screen, or the desktop's keys and mouse.
-enum class InputKind : std::uint8_t { Touch, Desktop };
+// The input the player is using: the touch screen, the desktop's keys and mouse, or a gamepad.
+enum class InputKind : std::uint8_t { Touch, Desktop, Pad };
 
 class TouchAxes final : public engine::EngineSystem {
  public:
@@ -60,6 +60,8 @@ class TouchAxes final : public engine::EngineSystem {
   // and the rim the look grows with the square of the tilt, for fine aim near the centre.
   float padDeadZone = 0.2f;
   float padLookSpeed = 75.0f;
+  // How far a stick must lean to make the pad the input in use (a resting stick's drift does not).
+  static constexpr float kPadInUse = 0.5f;
 
   // A factor on the fingers' look alone, set every frame by the game (an aim assist slowing the
   // look near an enemy); the mouse's look never takes it.
@@ -80,8 +82,10 @@ class TouchAxes final : public engine::EngineSystem {
   bool controlsOnScreen() const { return controlsOnScreen_; }
 
   // The input last used: a finger coming down makes it Touch, a key or a mouse button going down
-  // makes it Desktop; between those it stays. It starts as the host sets it (Touch unless the
-  // desktop window says otherwise). Updated at the start of each input pass.
+  // makes it Desktop, a pad's button going down or a stick leaning well over makes it Pad (the
+  // pad focus's own taps do not count as a finger's); between those it stays. It starts as the host
+  // sets it (Touch unless the desktop window says otherwise). Updated at the start of each input
+  // pass.
   InputKind inputKind() const { return inputKind_; }
   void setInputKind(InputKind kind) { inputKind_ = kind; }
 
@@ -106,6 +110,7 @@ class TouchAxes final : public engine::EngineSystem {
   PadFocus padFocus_;
   InputKind inputKind_ = InputKind::Touch;
   bool lookByTouch_ = false;
+  bool padLeaned_ = false;  // a stick leaned past kPadInUse at the last pass
 };
 
 // Installs the UI event system if missing, then the touch kit's publisher after it; once.

@@ -360,7 +360,13 @@ TEST(ControlLayoutScenes, SizeAndOpacityApplyToTheRealControls) {
       w.object("sldLayoutScale").parent()->child("txtValue")->getComponent<engine::Text>()->text(),
       "SIZE 200%");
   closeToPlay(w);
-  EXPECT_EQ(rectOf(w, realPath(kFire)).size, fireSize * 2.0f);
+  // 200% does not leave room for every control at its place on a 1280x720 screen: the controls
+  // are shown at the largest factor at which they do (one factor for all of them).
+  const glm::vec2 shown = rectOf(w, realPath(kFire)).size / fireSize;
+  EXPECT_GT(shown.x, 1.25f);
+  EXPECT_LT(shown.x, 2.0f);
+  EXPECT_FLOAT_EQ(shown.y, shown.x);
+  EXPECT_FLOAT_EQ(rectOf(w, realPath(kMovement)).size.x, 240.0f * shown.x);
   EXPECT_FLOAT_EQ(object(w, realPath(kFire)).getComponent<engine::Image>()->color().a,
                   fireAlpha * 0.7f);
   // A damaged value reads as within its range.

@@ -194,6 +194,14 @@ TEST_F(ControllerTest, TheTimeScaleKeysLeaveAPausedGamePaused) {
     press(key);
     EXPECT_EQ(Time::timeScale(), 0.0f) << static_cast<int>(key);
   }
+  // The settings and the layout editor take the pause panel's place; the game stays paused.
+  for (const char* panel : {"pnPause/btnSettings", "settingPanel/Card/btnControls"}) {
+    ASSERT_TRUE(world.tap(panel));
+    press(engine::KeyCode::Alpha0);
+    EXPECT_EQ(Time::timeScale(), 0.0f) << panel;
+  }
+  world.tap("customizationPanel/btnSave");
+  world.tap("settingPanel/Card/btnSettingsBack");
   world.tap("pnPause/btnResume");
   ASSERT_EQ(Time::timeScale(), 1.0f);
   press(engine::KeyCode::Alpha9);
@@ -229,6 +237,8 @@ TEST_F(ControllerTest, SettingsCustomizationAndMusicPanelsSwitch) {
   world.tap("btnPause");
   world.tap("pnPause/btnSettings");
   ASSERT_TRUE(world.shown("settingPanel"));
+  // In the pause panel's place, not over it.
+  EXPECT_FALSE(world.shown("pnPause"));
   world.tap("settingPanel/Card/MusicRow/btnMusicOff");
   EXPECT_FALSE(world.shown("Music"));
   world.tap("settingPanel/Card/MusicRow/btnMusicOn");
@@ -239,9 +249,12 @@ TEST_F(ControllerTest, SettingsCustomizationAndMusicPanelsSwitch) {
   world.tap("customizationPanel/btnSave");
   EXPECT_TRUE(world.shown("settingPanel"));
   EXPECT_FALSE(world.shown("customizationPanel"));
+  EXPECT_FALSE(world.shown("pnPause"));
   world.tap("settingPanel/Card/btnSettingsBack");
   EXPECT_FALSE(world.shown("settingPanel"));
   EXPECT_FALSE(world.shown("customizationPanel"));
+  EXPECT_TRUE(world.shown("pnPause"));  // BACK returns to the pause panel
+  EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_FALSE(engine::Application::isQuitting());
   world.tap("pnPause/btnSettings");
   world.tap("settingPanel/Card/btnExit");

@@ -268,3 +268,60 @@ TEST_F(ShippedTutorialTest, TipsThatWaitForATapSayToTapAndTheDesktopSaysClick) {
 }
 
 }  // namespace
+
+// With a gamepad the tips name its sticks and buttons, from its first press on; the focus's own
+// taps on the HUD's buttons (the pad's A, not a finger) leave them so.
+TEST_F(ShippedTutorialTest, AfterAPadPressTheTipsSpeakOfThePadAndItsFocusTapsKeepThem) {
+  using engine::PadButton;
+  world.play(1);
+  auto& axes = *world.engine().system<touch::TouchAxes>();
+  const auto pad = [&](PadButton b) {
+    input().queuePadButton(b, true);
+    world.frame();
+    input().queuePadButton(b, false);
+    world.frame();
+  };
+  input().setPadConnected(true);
+  world.frame();
+  ASSERT_NE(axes.padFocus().focused(), nullptr);
+  EXPECT_EQ(axes.padFocus().focused()->name(), "btnCloseBriefing");
+  pad(PadButton::A);
+  world.frame();
+  EXPECT_FALSE(world.shown("panelMission"));
+  EXPECT_EQ(axes.inputKind(), touch::InputKind::Pad);
+  world.seconds(0.85 + 4.05);
+  EXPECT_EQ(tipText(1), "Welcome, recruit! Push the left stick to walk.");
+
+  // The d-pad calls the focus up over the play; A presses the HUD button it is on, then (if that
+  // opened the briefing) the briefing's close button.
+  pad(PadButton::DPadUp);
+  ASSERT_NE(axes.padFocus().focused(), nullptr);
+  pad(PadButton::A);
+  world.frame();
+  if (world.shown("panelMission")) {
+    pad(PadButton::A);
+    world.frame();
+  }
+  EXPECT_EQ(axes.inputKind(), touch::InputKind::Pad);
+  ASSERT_TRUE(world.shown("tutorials/Tip1"));
+  EXPECT_EQ(tipText(1), "Welcome, recruit! Push the left stick to walk.");
+
+  // Every tip has a pad wording, naming the right stick to look, the triggers to aim and fire,
+  // and the d-pad and A where a tip waits for a tap.
+  const auto& tips = engine::findObjectOfType<game::Tutorial>()->tutorials;
+  const auto padWords = [&](std::size_t n) {
+    return tips[n - 1]->children().front()->getComponent<touch::InputWords>()->words(
+        touch::InputKind::Pad);
+  };
+  EXPECT_NE(padWords(2).find("right stick"), std::string::npos) << padWords(2);
+  EXPECT_NE(padWords(4).find("LT"), std::string::npos) << padWords(4);
+  EXPECT_NE(padWords(5).find("RT"), std::string::npos) << padWords(5);
+  for (std::size_t n : {6u, 7u, 8u, 9u}) {
+    EXPECT_NE(padWords(n).find("(d-pad, then A)"), std::string::npos) << padWords(n);
+    EXPECT_EQ(padWords(n).find("Tap"), std::string::npos) << padWords(n);
+  }
+
+  // A finger takes the words back.
+  fingerTap("HealthBar");
+  EXPECT_EQ(tipText(1), "Welcome, recruit! Drag the stick on the left to walk.");
+}

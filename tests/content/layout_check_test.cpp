@@ -1,16 +1,20 @@
-// The layout check: every panel of every scene, opened through taps, at 16:9, 19.5:9 and 4:3.
-// On each screen it fails, naming the element, when a text does not fit its box (measured with
-// the game's font), when two touch targets overlap, when a target is smaller than 44x44 units, or
-// when the top banner's strip covers a target.
+// The layout check: every panel of every scene, opened through taps, at 16:9, 19.5:9 and 4:3,
+// with a banner's strip taken and without a banner. On each screen it fails, naming the element,
+// when a text does not fit its box (measured with the game's font), when two touch targets
+// overlap, when a target is smaller than 44x44 units, or when the top banner's strip covers a
+// target; and, naming both, when two texts in sight run into each other (glyph by glyph), when a
+// text puts ink on a button it is not part of, or when two panels are up one over the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -18,12 +22,18 @@
 #include "engine/core/game_object.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/controls/control_drag.h"
+#include "game/controls/control_layout.h"
+#include "game/frontend/weapon_table.h"
 #include "game/play/game_manager.h"
+#include "game/progress/keys.h"
 #include "game/progress/preferences.h"
 #include "kits/adsim/ad_sim_system.h"
 #include "kits/adsim/admob/ad_request.h"
@@ -42,6 +52,8 @@ constexpr float kBannerStrip = 50.0f;
 // What a text in a circle keeps clear of the circle's edge, in UI units (the outline of its
 // letters, and a little air: a word that touches the rim reads as spilling out).
 constexpr float kCirclePadding = 6.0f;
+// What a button's caption keeps clear of each side of the button, in UI units.
+constexpr float kCaptionPadding = 6.0f;
 // Sub-unit slack for rounding in the layout.
 constexpr float kSlack = 0.5f;
 
@@ -49,6 +61,9 @@ struct Aspect {
   const char* name;
   int width, height;
 };
+void PrintTo(const Aspect& a, std::ostream* os) {
+  *os << a.name;
+}
 constexpr Aspect kAspects[] = {{"16:9", 1280, 720}, {"19.5:9", 1560, 720}, {"4:3", 960, 720}};
 
 const engine::FontAtlas& font() {
@@ -182,13 +197,158 @@ std::unordered_map<const GameObject*, int> drawOrder() {
   return order;
 }
 
+// The glyph boxes of a text as the renderer places them, less the distance field's margin
+// round each glyph: the ink itself, not the text's rect.
+std::vector<Rect> glyphBoxes(const engine::Text& text, const Rect& r) {
+  std::vector<engine::FontAtlas::Quad> quads;
+  const float size = static_cast<float>(text.fontSize());
+  font().layout(text.text(), size, r, text.alignment(), quads);
+  const float margin =
+      static_cast<float>(engine::FontAtlas::kSpread) * size / engine::FontAtlas::kBakeSize;
+  std::vector<Rect> boxes;
+  for (const engine::FontAtlas::Quad& q : quads) {
+    const glm::vec2 s = q.rect.size - glm::vec2(2.0f * margin);
+    if (s.x > 0.0f && s.y > 0.0f) boxes.push_back(Rect{q.rect.min + glm::vec2(margin), s});
+  }
+  return boxes;
+}
+
+Rect bounds(const std::vector<Rect>& boxes) {
+  glm::vec2 lo = boxes.front().min, hi = boxes.front().max();
+  for (const Rect& b : boxes) {
+    lo = glm::min(lo, b.min);
+    hi = glm::max(hi, b.max());
+  }
+  return Rect{lo, hi - lo};
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return glm::all(glm::lessThanEqual(outer.min, inner.min + kSlack)) &&
+         glm::all(glm::greaterThanEqual(outer.max(), inner.max() - kSlack));
+}
+
+// Whether any glyph of `boxes` puts ink on `r`.
+bool inks(const std::vector<Rect>& boxes, const Rect& r) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& b) { return overlap(b, r) > 0; });
+}
+
+struct SeenText {
+  GameObject* g;
+  std::vector<Rect> glyphs;
+  Rect ink;  // the box round them
+};
+
+// The in-play touch controls and their draggable copies on the layout editor (named by their rows
+// of game::kControlKeys) are laid out by their own module and checked by the targets' checks
+// above; their captions, and what runs into them, are left out of the panels' text checks.
+bool onTouchControls(const GameObject& g) {
+  for (const GameObject* up = &g; up; up = up->parent())
+    for (const game::ControlKeys& c : game::kControlKeys)
+      if (up->name() == c.control) return true;
+  return false;
+}
+
+// What the panels show as a player sees it: the texts drawn in front of the topmost full-screen
+// panel (a modal backdrop dims what lies behind it out of play), less their glyphs that an opaque
+// picture drawn after them hides. Fails when two such texts run into each other, when one puts
+// ink on a target it is not part of, and when two panels holding targets are up at once, one
+// over the other (a menu left open under the one opened from it).
+template <class DrawnAt>
+std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
+                                       const std::vector<std::pair<GameObject*, Rect>>& targets,
+                                       const DrawnAt& drawnAt) {
+  std::vector<std::string> out;
+  std::vector<SeenText> texts;
+  std::vector<std::pair<const GameObject*, Rect>> opaque, catchers;
+  std::vector<const GameObject*> buttons;
+  int modal = -1;
+  // A backdrop covers what the banner leaves of the screen.
+  const glm::vec2 room{screen.x, screen.y - static_cast<float>(e.bannerTop() + e.bannerBottom())};
+  e.forEachObject([&](GameObject& g) {
+    if (!g.activeInHierarchy() || drawnAt(&g) < 0) return;
+    const auto* rt = g.getComponent<engine::RectTransform>();
+    if (!rt) return;
+    const Rect r = rt->screenRect();
+    if (const auto* b = g.getComponent<engine::Button>(); b && b->enabled()) buttons.push_back(&g);
+    if (const auto* image = g.getComponent<engine::Image>(); image && image->enabled()) {
+      if (image->color().a >= 0.95f) opaque.emplace_back(&g, r);
+      if (image->raycastTarget()) {
+        catchers.emplace_back(&g, r);
+        if (r.size.x >= room.x - 1.0f && r.size.y >= room.y - 1.0f)
+          modal = std::max(modal, drawnAt(&g));
+      }
+    }
+    if (const auto* t = g.getComponent<engine::Text>(); t && t->enabled() && !t->text().empty()) {
+      std::vector<Rect> glyphs = glyphBoxes(*t, r);
+      if (!glyphs.empty()) {
+        const Rect ink = bounds(glyphs);
+        texts.push_back({&g, std::move(glyphs), ink});
+      }
+    }
+  });
+  // Whether an opaque picture drawn after `order` hides `r`, other than what `owner` lies on.
+  const auto hidden = [&](const Rect& r, int order, const GameObject* owner) {
+    return std::any_of(opaque.begin(), opaque.end(), [&](const auto& o) {
+      return drawnAt(o.first) > order && !isUnder(owner, o.first) && contains(o.second, r);
+    });
+  };
+  std::erase_if(texts, [&](SeenText& t) {
+    if (drawnAt(t.g) < modal || onTouchControls(*t.g)) return true;
+    std::erase_if(t.glyphs, [&](const Rect& r) { return hidden(r, drawnAt(t.g), t.g); });
+    if (t.glyphs.empty()) return true;
+    t.ink = bounds(t.glyphs);
+    return false;
+  });
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const SeenText& a = texts[i];
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const SeenText& b = texts[j];
+      if (overlap(a.ink, b.ink) <= 0.0f) continue;
+      if (std::any_of(a.glyphs.begin(), a.glyphs.end(),
+                      [&](const Rect& g) { return inks(b.glyphs, g); }))
+        out.push_back(a.g->path() + " " + describe(a.ink) + " runs into " + b.g->path() + " " +
+                      describe(b.ink));
+    }
+    // Only where the button shows: a glyph on a panel drawn opaque over part of it is not on it.
+    for (const auto& [g, q] : targets) {
+      if (isUnder(a.g, g) || isUnder(g, a.g) || onTouchControls(*g)) continue;
+      if (std::any_of(a.glyphs.begin(), a.glyphs.end(), [&, g = g, q = q](const Rect& r) {
+            return overlap(r, q) > 0.0f && !hidden(r, drawnAt(g), g);
+          }))
+        out.push_back(a.g->path() + " " + describe(a.ink) + " runs into the button " + g->path() +
+                      " " + describe(q));
+    }
+  }
+  // A panel: a picture that catches pointers and holds buttons, reachable or hidden under
+  // another panel; only the outermost of nested ones.
+  std::vector<std::pair<const GameObject*, Rect>> panels;
+  for (const auto& [p, r] : catchers) {
+    const bool holds = std::any_of(buttons.begin(), buttons.end(),
+                                   [&](const GameObject* b) { return b != p && isUnder(b, p); });
+    if (holds) panels.emplace_back(p, r);
+  }
+  std::erase_if(panels, [&](const auto& p) {
+    return std::any_of(panels.begin(), panels.end(), [&](const auto& q) {
+      return q.first != p.first && isUnder(p.first, q.first);
+    });
+  });
+  for (std::size_t i = 0; i < panels.size(); ++i)
+    for (std::size_t j = i + 1; j < panels.size(); ++j)
+      if (overlap(panels[i].second, panels[j].second) > 0.0f)
+        out.push_back(panels[i].first->path() + " " + describe(panels[i].second) + " and " +
+                      panels[j].first->path() + " " + describe(panels[j].second) +
+                      " are up at once, one over the other");
+  return out;
+}
+
 // Every finding on the screen as it is now.
 std::vector<std::string> findings(engine::Engine& e) {
   std::vector<std::string> out;
   engine::EventSystem* events = engine::EventSystem::active();
   if (!events) return {"no UI event system"};
   const glm::vec2 screen{static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
-  const Rect banner{{0.0f, screen.y - kBannerStrip}, {screen.x, kBannerStrip}};
+  const float strip = static_cast<float>(e.bannerTop());
+  const Rect banner{{0.0f, screen.y - strip}, {screen.x, strip}};
   std::vector<std::pair<GameObject*, Rect>> targets, overlays;
   e.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
@@ -202,6 +362,13 @@ std::vector<std::string> findings(engine::Engine& e) {
       if (w.widest > r.size.x + kSlack || height > r.size.y + kSlack)
         out.push_back(g.path() + ": \"" + t->text() + "\" needs " + std::to_string(w.widest) + "x" +
                       std::to_string(height) + " in " + describe(r));
+      // A button's caption keeps clear of the button's sides: a word that touches them reads as
+      // running out of it.
+      if (const GameObject* up = g.parent(); up && up->getComponent<engine::Button>() &&
+                                             w.widest > r.size.x - 2.0f * kCaptionPadding + kSlack)
+        out.push_back(g.path() + ": \"" + t->text() + "\" needs " + std::to_string(w.widest) +
+                      " and touches the sides of its button, " + std::to_string(r.size.x) +
+                      " wide");
       // In a circle, the block of lines must fit inside it, corners and all, clear of the rim.
       if (const float radius = roundRadius(g, r, screen); radius > 0.0f) {
         const float halfW = 0.5f * w.widest, halfH = 0.5f * height;
@@ -217,30 +384,20 @@ std::vector<std::string> findings(engine::Engine& e) {
     else if (const auto ink = overlayInk(g, r, screen))
       overlays.emplace_back(&g, *ink);
   });
-  // Two texts off the panels whose letters run into each other (a counter over the statistics
-  // board). Only what is drawn counts: a scene still loading out of sight is not.
   const auto order = drawOrder();
   const auto drawnAt = [&](const GameObject* g) {
     const auto it = order.find(g);
     return it == order.end() ? -1 : it->second;
   };
   std::erase_if(overlays, [&](const auto& o) { return drawnAt(o.first) < 0; });
-  for (std::size_t i = 0; i < overlays.size(); ++i) {
-    const auto& [a, r] = overlays[i];
-    if (!a->getComponent<engine::Text>()) continue;
-    for (std::size_t j = i + 1; j < overlays.size(); ++j) {
-      const auto& [b, q] = overlays[j];
-      if (b->getComponent<engine::Text>() && overlap(r, q) > 0.0f)
-        out.push_back(a->path() + " " + describe(r) + " runs into " + b->path() + " " +
-                      describe(q));
-    }
-  }
-  // A message or label drawn over a control hides it (the hint over DROP and PICK UP).
+  // A message or label off the panels drawn over a control hides it (the hint over DROP and
+  // PICK UP).
   for (const auto& [o, r] : overlays)
     for (const auto& [g, q] : targets)
       if (!isUnder(o, g) && !isUnder(g, o) && drawnAt(o) > drawnAt(g) && overlap(r, q) > 0.0f)
         out.push_back(o->path() + " " + describe(r) + " covers the target " + g->path() + " " +
                       describe(q));
+  for (std::string& f : panelFindings(e, screen, targets, drawnAt)) out.push_back(std::move(f));
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const auto& [g, r] = targets[i];
     if (r.size.x + kSlack < kMinTarget || r.size.y + kSlack < kMinTarget)
@@ -301,7 +458,24 @@ std::shared_ptr<adsim::admob::BannerView> showBanner(testing_support::GamePlayWo
   return banner;
 }
 
-class LayoutCheck : public ::testing::TestWithParam<Aspect> {};
+// Each screen at each aspect, with the banner's strip taken and without a banner.
+class LayoutCheck : public ::testing::TestWithParam<std::tuple<Aspect, bool>> {
+ protected:
+  const Aspect& aspect() const { return std::get<0>(GetParam()); }
+  bool withBanner() const { return std::get<1>(GetParam()); }
+  // The world at this aspect, with the banner up for the whole run where it is wanted (the
+  // view returned keeps it up; it goes before the world does).
+  [[nodiscard]] std::shared_ptr<adsim::admob::BannerView> setUp(
+      testing_support::GamePlayWorld& world) const {
+    world.engine().setScreenSize(aspect().width, aspect().height);
+    return withBanner() ? showBanner(world) : nullptr;
+  }
+  // After the banner had the time to load and show.
+  void expectBanner(testing_support::GamePlayWorld& world) {
+    ASSERT_EQ(world.engine().bannerTop(), withBanner() ? static_cast<int>(kBannerStrip) : 0)
+        << (withBanner() ? "no banner shows" : "a banner shows");
+  }
+};
 
 TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
   for (const Screen& s : screens()) {
@@ -310,15 +484,16 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
     if (s.then) name += " > end";
     SCOPED_TRACE(name);
     testing_support::GamePlayWorld world;
-    world.engine().setScreenSize(GetParam().width, GetParam().height);
-    auto banner = showBanner(world);
+    const auto banner = setUp(world);
+    // The widest every coin display reads: the largest balance a credit saturates at.
+    game::Preferences::Instance().setScore(std::numeric_limits<int>::max());
     if (s.scene == "GamePlay")
       world.play(1);
     else
       world.startAt(s.scene);
     world.frames(2);
     world.seconds(0.5);  // the banner loads and shows
-    ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+    expectBanner(world);
     bool reached = true;
     for (const std::string& t : s.taps) {
       if (!(reached = world.tap(t))) break;
@@ -337,15 +512,14 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
 // and of the keys and mouse (the tips share one box, once the banner and the hint have gone).
 TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEitherInput) {
   testing_support::GamePlayWorld world;
-  world.engine().setScreenSize(GetParam().width, GetParam().height);
-  auto banner = showBanner(world);
+  const auto banner = setUp(world);
   world.play(1);
   world.frames(2);
   ASSERT_TRUE(world.tap("btnCloseBriefing"));
   world.seconds(5.0);
   GameObject* holder = GameObject::find("tutorials");
   ASSERT_NE(holder, nullptr) << "no tip came up";
-  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+  expectBanner(world);
   for (touch::InputKind kind : {touch::InputKind::Touch, touch::InputKind::Desktop}) {
     world.engine().system<touch::TouchAxes>()->setInputKind(kind);
     const std::vector<GameObject*> tips = holder->children();
@@ -362,12 +536,11 @@ TEST_P(LayoutCheck, EveryTipFitsInTheWordsOfEitherInput) {
 // Every level's card on the level selection, each chosen through its button with all levels open.
 TEST_P(LayoutCheck, EveryLevelsCardFits) {
   testing_support::GamePlayWorld world;
-  world.engine().setScreenSize(GetParam().width, GetParam().height);
-  auto banner = showBanner(world);
+  const auto banner = setUp(world);
   game::Preferences::Instance().setLevelUnlock(40);
   world.startAt("LevelSelection");
   world.seconds(0.5);
-  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip)) << "no banner shows";
+  expectBanner(world);
   for (int level = 1; level <= 40; ++level) {
     const std::string button = "level" + std::to_string(level);
     ASSERT_TRUE(world.tap(button));
@@ -376,11 +549,263 @@ TEST_P(LayoutCheck, EveryLevelsCardFits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Aspects, LayoutCheck, ::testing::ValuesIn(kAspects), [](const auto& p) {
-  std::string n = p.param.name;
-  std::replace(n.begin(), n.end(), ':', 'x');
-  std::replace(n.begin(), n.end(), '.', '_');
+// Every weapon's card in the armory, each shown through its tab, first with none bought and then
+// with all of them owned (BUY and OWNED take the same place).
+TEST_P(LayoutCheck, EveryWeaponsCardFitsBoughtOrNot) {
+  for (const bool owned : {false, true}) {
+    testing_support::GamePlayWorld world;
+    const auto banner = setUp(world);
+    for (const game::WeaponInfo& w : game::kWeapons)
+      if (w.forSale()) engine::Prefs::set(w.key, owned ? 1 : 0);
+    world.startAt("MainMenu");
+    world.seconds(0.5);
+    expectBanner(world);
+    ASSERT_TRUE(world.tap("btnWeapons"));
+    for (const game::WeaponInfo& w : game::kWeapons) {
+      const std::string tab = "btnTab" + std::string(w.field);
+      ASSERT_TRUE(world.tap(tab));
+      world.frame();
+      for (const std::string& f : findings(world.engine()))
+        ADD_FAILURE() << tab << (owned ? " (owned)" : " (for sale)") << ": " << f;
+    }
+  }
+}
+
+// Every level's briefing as play starts, and the last level's end, which says the game is
+// complete.
+TEST_P(LayoutCheck, EveryBriefingAndTheGamesEndFit) {
+  for (int level = 1; level <= 40; ++level) {
+    testing_support::GamePlayWorld world;
+    const auto banner = setUp(world);
+    world.play(level);
+    world.frames(2);
+    world.seconds(0.5);
+    expectBanner(world);
+    const std::string name = "level " + std::to_string(level);
+    for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;
+    if (level != 40) continue;
+    ASSERT_TRUE(world.tap("btnCloseBriefing"));
+    game::GameManager::instance.get()->LevelComplete();
+    world.frames(3);
+    for (const std::string& f : findings(world.engine()))
+      ADD_FAILURE() << name << " complete: " << f;
+  }
+}
+
+// The touch controls, family by family (the real ones of the heads-up display, the previews of
+// a customization panel): every control of a family whose panel shows, hidden ones too (the
+// weapon's controls come with the weapon), so one standing over another's middle is not missed.
+// Each lies inside the safe area, at least 44x44, clear of every other control; its caption's
+// lines stay inside it and off the other controls.
+std::vector<std::string> controlFindings() {
+  std::vector<std::string> out;
+  const engine::Rect safe = game::layoutSafeArea();
+  struct Control {
+    const GameObject* object;
+    Rect rect;
+    std::optional<Rect> caption;
+  };
+  std::vector<Control> families[2];
+  bool shown[2] = {false, false};
+  engine::Engine::current().forEachComponent([&](engine::Component& c) {
+    auto* layout = dynamic_cast<game::ControlLayout*>(&c);
+    const GameObject* g = layout ? layout->target().get() : nullptr;
+    const auto* rt = g ? g->getComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return;
+    const int family = dynamic_cast<game::ControlDrag*>(layout) ? 1 : 0;
+    // A hidden control's own hierarchy may be off; its panel is what must show.
+    const GameObject* panel = family == 1 ? g->parent() : g;
+    while (family == 0 && panel->parent() && !panel->getComponent<engine::Canvas>())
+      panel = panel->parent();
+    if (!panel || !panel->activeInHierarchy()) return;
+    shown[family] = shown[family] || g->activeInHierarchy();
+    Control control{g, rt->screenRect(), std::nullopt};
+    for (const GameObject* child : g->children())
+      if (const auto* t = child->getComponent<engine::Text>(); t && !t->text().empty()) {
+        const float size = static_cast<float>(t->fontSize());
+        const Wrapped w = wrap(t->text(), size, control.rect.size.x);
+        const glm::vec2 ink{w.widest, static_cast<float>(w.lines) * font().lineHeight(size)};
+        control.caption = Rect{control.rect.center() - 0.5f * ink, ink};
+      }
+    families[family].push_back(control);
+  });
+  for (int f = 0; f < 2; ++f) {
+    if (!shown[f]) continue;
+    const auto& controls = families[f];
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const Control& a = controls[i];
+      const std::string name = a.object->path() + " " + describe(a.rect);
+      if (a.rect.size.x + kSlack < kMinTarget || a.rect.size.y + kSlack < kMinTarget)
+        out.push_back(name + " is under 44x44");
+      if (a.rect.min.x + kSlack < safe.min.x || a.rect.min.y + kSlack < safe.min.y ||
+          a.rect.max().x > safe.max().x + kSlack || a.rect.max().y > safe.max().y + kSlack)
+        out.push_back(name + " is outside the safe area " + describe(safe));
+      if (a.caption && (a.caption->size.x > a.rect.size.x + kSlack ||
+                        a.caption->size.y > a.rect.size.y + kSlack))
+        out.push_back(name + ": its caption " + describe(*a.caption) + " runs out of it");
+      for (std::size_t j = 0; j < controls.size(); ++j) {
+        if (j == i) continue;
+        const Control& b = controls[j];
+        const std::string other = b.object->path() + " " + describe(b.rect);
+        if (j > i && overlap(a.rect, b.rect) > 0.0f) out.push_back(name + " overlaps " + other);
+        if (a.caption && overlap(*a.caption, b.rect) > 0.0f)
+          out.push_back(name + ": its caption " + describe(*a.caption) + " runs into " + other);
+      }
+    }
+  }
+  return out;
+}
+
+struct ControlCase {
+  Aspect aspect;
+  bool banner, mirrored;
+  float scale;
+};
+
+std::string caseName(const ControlCase& c) {
+  std::ostringstream s;
+  s << c.aspect.name << (c.banner ? " banner" : " no banner")
+    << (c.mirrored ? " mirrored" : " default") << " at " << c.scale * 100.0f << "%";
+  return s.str();
+}
+
+// The three places the controls show, reached through taps: the main menu's customization panel
+// (where the mirrored layout is made, with its own button), the play scene's heads-up display and
+// the play scene's customization panel.
+void checkControls(const ControlCase& c) {
+  const std::string name = caseName(c);
+  SCOPED_TRACE(name);
+  testing_support::GamePlayWorld world;
+  world.engine().setScreenSize(c.aspect.width, c.aspect.height);
+  std::shared_ptr<adsim::admob::BannerView> banner;
+  if (c.banner) banner = showBanner(world);
+  engine::Prefs::set(game::kLayoutScale, c.scale);
+  world.startAt("MainMenu");
+  world.frames(2);
+  world.seconds(0.5);  // the banner loads and shows
+  ASSERT_EQ(world.engine().bannerTop(), c.banner ? static_cast<int>(kBannerStrip) : 0);
+  for (const char* t : {"btnSettings", "settingPanel/Card/btnControls"}) {
+    ASSERT_TRUE(world.tap(t));
+    world.frames(2);
+  }
+  if (c.mirrored) {
+    ASSERT_TRUE(world.tap("btnLayoutMirror"));
+    world.frames(2);
+  }
+  for (const std::string& f : controlFindings()) ADD_FAILURE() << name << ", menu panel: " << f;
+  world.play(1);
+  world.frames(2);
+  ASSERT_TRUE(world.tap("btnCloseBriefing"));
+  world.frames(2);
+  for (const std::string& f : controlFindings()) ADD_FAILURE() << name << ", in play: " << f;
+  for (const char* t : {"btnPause", "pnPause/btnSettings", "btnControls"}) {
+    ASSERT_TRUE(world.tap(t));
+    world.frames(2);
+  }
+  for (const std::string& f : controlFindings()) ADD_FAILURE() << name << ", play panel: " << f;
+  // At their own size or smaller the controls fit as they are on every screen: nothing was shrunk
+  // or moved.
+  if (c.scale <= 1.0f) {
+    for (const std::string& line : world.log().texts())
+      EXPECT_EQ(line.rfind("CONTROLS:", 0), std::string::npos) << name << ": " << line;
+  }
+}
+
+int linesStartingWith(const testing_support::GamePlayWorld& world, std::string_view start) {
+  int n = 0;
+  for (const std::string& line : const_cast<testing_support::GamePlayWorld&>(world).log().texts())
+    n += line.rfind(start, 0) == 0 ? 1 : 0;
   return n;
-});
+}
+
+// At 200% on a small screen the controls cannot all keep their places without overlapping: they
+// are shown at the largest size that fits (every control the same factor, so the layout keeps
+// its look), each takes its own tap, the stored size stays as the player set it, and each family
+// says so in one line.
+TEST(ControlLayoutCheckAtDoubleSize, ShownAtTheLargestSizeThatFitsWithEveryControlReachable) {
+  testing_support::GamePlayWorld world;
+  world.engine().setScreenSize(960, 720);
+  auto banner = showBanner(world);
+  engine::Prefs::set(game::kLayoutScale, 2.0f);
+  world.startAt("MainMenu");
+  world.frames(2);
+  world.seconds(0.5);
+  ASSERT_EQ(world.engine().bannerTop(), static_cast<int>(kBannerStrip));
+  for (const char* t : {"btnSettings", "settingPanel/Card/btnControls"}) {
+    ASSERT_TRUE(world.tap(t));
+    world.frames(2);
+  }
+  EXPECT_TRUE(controlFindings().empty());
+  const glm::vec2 fire =
+      world.object("customizationPanel/Fire").getComponent<engine::RectTransform>()->size();
+  const glm::vec2 jump =
+      world.object("customizationPanel/Jump").getComponent<engine::RectTransform>()->size();
+  const float shown = fire.x / 160.0f;
+  EXPECT_GT(shown, 1.0f) << "shrunk further than it needs";
+  EXPECT_LT(shown, 2.0f);
+  EXPECT_FLOAT_EQ(jump.x / 100.0f, shown) << "one factor for every control";
+  EXPECT_FLOAT_EQ(engine::Prefs::get(game::kLayoutScale), 2.0f) << "the stored size is kept";
+  EXPECT_EQ(
+      linesStartingWith(world,
+                        "CONTROLS: the previews do not fit the 960x670 at (0, 0) safe area at "
+                        "200% size; shown at "),
+      1);
+  // A finger on any preview's middle lands on that preview (what a drag of it starts with).
+  for (const game::ControlKeys& k : game::kControlKeys) {
+    GameObject& preview = world.object("customizationPanel/" + std::string(k.control));
+    const Rect r = preview.getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(isUnder(engine::EventSystem::active()->hitTest(r.center()), &preview)) << k.control;
+  }
+  world.frames(2);
+  EXPECT_EQ(linesStartingWith(world, "CONTROLS: the previews"), 1) << "one line, not one a frame";
+
+  world.play(1);
+  world.frames(2);
+  ASSERT_TRUE(world.tap("btnCloseBriefing"));
+  world.seconds(1.0);
+  EXPECT_TRUE(controlFindings().empty());
+  EXPECT_EQ(
+      linesStartingWith(world,
+                        "CONTROLS: the controls do not fit the 960x670 at (0, 0) safe area at "
+                        "200% size; shown at "),
+      1);
+  EXPECT_FLOAT_EQ(
+      world.object("pnGamePlay/moveJoystick/Jump").getComponent<engine::RectTransform>()->size().x,
+      jump.x)
+      << "the real controls are shown at the size of their previews";
+  // A larger screen has room for more: the size grows back towards the stored one.
+  world.engine().setScreenSize(1560, 720);
+  world.frames(2);
+  EXPECT_TRUE(controlFindings().empty());
+  EXPECT_GE(
+      world.object("pnGamePlay/moveJoystick/Jump").getComponent<engine::RectTransform>()->size().x,
+      jump.x);
+  EXPECT_EQ(linesStartingWith(world, "CONTROLS: the controls"), 1);
+}
+
+class ControlLayoutCheck : public ::testing::TestWithParam<Aspect> {};
+
+TEST_P(ControlLayoutCheck, NoControlOverlapsAnotherWithOrWithoutBannerMirroredOrNotAtEverySize) {
+  for (bool banner : {false, true})
+    for (bool mirrored : {false, true})
+      for (float scale : {0.5f, 1.0f, 2.0f}) checkControls({GetParam(), banner, mirrored, scale});
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, LayoutCheck,
+                         ::testing::Combine(::testing::ValuesIn(kAspects), ::testing::Bool()),
+                         [](const auto& p) {
+                           std::string n = std::get<0>(p.param).name;
+                           std::replace(n.begin(), n.end(), ':', 'x');
+                           std::replace(n.begin(), n.end(), '.', '_');
+                           return n + (std::get<1>(p.param) ? "_banner" : "_noBanner");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Aspects, ControlLayoutCheck, ::testing::ValuesIn(kAspects),
+                         [](const auto& p) {
+                           std::string n = p.param.name;
+                           std::replace(n.begin(), n.end(), ':', 'x');
+                           std::replace(n.begin(), n.end(), '.', '_');
+                           return n;
+                         });
 
 }  // namespace

@@ -278,8 +278,19 @@ TEST(GamepadFocus, DuringPlayItWaitsForTheDPadAndTheSticksPutItAway) {
   w.input().queuePadButton(PadButton::A, false);
   w.frame();
   EXPECT_EQ(hudButton->count, 1);
-  // The focus's tap is the pad's, not a finger's: the input in use stays as it was.
+  // The focus's tap is the pad's, not a finger's: the input in use is the pad, not touch.
+  EXPECT_EQ(axes.inputKind(), touch::InputKind::Pad);
+  // A key takes it back, and a stick held still over does not take it again.
+  w.input().queuePadAxis(PadAxis::RightX, 1.0f);
+  w.frame();
+  EXPECT_EQ(axes.inputKind(), touch::InputKind::Pad);
+  w.input().queueKey(KeyCode::C, true);
+  w.frame();
+  w.input().queueKey(KeyCode::C, false);
+  w.frame();
   EXPECT_EQ(axes.inputKind(), touch::InputKind::Desktop);
+  w.input().queuePadAxis(PadAxis::RightX, 0.0f);
+  w.frame();
 
   w.input().queuePadAxis(PadAxis::LeftY, 1.0f);
   w.frame();

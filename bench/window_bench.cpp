@@ -27,6 +27,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progress/keys.h"
@@ -275,7 +276,11 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
   measureFrames(state, w);
   state.counters["level"] = level;
   state.counters["meshes"] = meshes;
-  state.counters["drawn"] = w.renderer().scene().drawnLastFrame();
+  const engine::SceneRenderer& scene = w.renderer().scene();
+  state.counters["drawn"] = scene.drawnLastFrame();
+  // The 3D pass of the last frame: its draw calls and binds (the shadow map's when redrawn).
+  state.counters["draw_calls_3d"] = scene.drawCallsLastFrame();
+  state.counters["state_changes_3d"] = scene.stateChangesLastFrame();
 }
 BENCHMARK(BM_PlayFrame1280x720)
     ->ArgName("graphicsQuality")

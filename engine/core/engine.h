@@ -24,6 +24,7 @@
 // then the systems in reverse order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -151,18 +152,38 @@ class Engine {
     config_.screenWidth = w;
     config_.screenHeight = h;
   }
-  // The strips along the top and bottom of the screen that a banner ad takes while it shows:
-  // screens lay out inside what they leave (RectTransform), so no control sits under the banner.
-  int bannerTop() const { return bannerTop_; }
-  int bannerBottom() const { return bannerBottom_; }
-  void setBannerStrips(int top, int bottom) {
-    bannerTop_ = top > 0 ? top : 0;
-    bannerBottom_ = bottom > 0 ? bottom : 0;
+  // The strips along the top and bottom of the screen that something over the screens takes while
+  // it shows: a banner ad, the save-trouble notice. Screens lay out inside what they all leave
+  // (RectTransform), so no control sits under either. Strips on one edge stack in the order of
+  // ScreenStrip: the banner's at the very edge, the notice's next to it.
+  enum class ScreenStrip : std::uint8_t { Banner, Notice, Count };
+  int stripTop(ScreenStrip who) const { return strips_[index(who)].top; }
+  int stripBottom(ScreenStrip who) const { return strips_[index(who)].bottom; }
+  void setStrips(ScreenStrip who, int top, int bottom) {
+    strips_[index(who)] = {top > 0 ? top : 0, bottom > 0 ? bottom : 0};
   }
+  // What all the strips take from each edge.
+  int stripsTop() const {
+    int sum = 0;
+    for (const Strip& s : strips_) sum += s.top;
+    return sum;
+  }
+  int stripsBottom() const {
+    int sum = 0;
+    for (const Strip& s : strips_) sum += s.bottom;
+    return sum;
+  }
+  int bannerTop() const { return stripTop(ScreenStrip::Banner); }
+  int bannerBottom() const { return stripBottom(ScreenStrip::Banner); }
+  void setBannerStrips(int top, int bottom) { setStrips(ScreenStrip::Banner, top, bottom); }
 
  private:
-  int bannerTop_ = 0;
-  int bannerBottom_ = 0;
+  struct Strip {
+    int top = 0;
+    int bottom = 0;
+  };
+  static constexpr std::size_t index(ScreenStrip who) { return static_cast<std::size_t>(who); }
+  std::array<Strip, static_cast<std::size_t>(ScreenStrip::Count)> strips_{};
   void runFixedSteps();
   void setInFrame(bool on);
 

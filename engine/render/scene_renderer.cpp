@@ -414,6 +414,8 @@ void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& invViewProj, 
   glUniform3fv(sky_.lightColour, 1, glm::value_ptr(lightColour));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  drawCalls_ += 1;
+  stateChanges_ += 2;  // its program and vertex array
 }
 
 void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
@@ -440,6 +442,7 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
   if (material != Material::None) {
     flags |= kTextured;
     glBindTexture(GL_TEXTURE_2D, materialTexture(material));
+    ++stateChanges_;
     const bool flat = r.mesh == Primitive::Box || r.mesh == Primitive::Plane;
     const float tile = materialTile(material);
     const float around = std::max(scaled.x, scaled.y);
@@ -474,6 +477,8 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
   }
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  ++stateChanges_;
 }
 
 bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLight) {
@@ -585,6 +590,7 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 1.0f);
   shadowProgram_.use();
+  ++stateChanges_;
   const auto draw = [&](const Draw* first, const Draw* last) {
     // The border texels stay clear (far), so lookups clamped to the edge read "in the light".
     glEnable(GL_SCISSOR_TEST);
@@ -595,6 +601,8 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
       const GpuMesh& mesh = meshFor(*c->renderer);
       glBindVertexArray(mesh.vao);
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+      ++drawCalls_;
+      ++stateChanges_;
     }
     glDisable(GL_SCISSOR_TEST);
   };
@@ -691,6 +699,7 @@ void SceneRenderer::drawParticles(const glm::mat4& camWorld, glm::vec3 eye) {
   particleProgram_.use();
   glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
   glBindVertexArray(particleVao_);
+  stateChanges_ += 2;
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(ParticleVertex)),
                   particleVertices_.data());
@@ -702,13 +711,17 @@ void SceneRenderer::drawParticles(const glm::mat4& camWorld, glm::vec3 eye) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(marks));
+    ++drawCalls_;
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  if (split > marks)
+  if (split > marks) {
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(marks), static_cast<GLsizei>(split - marks));
+    ++drawCalls_;
+  }
   if (n > split) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(split), static_cast<GLsizei>(n - split));
+    ++drawCalls_;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -719,6 +732,8 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   shadowCasters_ = 0;
   lamps_ = 0;
   particles_ = 0;
+  drawCalls_ = 0;
+  stateChanges_ = 0;
   glViewport(0, 0, drawable.x, drawable.y);
   glDepthMask(GL_TRUE);
   Camera* camera = Camera::main();
@@ -800,6 +815,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   if (!program) return;
   const MeshProgram& mp = *program;
   mp.program.use();
+  ++stateChanges_;
   glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
   glUniform3fv(mp.toLight, 1, glm::value_ptr(toLight));
   glUniform3fv(mp.lightColour, 1, glm::value_ptr(lightColour));
@@ -850,6 +866,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   mp.program.use();
+  ++stateChanges_;
   if (!blended_.empty()) {
     std::sort(blended_.begin(), blended_.end(),
               [](const Draw& a, const Draw& b) { return a.distance > b.distance; });

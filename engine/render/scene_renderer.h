@@ -55,6 +55,10 @@ class SceneRenderer {
   // (or only small casters moved, since the last few frames) reuse the last one.
   std::uint64_t shadowPasses() const { return shadowPasses_; }
   int lampsLastFrame() const { return lamps_; }
+  // Draw calls of the last frame's 3D pass (the shadow map's included when it was redrawn), and
+  // its state changes: program, texture and vertex-array binds.
+  int drawCallsLastFrame() const { return drawCalls_; }
+  int stateChangesLastFrame() const { return stateChanges_; }
   int particlesLastFrame() const { return particles_; }
   int materialsMade() const;
 
@@ -117,6 +121,7 @@ class SceneRenderer {
   glm::mat4 lightViewProj_{1.0f};
   int quality_ = 1;
   int drawn_ = 0, shadowCasters_ = 0, lamps_ = 0, particles_ = 0;
+  int drawCalls_ = 0, stateChanges_ = 0;
   // This frame's lamps (the nearest the camera), and which of them the mesh shader has now: each
   // mesh gets only the lamps whose reach touches it, so pixels out of every lamp's reach skip the
   // loop.

@@ -86,12 +86,12 @@ void EventSystem::onInput(Engine& engine) {
 
 void EventSystem::reapplyLayoutIfResized(Engine& engine) {
   if (engine.screenWidth() == screenWidth_ && engine.screenHeight() == screenHeight_ &&
-      engine.bannerTop() == bannerTop_ && engine.bannerBottom() == bannerBottom_)
+      engine.stripsTop() == stripsTop_ && engine.stripsBottom() == stripsBottom_)
     return;
   screenWidth_ = engine.screenWidth();
   screenHeight_ = engine.screenHeight();
-  bannerTop_ = engine.bannerTop();
-  bannerBottom_ = engine.bannerBottom();
+  stripsTop_ = engine.stripsTop();
+  stripsBottom_ = engine.stripsBottom();
   // Every tree, shown or hidden, so a panel opened later has the new layout too.
   for (GameObject* root : engine.roots()) RectTransform::applyTree(*root);
 }

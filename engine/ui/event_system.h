@@ -94,8 +94,8 @@ class EventSystem final : public EngineSystem {
   float dragThreshold_ = kDefaultDragThreshold;
   int screenWidth_;
   int screenHeight_;
-  int bannerTop_ = 0;
-  int bannerBottom_ = 0;
+  int stripsTop_ = 0;  // what the banner's and the notice's strips take
+  int stripsBottom_ = 0;
   bool targetsDirty_ = true;
   std::vector<Target> targets_;  // draw order: last is topmost; valid within one pass
   std::vector<Canvas*> canvases_;

@@ -56,9 +56,9 @@ Rect RectTransform::parentRect(const GameObject& object) {
     if (const RectTransform* rt = parent->getComponent<RectTransform>()) return rt->screenRect();
   const Engine* e = Engine::currentOrNull();
   if (!e) return Rect{};
-  // The screen less the banner's strips (both 0 while no banner shows).
-  const float bottom = static_cast<float>(e->bannerBottom());
-  const float height = static_cast<float>(e->screenHeight() - e->bannerTop()) - bottom;
+  // The screen less the banner's and the notice's strips (all 0 while neither shows).
+  const float bottom = static_cast<float>(e->stripsBottom());
+  const float height = static_cast<float>(e->screenHeight() - e->stripsTop()) - bottom;
   return Rect{{0.0f, bottom},
               {static_cast<float>(e->screenWidth()), height > 1.0f ? height : 1.0f}};
 }

@@ -53,8 +53,8 @@ engine::Rect layoutSafeArea() {
   if (!e) return {};
   const float w = static_cast<float>(e->screenWidth());
   const float h = static_cast<float>(e->screenHeight());
-  const float bottom = std::clamp(static_cast<float>(e->bannerBottom()), 0.0f, h);
-  const float top = std::clamp(static_cast<float>(e->bannerTop()), 0.0f, h - bottom);
+  const float bottom = std::clamp(static_cast<float>(e->stripsBottom()), 0.0f, h);
+  const float top = std::clamp(static_cast<float>(e->stripsTop()), 0.0f, h - bottom);
   return {{0.0f, bottom}, {w, h - bottom - top}};
 }
 

@@ -27,7 +27,7 @@ float layoutScale();
 float layoutOpacity();
 
 // The part of the screen a touch control may take: the whole screen less the strips a banner
-// takes along its top or bottom while it shows.
+// or the save notice takes along its top or bottom while it shows.
 engine::Rect layoutSafeArea();
 // Where a control's pivot goes so that its rectangle (of `size`, pivot at `pivot` of it) lies
 // inside `safe`: `at` itself when it already does, else the nearest such place. A control larger

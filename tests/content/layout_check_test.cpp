@@ -1,10 +1,12 @@
 // The layout check: every panel of every scene, opened through taps, at 16:9, 19.5:9 and 4:3,
-// with a banner's strip taken and without a banner. On each screen it fails, naming the element,
-// when a text does not fit its box (measured with the game's font), when two touch targets
-// overlap, when a target is smaller than 44x44 units, or when the top banner's strip covers a
-// target; and, naming both, when two texts in sight run into each other (glyph by glyph), when a
-// text puts ink on a button it is not part of, or when two panels are up one over the other.
+// with a banner's strip taken and without a banner, and the front-end screens with the save notice
+// up. On each screen it fails, naming the element, when a text does not fit its box (measured with
+// the game's font), when two touch targets overlap, when a target is smaller than 44x44 units, or
+// when a strip the banner or the notice takes covers a target; and, naming both, when two texts in
+// sight run into each other (glyph by glyph), when a text puts ink on a button it is not part of,
+// or when two panels are up one over the other.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -15,8 +17,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/text.h"
 #include "game/controls/control_drag.h"
 #include "game/controls/control_layout.h"
+#include "game/frontend/save_notice.h"
 #include "game/frontend/weapon_table.h"
 #include "game/play/game_manager.h"
 #include "game/progress/keys.h"
@@ -40,6 +43,7 @@
 #include "kits/adsim/admob/ad_request.h"
 #include "kits/adsim/admob/banner_view.h"
 #include "kits/touch/touch_axes.h"
+#include "tests/support/fault_vfs.h"
 #include "tests/support/gameplay_world.h"
 
 namespace {
@@ -253,8 +257,8 @@ std::vector<std::string> panelFindings(engine::Engine& e, glm::vec2 screen,
   std::vector<std::pair<const GameObject*, Rect>> opaque, catchers;
   std::vector<const GameObject*> buttons;
   int modal = -1;
-  // A backdrop covers what the banner leaves of the screen.
-  const glm::vec2 room{screen.x, screen.y - static_cast<float>(e.bannerTop() + e.bannerBottom())};
+  // A backdrop covers what the banner's and the notice's strips leave of the screen.
+  const glm::vec2 room{screen.x, screen.y - static_cast<float>(e.stripsTop() + e.stripsBottom())};
   e.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy() || drawnAt(&g) < 0) return;
     const auto* rt = g.getComponent<engine::RectTransform>();
@@ -338,8 +342,11 @@ std::vector<std::string> findings(engine::Engine& e) {
   engine::EventSystem* events = engine::EventSystem::active();
   if (!events) return {"no UI event system"};
   const glm::vec2 screen{static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
-  const float strip = static_cast<float>(e.bannerTop());
-  const Rect banner{{0.0f, screen.y - strip}, {screen.x, strip}};
+  // What the banner and the save notice take along the top and the bottom edges.
+  const float top = static_cast<float>(e.stripsTop()),
+              bottom = static_cast<float>(e.stripsBottom());
+  const Rect strips[] = {{{0.0f, screen.y - top}, {screen.x, top}},
+                         {{0.0f, 0.0f}, {screen.x, bottom}}};
   std::vector<std::pair<GameObject*, Rect>> targets, overlays;
   e.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
@@ -393,7 +400,9 @@ std::vector<std::string> findings(engine::Engine& e) {
     const auto& [g, r] = targets[i];
     if (r.size.x + kSlack < kMinTarget || r.size.y + kSlack < kMinTarget)
       out.push_back(g->path() + ": a target of " + describe(r) + " is under 44x44");
-    if (overlap(r, banner) > 0.0f) out.push_back(g->path() + ": under the banner strip");
+    for (const Rect& strip : strips)
+      if (overlap(r, strip) > 0.0f)
+        out.push_back(g->path() + " " + describe(r) + ": under the strip " + describe(strip));
     for (std::size_t j = i + 1; j < targets.size(); ++j) {
       const auto& [h, q] = targets[j];
       if (isUnder(g, h) || isUnder(h, g)) continue;
@@ -496,6 +505,40 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
       world.frames(3);
     }
     for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;
+  }
+}
+
+// The save notice up on every front-end screen that shows it (another program holds the store at
+// start, so saved progress cannot be read): it takes a strip of its own, beside the banner's where
+// one shows, and the screens lay their buttons out in what the strips leave.
+TEST_P(LayoutCheck, EveryFrontEndScreenKeepsClearOfTheSaveNotice) {
+  const auto shown = [] {
+    const GameObject* text = GameObject::find("SaveNoticeCanvas/SaveNotice");
+    return text && text->activeInHierarchy();
+  };
+  for (const Screen& s : screens()) {
+    if (s.scene != "MainMenu" && s.scene != "LevelSelection") continue;
+    std::string name = s.scene;
+    for (const std::string& t : s.taps) name += " > " + t;
+    SCOPED_TRACE(name);
+    support::FaultVfs faults;
+    faults.failLocks(SQLITE_BUSY);
+    testing_support::GamePlayWorld world;
+    const auto banner = setUp(world);
+    world.startAt(s.scene);
+    for (int i = 0; i < 100 && !shown(); ++i) world.frame();
+    world.frames(2);
+    world.seconds(0.5);  // the banner loads and shows
+    expectBanner(world);
+    bool reached = true;
+    for (const std::string& t : s.taps) {
+      if (!(reached = world.tap(t))) break;
+      world.frames(2);
+    }
+    ASSERT_TRUE(reached) << name << ": a tap found nothing to press";
+    ASSERT_TRUE(shown()) << name << ": the save notice does not show";
+    for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;
+    faults.heal();
   }
 }
 

@@ -6,12 +6,17 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "engine/store/preference_store.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/frontend/save_notice.h"
 #include "game/frontend/scene_names.h"
 #include "game/progress/keys.h"
 #include "game/progress/preferences.h"
+#include "kits/adsim/ad_sim_system.h"
+#include "kits/adsim/admob/ad_request.h"
+#include "kits/adsim/admob/banner_view.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/game_world.h"
 #include "tests/support/temp_dir.h"
@@ -72,8 +77,15 @@ TEST(SaveTrouble, ThePlayerIsToldOnceThatSavedProgressCannotBeRead) {
   const engine::Text* text = waitForNotice(world);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text(), SaveNotice::kCannotRead);
+  // It shows in its own strip along the bottom edge, which it gives back when it goes.
+  engine::Engine& e = world.engine();
+  EXPECT_EQ(e.stripsBottom(), SaveNotice::kStripHeight);
+  const engine::Rect r = text->getComponent<engine::RectTransform>()->screenRect();
+  EXPECT_GE(r.min.y, -0.5f);
+  EXPECT_LE(r.max().y, static_cast<float>(SaveNotice::kStripHeight) + 0.5f);
   world.seconds(SaveNotice::kShowSeconds + 0.5);
   EXPECT_EQ(notice(), nullptr);
+  EXPECT_EQ(e.stripsBottom(), 0);
   // Another screen, the same trouble: nothing more to tell.
   world.startAt(game::kLevelSelectionScene);
   world.seconds(1.0);
@@ -98,6 +110,43 @@ TEST(SaveTrouble, ThePlayerIsToldOnceThatProgressCannotBeSaved) {
   }
   EXPECT_EQ(notice(), nullptr);
   faults.heal();
+}
+
+// With a banner along the bottom edge the notice takes the top one, and the screens lay out
+// between the two strips.
+TEST(SaveTrouble, TheNoticeTakesTheEdgeABottomBannerLeavesFree) {
+  support::FaultVfs faults;
+  faults.failLocks(SQLITE_BUSY);
+  testing_support::GameWorld world;
+  adsim::Config c;
+  c.fillRate = 1.0;
+  c.latencySeconds = 0.1;
+  if (adsim::AdSimSystem* sim = adsim::AdSimSystem::find())
+    sim->setConfig(c);
+  else
+    adsim::installAdSim(world.engine(), c);
+  auto banner = adsim::admob::BannerView::create("notice", adsim::admob::AdSize::smartBanner(),
+                                                 adsim::admob::AdPosition::Bottom);
+  banner->loadAd(adsim::admob::AdRequest::Builder().build());
+  world.startAt(game::kMainMenuScene);
+  world.seconds(0.5);  // the banner loads and shows
+  engine::Engine& e = world.engine();
+  ASSERT_GT(e.bannerBottom(), 0) << "no banner shows";
+  const engine::Text* text = waitForNotice(world);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(e.stripsTop(), SaveNotice::kStripHeight);
+  EXPECT_EQ(e.stripsBottom(), e.bannerBottom());
+  const float h = static_cast<float>(e.screenHeight());
+  const engine::Rect r = text->getComponent<engine::RectTransform>()->screenRect();
+  EXPECT_GE(r.min.y, h - static_cast<float>(SaveNotice::kStripHeight) - 0.5f);
+  EXPECT_LE(r.max().y, h + 0.5f);
+  // Leaving the screen while it shows gives its strip back to the next one.
+  world.startAt(game::kLevelSelectionScene);
+  world.frames(2);
+  EXPECT_EQ(notice(), nullptr);
+  EXPECT_EQ(e.stripsTop(), 0);
+  faults.heal();
+  banner.reset();
 }
 
 }  // namespace

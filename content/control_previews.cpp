@@ -218,8 +218,12 @@ void buildControlPreviews(GameObject& panel) {
     slider(row, "sld" + name, Anchor::Left, {0, 0}, {kSliderRow - kValueWidth, kHeight}, key,
            minValue, maxValue)
         .step = 0.05f;
-    return label(row, "txtValue", Anchor::TopRight, {0, 0}, {kValueWidth, kValueHeight}, "", 16)
-        .getComponent<engine::Text>();
+    auto* value =
+        label(row, "txtValue", Anchor::TopRight, {0, 0}, {kValueWidth, kValueHeight}, "", 16)
+            .getComponent<engine::Text>();
+    // Kept to the row's right end, away from SWAP's caption.
+    value->setAlignment(engine::TextAlignment::Right);
+    return value;
   };
   editor.scaleText =
       sliderRow("LayoutScale", game::kLayoutScale, game::kMinLayoutScale, game::kMaxLayoutScale);

@@ -14,10 +14,9 @@
 #include "engine/store/prefs.h"
 #include "game/play/haptic_feedback.h"
 #include "game/progress/keys.h"
-#include "tests/support/lsan_suppressions.h"
 #include "tests/window/window_fixture.h"
 
-VM_LSAN_SYSTEM_SUPPRESSIONS()
+// (window_input_test.cpp expands the leak suppressions SDL needs, once for this test binary)
 
 namespace {
 

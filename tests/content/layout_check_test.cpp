@@ -45,6 +45,7 @@
 #include "kits/touch/touch_axes.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/gameplay_world.h"
+#include "tests/support/test_banner.h"
 
 namespace {
 
@@ -445,17 +446,7 @@ std::vector<Screen> screens() {
 // A smart banner at the top for the whole run (the ad simulation filling every load at once): the
 // screens must lay out below it. Keep the view alive while the screens are checked.
 std::shared_ptr<adsim::admob::BannerView> showBanner(testing_support::GamePlayWorld& world) {
-  adsim::Config c;
-  c.fillRate = 1.0;
-  c.latencySeconds = 0.1;
-  if (adsim::AdSimSystem* sim = adsim::AdSimSystem::find())
-    sim->setConfig(c);
-  else
-    adsim::installAdSim(world.engine(), c);
-  auto banner = adsim::admob::BannerView::create("layout", adsim::admob::AdSize::smartBanner(),
-                                                 adsim::admob::AdPosition::Top);
-  banner->loadAd(adsim::admob::AdRequest::Builder().build());
-  return banner;
+  return testing_support::showBanner(world.engine(), "layout", adsim::admob::AdPosition::Top);
 }
 
 // Each screen at each aspect, with the banner's strip taken and without a banner.

@@ -20,6 +20,7 @@
 #include "tests/support/fault_vfs.h"
 #include "tests/support/game_world.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_banner.h"
 
 namespace {
 
@@ -118,16 +119,8 @@ TEST(SaveTrouble, TheNoticeTakesTheEdgeABottomBannerLeavesFree) {
   support::FaultVfs faults;
   faults.failLocks(SQLITE_BUSY);
   testing_support::GameWorld world;
-  adsim::Config c;
-  c.fillRate = 1.0;
-  c.latencySeconds = 0.1;
-  if (adsim::AdSimSystem* sim = adsim::AdSimSystem::find())
-    sim->setConfig(c);
-  else
-    adsim::installAdSim(world.engine(), c);
-  auto banner = adsim::admob::BannerView::create("notice", adsim::admob::AdSize::smartBanner(),
-                                                 adsim::admob::AdPosition::Bottom);
-  banner->loadAd(adsim::admob::AdRequest::Builder().build());
+  auto banner =
+      testing_support::showBanner(world.engine(), "notice", adsim::admob::AdPosition::Bottom);
   world.startAt(game::kMainMenuScene);
   world.seconds(0.5);  // the banner loads and shows
   engine::Engine& e = world.engine();

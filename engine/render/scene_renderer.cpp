@@ -33,8 +33,6 @@ void floatAttrib(GLuint at, GLint n, std::size_t offset) {
 
 // Renderer flags in the mesh shader.
 constexpr int kEmissive = 1;
-constexpr int kOutline = 2;
-constexpr int kTextured = 4;
 // A horizontal slab at least this large (m²) without a material of its own is concrete, so
 // movement reads.
 constexpr float kGridArea = 36.0f;
@@ -53,7 +51,10 @@ constexpr float kLeastCaster = 0.12f;
 // Particles drawn at most per frame, by quality.
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
-// Varyings are packed in fours: a software renderer pays for each one it interpolates.
+// Varyings are packed in fours: a software renderer pays for each one it interpolates. The mesh
+// shader is built in variants (SHADOWS, LAMPS n, TEXTURED, EDGES): a software renderer runs both
+// sides of a branch, so a texture lookup or a lamp loop behind a uniform test would cost every
+// pixel of every mesh; each mesh is drawn by the variant with only what it needs.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -72,7 +73,7 @@ out vec4 v_light;  // rgb: ambient light (plus the sun without shadows); a: the 
 uniform mat4 u_shadowMatrix;
 out vec3 v_shadow;
 #endif
-#ifdef LAMPS
+#if LAMPS > 0
 out vec3 v_normal;
 #endif
 void main() {
@@ -97,7 +98,7 @@ void main() {
 #else
   v_light = vec4(ambient + u_lightColour * diffuse, 0.0);
 #endif
-#ifdef LAMPS
+#if LAMPS > 0
   v_normal = n;
 #endif
   gl_Position = u_viewProj * w;
@@ -119,17 +120,18 @@ uniform highp sampler2DShadow u_shadowMap;
 uniform vec3 u_lightColour;
 in vec3 v_shadow;
 #endif
-#ifdef LAMPS
-uniform vec4 u_lampPos[4];  // position, 1 / range²
-uniform vec3 u_lampColour[4];
-uniform int u_lampCount;
+#if LAMPS > 0
+uniform vec4 u_lampPos[LAMPS];  // position, 1 / range²
+uniform vec3 u_lampColour[LAMPS];
 in vec3 v_normal;
 #endif
 out vec4 o_colour;
 
 void main() {
   vec3 base = u_colour.rgb;
-  if ((u_flags & 4) != 0) base *= texture(u_texture, v_uv.zw).rgb * 2.0;
+#ifdef TEXTURED
+  base *= texture(u_texture, v_uv.zw).rgb * 2.0;
+#endif
   vec3 c;
   if ((u_flags & 1) != 0) {
     c = base;
@@ -140,8 +142,9 @@ void main() {
     // The map's border texels are never drawn, so outside it is in the light.
     light += u_lightColour * (v_light.a * texture(u_shadowMap, v_shadow));
 #endif
-#ifdef LAMPS
-    for (int i = 0; i < u_lampCount; ++i) {
+#if LAMPS > 0
+    // A loop of a constant count, unrolled: one with a uniform count costs as much with no lamp.
+    for (int i = 0; i < LAMPS; ++i) {
       vec3 d = u_lampPos[i].xyz - v_world.xyz;
       float dd = dot(d, d);
       float fall = clamp(1.0 - dd * u_lampPos[i].w, 0.0, 1.0);
@@ -153,10 +156,10 @@ void main() {
     float foot = mix(1.0, mix(0.72, 1.0, smoothstep(0.0, 1.2, v_world.y)), v_world.w);
     c = base * light * foot;
   }
-  if ((u_flags & 2) != 0) {
-    vec2 e = min(v_uv.xy, 1.0 - v_uv.xy) / max(fwidth(v_uv.xy), vec2(0.0001));
-    c *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
-  }
+#ifdef EDGES
+  vec2 e = min(v_uv.xy, 1.0 - v_uv.xy) / max(fwidth(v_uv.xy), vec2(0.0001));
+  c *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
+#endif
   float d = distance(v_world.xyz, u_camera);
   float fog = clamp(d * u_fog.x + u_fog.y, 0.0, 1.0);
   o_colour = vec4(mix(c, u_fogColour, fog), u_colour.a);
@@ -322,16 +325,17 @@ bool SceneRenderer::init(std::string& why) {
   for (Primitive p : {Primitive::Box, Primitive::Plane, Primitive::Sphere, Primitive::Cylinder})
     meshes_[static_cast<int>(p)] = upload(p, 1.0f);
   glGenVertexArrays(1, &emptyVao_);
-  return meshProgram(false, false) != nullptr || (why = "mesh shader failed", false);
+  return meshProgram(Variant{}) != nullptr || (why = "mesh shader failed", false);
 }
 
-SceneRenderer::MeshProgram* SceneRenderer::meshProgram(bool shadows, bool lamps) {
-  MeshProgram& m = meshPrograms_[(shadows ? 1 : 0) + (lamps ? 2 : 0)];
+SceneRenderer::MeshProgram* SceneRenderer::meshProgram(Variant v) {
+  MeshProgram& m = meshPrograms_[v.index()];
   if (m.built) return m.program.id() ? &m : nullptr;
   m.built = true;
-  std::string defines;
-  if (shadows) defines += "#define SHADOWS\n";
-  if (lamps) defines += "#define LAMPS\n";
+  std::string defines = "#define LAMPS " + std::to_string(v.lamps) + "\n";
+  if (v.shadows) defines += "#define SHADOWS\n";
+  if (v.textured) defines += "#define TEXTURED\n";
+  if (v.edges) defines += "#define EDGES\n";
   const std::string vs = defines + kMeshVertex, fs = defines + kMeshFragment;
   std::string why;
   if (!m.program.build("mesh", vs, fs, why)) {
@@ -356,11 +360,34 @@ SceneRenderer::MeshProgram* SceneRenderer::meshProgram(bool shadows, bool lamps)
   m.shadowMatrix = p.uniform("u_shadowMatrix");
   m.lampPos = p.uniform("u_lampPos");
   m.lampColour = p.uniform("u_lampColour");
-  m.lampCount = p.uniform("u_lampCount");
   p.use();
+  current_ = nullptr;
   glUniform1i(m.texture, 0);
   glUniform1i(m.shadowMap, 1);
   return &m;
+}
+
+SceneRenderer::MeshProgram* SceneRenderer::useProgram(Variant v) {
+  MeshProgram* p = meshProgram(v);
+  if (!p) p = meshProgram(Variant{});
+  if (!p) return nullptr;
+  if (p == current_) return p;
+  p->program.use();
+  current_ = p;
+  ++stateChanges_;
+  if (p->frame == frame_) return p;
+  p->frame = frame_;
+  p->lampMask = -1;
+  const FrameLight& f = frameLight_;
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniform3fv(p->toLight, 1, glm::value_ptr(f.toLight));
+  glUniform3fv(p->lightColour, 1, glm::value_ptr(f.lightColour));
+  glUniform3fv(p->ambient, 1, glm::value_ptr(f.ambient));
+  glUniform3fv(p->camera, 1, glm::value_ptr(f.eye));
+  glUniform3fv(p->fogColour, 1, glm::value_ptr(f.fogColour));
+  glUniform2fv(p->fog, 1, glm::value_ptr(f.fog));
+  if (f.shadows) glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
+  return p;
 }
 
 unsigned SceneRenderer::materialTexture(Material m) {
@@ -418,19 +445,15 @@ void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& invViewProj, 
   stateChanges_ += 2;  // its program and vertex array
 }
 
-void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
+void SceneRenderer::drawMesh(const Draw& d) {
   const MeshRenderer& r = *d.renderer;
   const GpuMesh& mesh = meshFor(r);
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   Material material = materialOf(r.texture);
   const glm::vec3 scaled{glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
                          glm::length(glm::vec3(d.model[2]))};
   if (material == Material::None && r.texture.empty() && r.mesh == Primitive::Box &&
       scaled.x * scaled.z >= kGridArea)
     material = Material::Concrete;
-  int flags = (r.emissive ? kEmissive : 0) | (r.mesh == Primitive::Box ? kOutline : 0);
   glm::vec4 colour = r.color;
   if (material != Material::None && quality_ == 0) {
     // Low quality: the material's mean colour instead of its texture, a texture lookup less
@@ -438,9 +461,30 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
     colour *= glm::vec4(materialMean(material) * 2.0f, 1.0f);
     material = Material::None;
   }
+  Variant v;
+  v.shadows = frameLight_.shadows;
+  v.textured = material != Material::None;
+  v.edges = r.mesh == Primitive::Box;
+  // The lamps whose reach touches the mesh's bounding sphere.
+  int mask = 0;
+  const glm::vec3 centre{d.model[3]};
+  const float radius = 0.5f * glm::length(scaled);
+  for (int i = 0; i < lamps_; ++i) {
+    const float reach = lampPos_[i].w + radius;
+    const glm::vec3 to = glm::vec3(lampPos_[i]) - centre;
+    if (glm::dot(to, to) < reach * reach) {
+      mask |= 1 << i;
+      ++v.lamps;
+    }
+  }
+  MeshProgram* program = useProgram(v);
+  if (!program) return;
+  MeshProgram& p = *program;
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4fv(p.colour, 1, glm::value_ptr(colour));
-  if (material != Material::None) {
-    flags |= kTextured;
+  if (v.textured) {
     glBindTexture(GL_TEXTURE_2D, materialTexture(material));
     ++stateChanges_;
     const bool flat = r.mesh == Primitive::Box || r.mesh == Primitive::Plane;
@@ -448,32 +492,19 @@ void SceneRenderer::drawMesh(const MeshProgram& p, const Draw& d) {
     const float around = std::max(scaled.x, scaled.y);
     glUniform2f(p.tile, flat ? 1.0f / tile : 0.0f, std::max(1.0f, std::round(around / tile)));
   }
-  glUniform1i(p.flags, flags);
-  if (lamps_ > 0) {
-    const glm::vec3 centre{d.model[3]};
-    const float radius = 0.5f * glm::length(scaled);
-    int mask = 0;
-    for (int i = 0; i < lamps_; ++i) {
-      const float reach = lampPos_[i].w + radius;
-      const glm::vec3 to = glm::vec3(lampPos_[i]) - centre;
-      if (glm::dot(to, to) < reach * reach) mask |= 1 << i;
-    }
-    if (mask != lampMask_) {
-      lampMask_ = mask;
-      glm::vec4 pos[kMaxLamps];
-      glm::vec3 lampColour[kMaxLamps];
-      int n = 0;
-      for (int i = 0; i < lamps_; ++i)
-        if (mask & (1 << i)) {
-          pos[n] = glm::vec4(glm::vec3(lampPos_[i]), 1.0f / (lampPos_[i].w * lampPos_[i].w));
-          lampColour[n++] = lampColour_[i];
-        }
-      if (n > 0) {
-        glUniform4fv(p.lampPos, n, glm::value_ptr(pos[0]));
-        glUniform3fv(p.lampColour, n, glm::value_ptr(lampColour[0]));
+  glUniform1i(p.flags, r.emissive ? kEmissive : 0);
+  if (v.lamps > 0 && mask != p.lampMask) {
+    p.lampMask = mask;
+    glm::vec4 pos[kMaxLamps];
+    glm::vec3 lampColour[kMaxLamps];
+    int n = 0;
+    for (int i = 0; i < lamps_; ++i)
+      if (mask & (1 << i)) {
+        pos[n] = glm::vec4(glm::vec3(lampPos_[i]), 1.0f / (lampPos_[i].w * lampPos_[i].w));
+        lampColour[n++] = lampColour_[i];
       }
-      glUniform1i(p.lampCount, n);
-    }
+    glUniform4fv(p.lampPos, n, glm::value_ptr(pos[0]));
+    glUniform3fv(p.lampColour, n, glm::value_ptr(lampColour[0]));
   }
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
@@ -810,44 +841,30 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     (r.color.a < 1.0f ? blended_ : opaque_).push_back({&r, model, glm::distance(centre, eye)});
   });
 
-  MeshProgram* program = meshProgram(shadows, lamps_ > 0);
-  if (!program) program = meshProgram(false, false);
-  if (!program) return;
-  const MeshProgram& mp = *program;
-  mp.program.use();
-  ++stateChanges_;
-  glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniform3fv(mp.toLight, 1, glm::value_ptr(toLight));
-  glUniform3fv(mp.lightColour, 1, glm::value_ptr(lightColour));
-  glUniform3fv(mp.ambient, 1, glm::value_ptr(ambient));
-  glUniform3fv(mp.camera, 1, glm::value_ptr(eye));
-  glUniform3fv(mp.fogColour, 1, glm::value_ptr(glm::vec3(camera->skyHorizon)));
+  // What every mesh program used this frame is given when it is first made current.
+  ++frame_;
+  current_ = nullptr;
+  FrameLight& f = frameLight_;
+  f.toLight = toLight;
+  f.lightColour = lightColour;
+  f.ambient = ambient;
+  f.eye = eye;
+  f.fogColour = glm::vec3(camera->skyHorizon);
   const float fogSpan = std::max(camera->fogEnd - camera->fogStart, 0.001f);
-  glUniform2f(mp.fog, 1.0f / fogSpan, -camera->fogStart / fogSpan);
+  f.fog = {1.0f / fogSpan, -camera->fogStart / fogSpan};
+  f.shadows = shadows;
   if (shadows) {
     // From clip space (-1..1) to the map's texture and depth range (0..1).
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                            glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    const glm::mat4 shadowMatrix = bias * lightViewProj_;
-    glUniformMatrix4fv(mp.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    f.shadowMatrix = bias * lightViewProj_;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
   }
-  if (lamps_ > 0) {
-    glm::vec4 pos[kMaxLamps];
-    glm::vec3 colour[kMaxLamps];
-    for (int i = 0; i < lamps_; ++i) {
-      pos[i] = lamps[static_cast<std::size_t>(i)].pos;
-      colour[i] = lamps[static_cast<std::size_t>(i)].colour;
-    }
-    std::copy(pos, pos + lamps_, lampPos_);  // kept with the range, for each mesh's own lamps
-    for (int i = 0; i < lamps_; ++i) pos[i].w = 1.0f / (pos[i].w * pos[i].w);
-    glUniform4fv(mp.lampPos, lamps_, glm::value_ptr(pos[0]));
-    glUniform3fv(mp.lampColour, lamps_, glm::value_ptr(colour[0]));
-    glUniform1i(mp.lampCount, lamps_);
-    std::copy(colour, colour + lamps_, lampColour_);
-    lampMask_ = (1 << lamps_) - 1;
+  for (int i = 0; i < lamps_; ++i) {
+    lampPos_[i] = lamps[static_cast<std::size_t>(i)].pos;  // with the range, for each mesh's own
+    lampColour_[i] = lamps[static_cast<std::size_t>(i)].colour;
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -857,7 +874,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   // Near to far, so the depth test rejects hidden fragments before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
-  for (const Draw& d : opaque_) drawMesh(mp, d);
+  for (const Draw& d : opaque_) drawMesh(d);
   // The sky after the opaque meshes, at the far plane, so only the pixels they left are shaded.
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
@@ -865,15 +882,14 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   drawSky(*camera, glm::inverse(viewProj_), eye, toLight, lightColour);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
-  mp.program.use();
-  ++stateChanges_;
+  current_ = nullptr;  // the sky's program is current now
   if (!blended_.empty()) {
     std::sort(blended_.begin(), blended_.end(),
               [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Draw& d : blended_) drawMesh(mp, d);
+    for (const Draw& d : blended_) drawMesh(d);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -72,12 +72,30 @@ class SceneRenderer {
     glm::mat4 model;
     float distance;  // from the camera, for back-to-front blending
   };
-  // One build of the mesh shader (with or without shadows, with or without lamps).
+  // What one build of the mesh shader does per pixel: the sun's shadow, a material's texture, the
+  // boxes' edge line, and how many lamps (0 to kMaxLamps).
+  struct Variant {
+    bool shadows = false, textured = false, edges = false;
+    int lamps = 0;
+    int index() const {
+      return (shadows ? 1 : 0) + (textured ? 2 : 0) + (edges ? 4 : 0) + 8 * lamps;
+    }
+  };
+  static constexpr int kVariants = 8 * (kMaxLamps + 1);
   struct MeshProgram {
     ShaderProgram program;
     bool built = false;
+    std::uint64_t frame = 0;  // the frame whose camera and light its uniforms hold
+    int lampMask = -1;        // which of this frame's lamps they hold
     int model, viewProj, normalMatrix, colour, flags, toLight, lightColour, ambient, camera,
-        fogColour, fog, tile, texture, shadowMap, shadowMatrix, lampPos, lampColour, lampCount;
+        fogColour, fog, tile, texture, shadowMap, shadowMatrix, lampPos, lampColour;
+  };
+  // The camera and light of the frame being drawn, given to each mesh program it uses.
+  struct FrameLight {
+    glm::vec3 toLight{0.0f}, lightColour{0.0f}, ambient{0.0f}, eye{0.0f}, fogColour{0.0f};
+    glm::vec2 fog{0.0f};
+    glm::mat4 shadowMatrix{1.0f};
+    bool shadows = false;
   };
   struct ParticleVertex {
     glm::vec3 position;
@@ -86,16 +104,22 @@ class SceneRenderer {
   };
   GpuMesh upload(Primitive p, float ratio);
   const GpuMesh& meshFor(const MeshRenderer& r);
-  MeshProgram* meshProgram(bool shadows, bool lamps);
+  MeshProgram* meshProgram(Variant v);
+  // The program for a variant, made current with this frame's uniforms; the plain one when the
+  // variant's build failed, or null when that failed too.
+  MeshProgram* useProgram(Variant v);
   unsigned materialTexture(Material m);
   glm::vec3 materialMean(Material m);
   void drawSky(const Camera& camera, const glm::mat4& invViewProj, glm::vec3 eye, glm::vec3 toLight,
                glm::vec3 lightColour);
-  void drawMesh(const MeshProgram& p, const Draw& d);
+  void drawMesh(const Draw& d);
   bool shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLight);
   void drawParticles(const glm::mat4& camWorld, glm::vec3 eye);
 
-  MeshProgram meshPrograms_[4];
+  MeshProgram meshPrograms_[kVariants];
+  const MeshProgram* current_ = nullptr;
+  FrameLight frameLight_;
+  std::uint64_t frame_ = 0;
   ShaderProgram skyProgram_, shadowProgram_, particleProgram_;
   struct {
     int invViewProj, camera, top, horizon, toLight, lightColour;
@@ -122,12 +146,10 @@ class SceneRenderer {
   int quality_ = 1;
   int drawn_ = 0, shadowCasters_ = 0, lamps_ = 0, particles_ = 0;
   int drawCalls_ = 0, stateChanges_ = 0;
-  // This frame's lamps (the nearest the camera), and which of them the mesh shader has now: each
-  // mesh gets only the lamps whose reach touches it, so pixels out of every lamp's reach skip the
-  // loop.
+  // This frame's lamps (the nearest the camera): each mesh is drawn with only the lamps whose
+  // reach touches it, by the variant with that many, so most pixels run no lamp at all.
   glm::vec4 lampPos_[kMaxLamps]{};
   glm::vec3 lampColour_[kMaxLamps]{};
-  int lampMask_ = -1;
 };
 
 }  // namespace engine

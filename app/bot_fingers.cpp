@@ -18,9 +18,7 @@ void BotFingers::stick(glm::vec2 centre, float radius, glm::vec2 value) {
     stickDown_ = false;
     return;
   }
-  // On whole pixels, as a touch screen reports a thumb: a steady push queues no move at all
-  // (each move costs the event system a look at the whole screen).
-  const glm::vec2 at = glm::round(centre + value * radius);
+  const glm::vec2 at = centre + value * radius;
   if (!stickDown_) {
     input_->queueTouch(kStickFinger, PointerAction::Down, at.x, at.y);
     stickDown_ = true;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/built_in_icons.h"
@@ -20,6 +21,7 @@ constexpr float kSolid = 0.0f;
 constexpr float kTextured = 1.0f;
 constexpr float kText = 2.0f;
 constexpr float kTextOutline = 3.0f;  // the glyph grown by a few pixels, drawn under it
+constexpr float kHaloed = 4.0f;       // a sprite over a dark copy of itself grown by kHalo
 constexpr float kNoClip = 1.0e6f;     // half size of a shape that never clips (fans, arcs)
 
 constexpr const char* kVertex = R"(
@@ -42,6 +44,8 @@ void main() {
 }
 )";
 
+// One texture lookup and one derivative for every mode: a software renderer runs both sides of a
+// branch, so text and shapes share them and only the last steps are chosen.
 constexpr const char* kFragment = R"(
 uniform sampler2D u_texture;
 in vec2 v_uv;
@@ -50,21 +54,47 @@ in vec2 v_local;
 flat in vec4 v_shape;
 out vec4 o_colour;
 void main() {
-  vec4 c = v_colour;
   float mode = v_shape.w;
-  if (mode > 1.5) {
-    float d = texture(u_texture, v_uv).r;
-    float w = max(fwidth(d) * 0.7, 0.01);
-    // The outline takes the field's outer half: the glyph grown by about a twentieth of an em.
-    float edge = mode > 2.5 ? 0.27 : 0.5;
-    c.a *= smoothstep(edge - w, edge + w, d);
-  } else {
-    if (mode > 0.5) c *= texture(u_texture, v_uv);
-    vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
-    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
-    c.a *= clamp(0.5 - dist / max(fwidth(dist), 0.001), 0.0, 1.0);
-  }
+  bool text = mode > 1.5;
+  vec4 t = texture(u_texture, v_uv);
+  // Text: how far outside the glyph's edge, in distance-field units (the outline takes the
+  // field's outer half: the glyph grown by about a twentieth of an em). Shapes: the rounded
+  // rectangle's signed distance.
+  vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
+  float box = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+  float dist = text ? (mode > 2.5 ? 0.27 : 0.5) - t.r : box;
+  float w = fwidth(dist);
+  // A smooth step over 1.4 of the field's pixel widths for text, a linear one-pixel ramp for shapes.
+  float x = clamp(0.5 - dist / (text ? 2.0 * max(w * 0.7, 0.01) : max(w, 0.001)), 0.0, 1.0);
+  vec4 c = v_colour * (mode > 0.5 && !text ? t : vec4(1.0));
+  c.a *= text ? x * x * (3.0 - 2.0 * x) : x;
   o_colour = c;
+}
+)";
+
+// A sprite and, under it, its dark copy grown by HALO units (a touch control's rim), composed as
+// the two blended layers would be: one pass over the pixels, not two. A program of its own, so
+// the other shapes do not pay for its second lookup.
+constexpr const char* kHaloFragment = R"(
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_colour;
+in vec2 v_local;
+flat in vec4 v_shape;
+out vec4 o_colour;
+float cover(vec2 half_, float r) {
+  vec2 q = abs(v_local) - half_ + r;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  return clamp(0.5 - d / max(fwidth(d), 0.001), 0.0, 1.0);
+}
+void main() {
+  vec4 top = v_colour * texture(u_texture, v_uv);
+  float a = top.a * cover(v_shape.xy, v_shape.z);
+  vec2 grown = v_shape.xy + HALO;
+  vec2 uvUnder = 0.5 + (v_uv - 0.5) * v_shape.xy / grown;
+  float under = HALO_ALPHA * texture(u_texture, uvUnder).a * cover(grown, v_shape.z + HALO);
+  float all = a + under * (1.0 - a);
+  o_colour = vec4(top.rgb * (a / max(all, 1.0e-5)), all);
 }
 )";
 
@@ -121,14 +151,21 @@ UiPainter::~UiPainter() {
 
 bool UiPainter::init(std::string& why) {
   if (!program_.build("ui", kVertex, kFragment, why)) return false;
+  const std::string halo = "#define HALO " + std::to_string(kHalo) + "\n#define HALO_ALPHA " +
+                           std::to_string(kHaloColour.a) + "\n" + kHaloFragment;
+  if (!haloed_.build("ui-haloed", kVertex, halo, why)) return false;
   if (!flat_.build("ui-flat", kVertex, kFlatFragment, why)) return false;
   if (!sprite_.build("ui-sprite", kVertex, kSpriteFragment, why)) return false;
   font_ = FontAtlas::prepared(FontAtlas::defaultFont(), why);
   if (!font_) return false;
   uScreen_ = program_.uniform("u_screen");
-  uTexture_ = program_.uniform("u_texture");
+  program_.use();
+  glUniform1i(program_.uniform("u_texture"), 0);
   uFlatScreen_ = flat_.uniform("u_screen");
   uSpriteScreen_ = sprite_.uniform("u_screen");
+  uHaloedScreen_ = haloed_.uniform("u_screen");
+  haloed_.use();
+  glUniform1i(haloed_.uniform("u_texture"), 0);
   sprite_.use();
   glUniform1i(sprite_.uniform("u_texture"), 0);
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -334,6 +371,30 @@ void UiPainter::sprite(const Rect& r, const Sprite& s, glm::vec4 tint, float rad
     return;
   }
   quad(r, uvMin, uvMax, tint, radius, kTextured, t);
+}
+
+void UiPainter::haloedSprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius) {
+  const unsigned t = spriteTexture(s);
+  if (!t || r.size.x <= 0.0f || r.size.y <= 0.0f || tint.a <= 0.0f) {
+    sprite(Rect{r.min - glm::vec2(kHalo), r.size + glm::vec2(2.0f * kHalo)}, s, kHaloColour,
+           radius + kHalo);
+    sprite(r, s, tint, radius);
+    return;
+  }
+  if (batches_.empty() || batches_.back().pass != Pass::Haloed || batches_.back().texture != t)
+    batches_.push_back({t, Pass::Haloed, indices_.size(), 0});
+  // One quad over the grown rectangle; its texture coordinates run on past the sprite's edges
+  // (where the sprite's own coverage is nil), and the shape is the sprite's.
+  const glm::vec2 half = r.size * 0.5f;
+  const glm::vec4 shape{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), kHaloed};
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  const glm::vec2 c = r.center();
+  const glm::vec2 lo = r.min - glm::vec2(kHalo), hi = r.max() + glm::vec2(kHalo);
+  const glm::vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  for (const glm::vec2& p : corners)
+    vertices_.push_back({p, (p - r.min) / r.size, tint, p - c, shape});
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  batches_.back().count += 6;
 }
 
 void UiPainter::radial(const Rect& r, float startAngle, float fraction, glm::vec4 colour,
@@ -626,27 +687,32 @@ void UiPainter::drawBatches() {
                static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
                GL_STREAM_DRAW);
   // State is changed only where it differs from the batch before.
-  bool blending = false, shapedUsed = false, flatUsed = false, spriteUsed = false;
+  bool blending = false;
+  // Each program gets the screen's size the first time it is used in the frame.
+  struct Use {
+    const ShaderProgram* program;
+    int screen;
+    bool set;
+  } uses[] = {{&program_, uScreen_, false},
+              {&flat_, uFlatScreen_, false},
+              {&sprite_, uSpriteScreen_, false},
+              {&haloed_, uHaloedScreen_, false}};
   const ShaderProgram* current = nullptr;
   unsigned bound = 0;
   for (const Batch& b : batches_) {
     if (!b.count) continue;
-    const bool shaped = b.pass == Pass::Shaped;
-    const bool textured = shaped || b.pass == Pass::Sprite;
-    const ShaderProgram* want = shaped ? &program_ : (b.pass == Pass::Sprite ? &sprite_ : &flat_);
-    if (want != current) {
-      want->use();
-      current = want;
-      if (shaped && !shapedUsed) {
-        glUniform2f(uScreen_, uiSize_.x, uiSize_.y);
-        glUniform1i(uTexture_, 0);
-        shapedUsed = true;
-      } else if (b.pass == Pass::Sprite && !spriteUsed) {
-        glUniform2f(uSpriteScreen_, uiSize_.x, uiSize_.y);
-        spriteUsed = true;
-      } else if (!textured && !flatUsed) {
-        glUniform2f(uFlatScreen_, uiSize_.x, uiSize_.y);
-        flatUsed = true;
+    const bool textured =
+        b.pass == Pass::Shaped || b.pass == Pass::Sprite || b.pass == Pass::Haloed;
+    Use& use = uses[b.pass == Pass::Shaped   ? 0
+                    : b.pass == Pass::Sprite ? 2
+                    : b.pass == Pass::Haloed ? 3
+                                             : 1];
+    if (use.program != current) {
+      use.program->use();
+      current = use.program;
+      if (!use.set) {
+        glUniform2f(use.screen, uiSize_.x, uiSize_.y);
+        use.set = true;
       }
     }
     const bool blend = b.pass != Pass::Opaque;

@@ -48,6 +48,11 @@ class UiPainter {
   // A sprite in `r`, tinted; `uvMin..uvMax` picks part of it (fills).
   void sprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius = 0.0f,
               glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
+  // A sprite over a dark copy of itself (kHaloColour) grown by kHalo units all round, the rim that
+  // keeps a touch control readable on any background: the two layers in one pass.
+  static constexpr float kHalo = 2.0f;
+  static constexpr glm::vec4 kHaloColour{0.0f, 0.0f, 0.0f, 0.45f};
+  void haloedSprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius);
   // A pie slice of `r`: from the `startAngle` (radians, 0 = up, clockwise) through
   // `fraction` of a full turn. With a sprite, the slice shows that part of it.
   void radial(const Rect& r, float startAngle, float fraction, glm::vec4 colour,
@@ -93,7 +98,8 @@ class UiPainter {
   // text) with blending; flat ones are square solid quads on whole pixels, which need no
   // coverage, and opaque flat ones need no blending either.
   // Sprites that are square and on whole pixels take their shape from their own alpha alone.
-  enum class Pass : std::uint8_t { Shaped, Flat, Opaque, Sprite };
+  // Haloed: a sprite over its dark copy (haloedSprite), by a program of its own.
+  enum class Pass : std::uint8_t { Shaped, Flat, Opaque, Sprite, Haloed };
   struct Batch {
     unsigned texture;
     Pass pass;
@@ -137,8 +143,9 @@ class UiPainter {
   ShaderProgram program_;
   ShaderProgram flat_;
   ShaderProgram sprite_;
+  ShaderProgram haloed_;
+  int uHaloedScreen_ = -1;
   int uScreen_ = -1;
-  int uTexture_ = -1;
   int uFlatScreen_ = -1;
   int uSpriteScreen_ = -1;
   bool coversScreen_ = false;

@@ -73,6 +73,7 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
       glm::vec4 colour = image->color();
       const float radius = cornerRadius(r.size, painter.uiSize());
       const bool raised = sel && colour.a > 0.5f;
+      bool haloed = false;
       if (raised) {
         switch (state) {
           case SelectionState::Pressed:
@@ -103,9 +104,8 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
           painter.rect(Rect{{r.min.x, r.min.y - kPressDepth}, r.size}, shade(colour, 0.6f), radius);
       } else if (image->raycastTarget() && image->sprite() && colour.a > 0.0f) {
         // A touch control (a sprite that takes presses): the same dark rim, as the sprite's own
-        // shape grown a little.
-        painter.sprite(Rect{r.min - glm::vec2(kRim), r.size + glm::vec2(2.0f * kRim)},
-                       image->sprite(), {0.0f, 0.0f, 0.0f, 0.45f}, radius + kRim);
+        // shape grown a little; drawn with the sprite below when it shows whole.
+        haloed = true;
       } else if (image->raycastTarget() && colour.a > 0.6f && radius > 0.0f &&
                  std::min(r.size.x, r.size.y) > 160.0f) {
         // Panels float a little above what they cover.
@@ -114,7 +114,13 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
       }
       const float fill = image->fillAmount();
       const Sprite& sprite = image->sprite();
+      const auto halo = [&] {
+        painter.sprite(
+            Rect{r.min - glm::vec2(UiPainter::kHalo), r.size + glm::vec2(2.0f * UiPainter::kHalo)},
+            sprite, UiPainter::kHaloColour, radius + UiPainter::kHalo);
+      };
       if (fill < 1.0f && image->fillMethod() == FillMethod::Radial360) {
+        if (haloed) halo();
         painter.radial(r, startAngle(image->fillOrigin()), fill, colour,
                        sprite ? &sprite : nullptr);
       } else {
@@ -137,7 +143,10 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
         const bool backdrop = !sprite && fill >= 1.0f && colour.a >= 0.99f &&
                               r.size.x >= painter.uiSize().x - 1.0f &&
                               r.size.y >= painter.uiSize().y - 1.0f;
-        if (sprite) {
+        if (sprite && haloed && fill >= 1.0f) {
+          painter.haloedSprite(part, sprite, colour, partRadius);
+        } else if (sprite) {
+          if (haloed) halo();
           painter.sprite(part, sprite, colour, partRadius, uv0, uv1);
         } else if (backdrop) {
           // A screen-filling backdrop is lit from above: a little lighter at the top.

@@ -13,6 +13,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -36,11 +41,55 @@ namespace {
 
 std::atomic<std::uint64_t> gBulletAllocations{0};
 
+#if defined(__GLIBC__)
+// Bullet gives back and takes again small blocks as play goes on: its broad phase moves a body's
+// tree node between the trees of moving and resting things whenever the body starts or stops
+// (an enemy that stops to shoot), freeing one node and allocating another. Small blocks are kept
+// for reuse instead, all of one size, so a steady frame takes nothing from the heap. A freed
+// block is known as one of them by its usable size (a block Bullet took before these hooks were
+// installed is a plain malloc block too, so it may join them).
+constexpr std::size_t kSmallBlock = 128;
+constexpr std::size_t kSmallBlocksKept = 4096;
+struct SmallBlocks {
+  std::mutex lock;
+  std::size_t usable = 0;  // malloc_usable_size of a kSmallBlock block
+  std::size_t count = 0;
+  void* blocks[kSmallBlocksKept] = {};
+};
+SmallBlocks& smallBlocks() {
+  static SmallBlocks pool;
+  return pool;
+}
+#endif
+
+// Counts the blocks taken from the heap.
 void* countingAlloc(size_t size) {
+#if defined(__GLIBC__)
+  if (size <= kSmallBlock) {
+    SmallBlocks& pool = smallBlocks();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    if (pool.count > 0) return pool.blocks[--pool.count];
+    gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    void* block = std::malloc(kSmallBlock);
+    if (block && pool.usable == 0) pool.usable = malloc_usable_size(block);
+    return block;
+  }
+#endif
   gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size);
 }
 void countingFree(void* p) {
+#if defined(__GLIBC__)
+  if (p) {
+    SmallBlocks& pool = smallBlocks();
+    const std::size_t usable = malloc_usable_size(p);
+    std::lock_guard<std::mutex> hold(pool.lock);
+    if (usable == pool.usable && pool.count < kSmallBlocksKept) {
+      pool.blocks[pool.count++] = p;
+      return;
+    }
+  }
+#endif
   std::free(p);
 }
 

@@ -465,17 +465,24 @@ void SceneRenderer::drawMesh(const Draw& d) {
   v.shadows = frameLight_.shadows;
   v.textured = material != Material::None;
   v.edges = r.mesh == Primitive::Box;
-  // The lamps whose reach touches the mesh's bounding sphere.
+  // The lamps whose reach touches the mesh: its bounding sphere first, then its box (every
+  // primitive fits the unit cube of its model space), so a long wall or a floor slab gets only
+  // the lamps near it, not all those within its sphere. An emissive mesh is lit by none.
   int mask = 0;
   const glm::vec3 centre{d.model[3]};
   const float radius = 0.5f * glm::length(scaled);
-  for (int i = 0; i < lamps_; ++i) {
+  glm::mat4 toModel{0.0f};
+  for (int i = 0; i < lamps_ && !r.emissive; ++i) {
     const float reach = lampPos_[i].w + radius;
-    const glm::vec3 to = glm::vec3(lampPos_[i]) - centre;
-    if (glm::dot(to, to) < reach * reach) {
-      mask |= 1 << i;
-      ++v.lamps;
-    }
+    const glm::vec3 lamp{lampPos_[i]};
+    const glm::vec3 to = lamp - centre;
+    if (glm::dot(to, to) >= reach * reach) continue;
+    if (toModel[3][3] == 0.0f) toModel = glm::inverse(d.model);
+    const glm::vec3 local = glm::clamp(glm::vec3(toModel * glm::vec4(lamp, 1.0f)), -0.5f, 0.5f);
+    const glm::vec3 nearest{d.model * glm::vec4(local, 1.0f)};
+    if (glm::distance(nearest, lamp) >= lampPos_[i].w) continue;
+    mask |= 1 << i;
+    ++v.lamps;
   }
   MeshProgram* program = useProgram(v);
   if (!program) return;

@@ -820,12 +820,14 @@ void Autoplay::shoot(const Foe* target) {
 
 int runAutoplay(engine::Engine& engine, const std::function<void()>& step,
                 const AutoplayOptions& options, std::ostream& out) {
+  // Only the level played is parsed here (the play scene reads them all once more).
   std::vector<content::ContentError> errors;
-  const std::vector<content::LevelFile> levels = content::loadLevels(options.levelsDir, errors);
+  int count = 0;
+  const std::optional<content::LevelFile> file =
+      content::loadLevel(options.levelsDir, options.level, errors, count);
   for (const content::ContentError& e : errors) out << "autoplay: " << e.format() << "\n";
   if (!errors.empty()) return 3;
-  const int count = static_cast<int>(levels.size());
-  if (options.level < 1 || options.level > count) {
+  if (options.level < 1 || options.level > count || !file) {
     out << "autoplay: no level " << options.level << "; the levels are 1 to " << count << "\n";
     return 2;
   }
@@ -842,7 +844,7 @@ int runAutoplay(engine::Engine& engine, const std::function<void()>& step,
   engine.loadNow(kPlayScene);
   step();
 
-  const content::LevelFile& level = levels[static_cast<std::size_t>(options.level - 1)];
+  const content::LevelFile& level = *file;
   Autoplay bot(engine, level, options.verbose, out);
   std::string why;
   const double started = engine::Time::unscaledTime();

@@ -28,7 +28,8 @@ struct AutoplayOptions {
 };
 
 // Stores the level as the one to play, loads the play scene and plays it, one `step` (a frame)
-// at a time. Exit status: 0 won, 1 lost or not won in time, 2 no such level, 3 bad level files.
+// at a time. Exit status: 0 won, 1 lost or not won in time, 2 no such level, 3 the level's file
+// or the folder's names and numbers have errors (the other levels' contents are not read).
 int runAutoplay(engine::Engine& engine, const std::function<void()>& step,
                 const AutoplayOptions& options, std::ostream& out);
 

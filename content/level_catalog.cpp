@@ -58,9 +58,15 @@ std::filesystem::path defaultLevelsDir() {
   return std::filesystem::path(VELMORA_SOURCE_DIR) / "content" / "levels";
 }
 
-std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
-                                  std::vector<ContentError>& errors) {
+namespace {
+
+// Every level of `dir` when `only` is 0, else level `only` alone (the other files' names and
+// numbers are still checked, their contents not). `files` counts the numbered files found, one
+// per number.
+std::vector<LevelFile> loadNumbered(const std::filesystem::path& dir,
+                                    std::vector<ContentError>& errors, int only, int& files) {
   namespace fs = std::filesystem;
+  files = 0;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     errors.push_back(fileError(dir.string(),
@@ -119,6 +125,8 @@ std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
     }
     expected = n.number + 1;
     previous = &n;
+    ++files;
+    if (only != 0 && n.number != only) continue;
 
     std::error_code sizeEc;
     const auto size = fs::file_size(n.path, sizeEc);
@@ -142,6 +150,21 @@ std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
     if (auto level = parseLevel(text, n.name, errors)) levels.push_back(std::move(*level));
   }
   return levels;
+}
+
+}  // namespace
+
+std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
+                                  std::vector<ContentError>& errors) {
+  int files = 0;
+  return loadNumbered(dir, errors, 0, files);
+}
+
+std::optional<LevelFile> loadLevel(const std::filesystem::path& dir, int number,
+                                   std::vector<ContentError>& errors, int& count) {
+  std::vector<LevelFile> one = loadNumbered(dir, errors, number < 1 ? -1 : number, count);
+  if (number < 1 || one.empty()) return std::nullopt;
+  return std::move(one.front());
 }
 
 int checkContent(const std::filesystem::path& dir, std::ostream& out) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
 #include "content/content_error.h"
@@ -21,6 +22,13 @@ std::filesystem::path defaultLevelsDir();
 // each file's own errors. Returns the levels that parsed cleanly, in number order.
 std::vector<LevelFile> loadLevels(const std::filesystem::path& dir,
                                   std::vector<ContentError>& errors);
+
+// Level `number` of `dir` alone, for a run that plays one level: the folder's file names and
+// numbers are checked as loadLevels does, but only that level's file is read and parsed. `count`
+// is set to the number of numbered level files. Empty when the level has no file or it has errors
+// (appended to `errors`).
+std::optional<LevelFile> loadLevel(const std::filesystem::path& dir, int number,
+                                   std::vector<ContentError>& errors, int& count);
 
 // Checks every level of `dir`, prints each error on one line and then a summary ("40 levels
 // OK" or "3 errors in 2 files"). Returns the number of errors; the caller exits 3 when it is not

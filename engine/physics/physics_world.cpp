@@ -13,7 +13,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -35,11 +41,55 @@ namespace {
 
 std::atomic<std::uint64_t> gBulletAllocations{0};
 
+#if defined(__GLIBC__)
+// Bullet gives back and takes again small blocks as play goes on: its broad phase moves a body's
+// tree node between the trees of moving and resting things whenever the body starts or stops
+// (an enemy that stops to shoot), freeing one node and allocating another. Small blocks are kept
+// for reuse instead, all of one size, so a steady frame takes nothing from the heap. A freed
+// block is known as one of them by its usable size (a block Bullet took before these hooks were
+// installed is a plain malloc block too, so it may join them).
+constexpr std::size_t kSmallBlock = 128;
+constexpr std::size_t kSmallBlocksKept = 4096;
+struct SmallBlocks {
+  std::mutex lock;
+  std::size_t usable = 0;  // malloc_usable_size of a kSmallBlock block
+  std::size_t count = 0;
+  void* blocks[kSmallBlocksKept] = {};
+};
+SmallBlocks& smallBlocks() {
+  static SmallBlocks pool;
+  return pool;
+}
+#endif
+
+// Counts the blocks taken from the heap.
 void* countingAlloc(size_t size) {
+#if defined(__GLIBC__)
+  if (size <= kSmallBlock) {
+    SmallBlocks& pool = smallBlocks();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    if (pool.count > 0) return pool.blocks[--pool.count];
+    gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    void* block = std::malloc(kSmallBlock);
+    if (block && pool.usable == 0) pool.usable = malloc_usable_size(block);
+    return block;
+  }
+#endif
   gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size);
 }
 void countingFree(void* p) {
+#if defined(__GLIBC__)
+  if (p) {
+    SmallBlocks& pool = smallBlocks();
+    const std::size_t usable = malloc_usable_size(p);
+    std::lock_guard<std::mutex> hold(pool.lock);
+    if (usable == pool.usable && pool.count < kSmallBlocksKept) {
+      pool.blocks[pool.count++] = p;
+      return;
+    }
+  }
+#endif
   std::free(p);
 }
 
@@ -786,8 +836,97 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     if (!e || (e->layerBit & layers) == 0) return false;
     // Bullet tests every object whose bounds the whole ray crosses; skip those whose bounds
     // begin beyond the nearest hit so far (a shot along a row of crates tests only the first).
-    return entryFraction(proxy->m_aabbMin, proxy->m_aabbMax) < m_closestHitFraction;
+    if (entryFraction(proxy->m_aabbMin, proxy->m_aabbMax) >= m_closestHitFraction) return false;
+    if (e->kind == EntryKind::Geometry) {
+      // The callback is a local of raycast(), never const itself: Bullet only sees it so here.
+      const_cast<RayCallback*>(this)->hitGeometry(*e);
+      return false;
+    }
+    return true;
   }
+  // The static geometry's boxes, by hand: a slab test per box its bounds tree lets through, in
+  // place of Bullet's convex cast per box, which was most of a ray's cost. Same answer: the
+  // nearest box the ray enters, skipping one it starts inside (as addSingleResult does).
+  void hitGeometry(const PhysicsEntry& geometry) {
+    const auto* compound = static_cast<const btCompoundShape*>(geometry.shape.get());
+    const btTransform& world = geometry.object->getWorldTransform();
+    const btVector3 localFrom = world.invXform(from);
+    const btVector3 localDelta = world.getBasis().transpose() * delta;
+    GeometryRay ray{*this, *compound, geometry, localFrom, localDelta};
+    if (const btDbvt* tree = compound->getDynamicAabbTree(); tree && tree->m_root) {
+      ray.walk(tree->m_root);
+    } else {
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) ray.box(i);
+    }
+  }
+  struct GeometryRay {
+    RayCallback& cb;
+    const btCompoundShape& compound;
+    const PhysicsEntry& entry;
+    btVector3 from, delta;  // in the compound's space
+
+    void walk(const btDbvtNode* node) {
+      if (!node || !(enters(node->volume.Mins(), node->volume.Maxs()) < cb.m_closestHitFraction))
+        return;
+      if (node->isleaf()) {
+        box(node->dataAsInt);
+        return;
+      }
+      walk(node->childs[0]);
+      walk(node->childs[1]);
+    }
+    // Where the ray enters the bounds, as a fraction; 2 (beyond the ray) when it misses them.
+    btScalar enters(const btVector3& lo, const btVector3& hi) const {
+      btScalar enter = 0.0f, exit = 1.0f;
+      for (int a = 0; a < 3; ++a) {
+        const btScalar d = delta[a];
+        if (std::abs(d) < 1e-12f) {
+          if (from[a] < lo[a] || from[a] > hi[a]) return 2.0f;
+          continue;
+        }
+        btScalar t0 = (lo[a] - from[a]) / d, t1 = (hi[a] - from[a]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+      }
+      return enter <= exit ? enter : 2.0f;
+    }
+    void box(int index) {
+      if (index < 0 || index >= compound.getNumChildShapes()) return;
+      const btTransform& t = compound.getChildTransform(index);
+      const auto* shape = static_cast<const btBoxShape*>(compound.getChildShape(index));
+      const btVector3 h = shape->getHalfExtentsWithMargin();
+      const btVector3 p = t.invXform(from);
+      const btVector3 d = t.getBasis().transpose() * delta;
+      constexpr btScalar kSkin = 1e-4f;
+      if (std::abs(p.x()) < h.x() - kSkin && std::abs(p.y()) < h.y() - kSkin &&
+          std::abs(p.z()) < h.z() - kSkin)
+        return;  // starts inside: the ray goes on to what lies beyond
+      btScalar enter = -1.0f, exit = 1.0f;
+      int axis = -1;
+      for (int a = 0; a < 3; ++a) {
+        if (std::abs(d[a]) < 1e-12f) {
+          if (std::abs(p[a]) > h[a]) return;
+          continue;
+        }
+        btScalar t0 = (-h[a] - p[a]) / d[a], t1 = (h[a] - p[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+          enter = t0;
+          axis = a;
+        }
+        exit = std::min(exit, t1);
+      }
+      enter = std::max(enter, btScalar(0.0f));
+      if (axis < 0 || enter > exit || exit < 0.0f || !(enter < cb.m_closestHitFraction)) return;
+      btVector3 n(0.0f, 0.0f, 0.0f);
+      n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+      cb.m_closestHitFraction = enter;
+      cb.m_collisionObject = entry.object.get();
+      cb.normal = entry.object->getWorldTransform().getBasis() * (t.getBasis() * n);
+      cb.part = index;
+    }
+  };
   // Where the ray enters the box, as a fraction of the ray (slab test).
   btScalar entryFraction(const btVector3& lo, const btVector3& hi) const {
     btScalar enter = 0.0f;

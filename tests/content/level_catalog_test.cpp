@@ -111,6 +111,41 @@ TEST(LevelCatalog, FolderProblemsNameTheFileAndTheRule) {
   }
 }
 
+TEST(LevelCatalog, OneLevelIsReadAloneButTheFolderIsCheckedWhole) {
+  support::TempDir dir("levels");
+  write(dir / "01.level", goodLevel("One"));
+  write(dir / "02.level", "mission: Mission1\nmap:\nQQQ\n");  // broken
+  write(dir / "03.level", goodLevel("Three"));
+  struct Case {
+    int number;
+    const char* title;  // nullptr: no level
+    bool errors;
+  };
+  for (const Case& c : {Case{3, "Three", false}, Case{1, "One", false}, Case{2, nullptr, true},
+                        Case{4, nullptr, false}, Case{0, nullptr, false}}) {
+    SCOPED_TRACE(c.number);
+    std::vector<ContentError> errors;
+    int count = -1;
+    const std::optional<content::LevelFile> level =
+        content::loadLevel(dir.path(), c.number, errors, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(!errors.empty(), c.errors);
+    ASSERT_EQ(level.has_value(), c.title != nullptr);
+    if (level) {
+      EXPECT_EQ(level->title, c.title);
+      EXPECT_EQ(level->number, c.number);
+    }
+  }
+  // A gap in the numbers is the folder's fault, whichever level is asked for.
+  fs::remove(dir / "02.level");
+  std::vector<ContentError> errors;
+  int count = 0;
+  EXPECT_TRUE(content::loadLevel(dir.path(), 1, errors, count).has_value());
+  EXPECT_EQ(formatted(errors),
+            std::vector<std::string>{"03.level: no level 2 before this one; the numbers must run "
+                                     "from 1 without gaps"});
+}
+
 TEST(LevelCatalog, MissingFolderIsAnErrorNotACrash) {
   support::TempDir dir("levels");
   std::vector<ContentError> errors;

@@ -11,6 +11,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/static_geometry.h"
 #include "tests/support/physics_scene.h"
 
 using namespace engine;
@@ -76,6 +77,42 @@ TEST(Raycast, AWallInFrontOfATargetBlocksTheShot) {
   EXPECT_EQ(hit.collider, &level);
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+}
+
+TEST(Raycast, StaticGeometryOnATurnedObjectGivesTheNearestBoxItsFaceAndNormal) {
+  PhysicsTestWorld w;
+  // Turned a quarter round, so the boxes' local +z runs along world +x: three walls across the
+  // ray's way at x = 3, 6 and 9 (half a metre thick), added out of order.
+  auto& level = at("Level", {0, 0, 0});
+  level.transform().setRotation(Transform::fromEuler({0.0f, 90.0f, 0.0f}));
+  auto& geometry = level.addComponent<StaticGeometry>();
+  for (float z : {9.0f, 3.0f, 6.0f}) geometry.addBox({0, 1, z}, {1, 1, 0.25f});
+  struct Case {
+    glm::vec3 from, direction;
+    float maxDistance;
+    bool hits;
+    float pointX, normalX;
+  };
+  for (const Case& c : {
+           Case{{0, 1, 0}, {1, 0, 0}, 50.0f, true, 2.75f, -1.0f},
+           Case{{3, 1, 0}, {1, 0, 0}, 50.0f, true, 5.75f, -1.0f},  // from inside a wall: the next
+           Case{{10, 1, 0}, {-1, 0, 0}, 50.0f, true, 9.25f, 1.0f},
+           Case{{0, 1, 0}, {6, 0, 0.9f}, 50.0f, true, 2.75f, -1.0f},  // slanting, inside the edge
+           Case{{0, 1, 1.5f}, {1, 0, 0}, 50.0f, false, 0.0f, 0.0f},   // beside the walls
+           Case{{0, 3, 0}, {1, 0, 0}, 50.0f, false, 0.0f, 0.0f},      // over them
+           Case{{0, 1, 0}, {1, 0, 0}, 2.5f, false, 0.0f, 0.0f},       // short of the first
+       }) {
+    SCOPED_TRACE(testing::Message() << "from x " << c.from.x << " z " << c.from.z << " height "
+                                    << c.from.y << " towards " << c.direction.x);
+    RaycastHit hit;
+    ASSERT_EQ(Physics::raycast(c.from, c.direction, c.maxDistance, hit), c.hits);
+    if (!c.hits) continue;
+    EXPECT_EQ(hit.collider, &geometry);
+    EXPECT_NEAR(hit.point.x, c.pointX, 1e-3f);
+    EXPECT_NEAR(hit.distance, glm::distance(hit.point, c.from), 1e-3f);
+    EXPECT_NEAR(hit.normal.x, c.normalX, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-3f);
+  }
 }
 
 TEST(Raycast, InactiveObjectsTriggersAndMaskedLayersAreNotHit) {

@@ -114,7 +114,7 @@ void EventSystem::rebuildTargets() {
     void visit(GameObject& go) {
       if (!go.activeInHierarchy()) return;
       for (const auto& c : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = componentCast<Graphic>(c.get());
         if (!g || !g->isActiveAndEnabled() || !g->raycastTarget()) continue;
         if (const RectTransform* rt = go.getComponent<RectTransform>())
           out.push_back({&go, rt->screenRect()});

@@ -21,7 +21,6 @@ constexpr float kSolid = 0.0f;
 constexpr float kTextured = 1.0f;
 constexpr float kText = 2.0f;
 constexpr float kTextOutline = 3.0f;  // the glyph grown by a few pixels, drawn under it
-constexpr float kHaloed = 4.0f;       // a sprite over a dark copy of itself grown by kHalo
 constexpr float kNoClip = 1.0e6f;     // half size of a shape that never clips (fans, arcs)
 
 constexpr const char* kVertex = R"(
@@ -44,15 +43,24 @@ void main() {
 }
 )";
 
-// One texture lookup and one derivative for every mode: a software renderer runs both sides of a
-// branch, so text and shapes share them and only the last steps are chosen.
-constexpr const char* kFragment = R"(
+// What the coverage shaders share: their inputs, and a rounded rectangle's signed distance at
+// this pixel (half size `h`, corner radius `r`, centred on v_local's origin).
+constexpr const char* kShapeHead = R"(
 uniform sampler2D u_texture;
 in vec2 v_uv;
 in vec4 v_colour;
 in vec2 v_local;
 flat in vec4 v_shape;
 out vec4 o_colour;
+float roundedBox(vec2 h, float r) {
+  vec2 q = abs(v_local) - h + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+)";
+
+// One texture lookup and one derivative for every mode: a software renderer runs both sides of a
+// branch, so text and shapes share them and only the last steps are chosen.
+constexpr const char* kFragment = R"(
 void main() {
   float mode = v_shape.w;
   bool text = mode > 1.5;
@@ -60,9 +68,7 @@ void main() {
   // Text: how far outside the glyph's edge, in distance-field units (the outline takes the
   // field's outer half: the glyph grown by about a twentieth of an em). Shapes: the rounded
   // rectangle's signed distance.
-  vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
-  float box = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
-  float dist = text ? (mode > 2.5 ? 0.27 : 0.5) - t.r : box;
+  float dist = text ? (mode > 2.5 ? 0.27 : 0.5) - t.r : roundedBox(v_shape.xy, v_shape.z);
   float w = fwidth(dist);
   // A smooth step over 1.4 of the field's pixel widths for text, a linear one-pixel ramp for shapes.
   float x = clamp(0.5 - dist / (text ? 2.0 * max(w * 0.7, 0.01) : max(w, 0.001)), 0.0, 1.0);
@@ -76,15 +82,8 @@ void main() {
 // the two blended layers would be: one pass over the pixels, not two. A program of its own, so
 // the other shapes do not pay for its second lookup.
 constexpr const char* kHaloFragment = R"(
-uniform sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_colour;
-in vec2 v_local;
-flat in vec4 v_shape;
-out vec4 o_colour;
-float cover(vec2 half_, float r) {
-  vec2 q = abs(v_local) - half_ + r;
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+float cover(vec2 h, float r) {
+  float d = roundedBox(h, r);
   return clamp(0.5 - d / max(fwidth(d), 0.001), 0.0, 1.0);
 }
 void main() {
@@ -150,9 +149,9 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::init(std::string& why) {
-  if (!program_.build("ui", kVertex, kFragment, why)) return false;
+  if (!program_.build("ui", kVertex, std::string(kShapeHead) + kFragment, why)) return false;
   const std::string halo = "#define HALO " + std::to_string(kHalo) + "\n#define HALO_ALPHA " +
-                           std::to_string(kHaloColour.a) + "\n" + kHaloFragment;
+                           std::to_string(kHaloColour.a) + "\n" + kShapeHead + kHaloFragment;
   if (!haloed_.build("ui-haloed", kVertex, halo, why)) return false;
   if (!flat_.build("ui-flat", kVertex, kFlatFragment, why)) return false;
   if (!sprite_.build("ui-sprite", kVertex, kSpriteFragment, why)) return false;
@@ -373,11 +372,15 @@ void UiPainter::sprite(const Rect& r, const Sprite& s, glm::vec4 tint, float rad
   quad(r, uvMin, uvMax, tint, radius, kTextured, t);
 }
 
+void UiPainter::spriteHalo(const Rect& r, const Sprite& s, float radius) {
+  sprite(Rect{r.min - glm::vec2(kHalo), r.size + glm::vec2(2.0f * kHalo)}, s, kHaloColour,
+         radius + kHalo);
+}
+
 void UiPainter::haloedSprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius) {
   const unsigned t = spriteTexture(s);
   if (!t || r.size.x <= 0.0f || r.size.y <= 0.0f || tint.a <= 0.0f) {
-    sprite(Rect{r.min - glm::vec2(kHalo), r.size + glm::vec2(2.0f * kHalo)}, s, kHaloColour,
-           radius + kHalo);
+    spriteHalo(r, s, radius);
     sprite(r, s, tint, radius);
     return;
   }
@@ -386,7 +389,7 @@ void UiPainter::haloedSprite(const Rect& r, const Sprite& s, glm::vec4 tint, flo
   // One quad over the grown rectangle; its texture coordinates run on past the sprite's edges
   // (where the sprite's own coverage is nil), and the shape is the sprite's.
   const glm::vec2 half = r.size * 0.5f;
-  const glm::vec4 shape{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), kHaloed};
+  const glm::vec4 shape{half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), kTextured};
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   const glm::vec2 c = r.center();
   const glm::vec2 lo = r.min - glm::vec2(kHalo), hi = r.max() + glm::vec2(kHalo);

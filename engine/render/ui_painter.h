@@ -53,6 +53,8 @@ class UiPainter {
   static constexpr float kHalo = 2.0f;
   static constexpr glm::vec4 kHaloColour{0.0f, 0.0f, 0.0f, 0.45f};
   void haloedSprite(const Rect& r, const Sprite& s, glm::vec4 tint, float radius);
+  // The dark copy alone, for a sprite drawn in part over it (a fill).
+  void spriteHalo(const Rect& r, const Sprite& s, float radius);
   // A pie slice of `r`: from the `startAngle` (radians, 0 = up, clockwise) through
   // `fraction` of a full turn. With a sprite, the slice shows that part of it.
   void radial(const Rect& r, float startAngle, float fraction, glm::vec4 colour,

@@ -114,13 +114,8 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
       }
       const float fill = image->fillAmount();
       const Sprite& sprite = image->sprite();
-      const auto halo = [&] {
-        painter.sprite(
-            Rect{r.min - glm::vec2(UiPainter::kHalo), r.size + glm::vec2(2.0f * UiPainter::kHalo)},
-            sprite, UiPainter::kHaloColour, radius + UiPainter::kHalo);
-      };
       if (fill < 1.0f && image->fillMethod() == FillMethod::Radial360) {
-        if (haloed) halo();
+        if (haloed) painter.spriteHalo(r, sprite, radius);
         painter.radial(r, startAngle(image->fillOrigin()), fill, colour,
                        sprite ? &sprite : nullptr);
       } else {
@@ -146,7 +141,7 @@ void UiRenderer::drawObject(UiPainter& painter, const GameObject& object, glm::v
         if (sprite && haloed && fill >= 1.0f) {
           painter.haloedSprite(part, sprite, colour, partRadius);
         } else if (sprite) {
-          if (haloed) halo();
+          if (haloed) painter.spriteHalo(r, sprite, radius);
           painter.sprite(part, sprite, colour, partRadius, uv0, uv1);
         } else if (backdrop) {
           // A screen-filling backdrop is lit from above: a little lighter at the top.

@@ -471,13 +471,17 @@ void SceneRenderer::drawMesh(const Draw& d) {
   int mask = 0;
   const glm::vec3 centre{d.model[3]};
   const float radius = 0.5f * glm::length(scaled);
-  glm::mat4 toModel{0.0f};
+  glm::mat4 toModel{1.0f};
+  bool inverted = false;  // toModel is made for the first lamp its sphere lets through
   for (int i = 0; i < lamps_ && !r.emissive; ++i) {
     const float reach = lampPos_[i].w + radius;
     const glm::vec3 lamp{lampPos_[i]};
     const glm::vec3 to = lamp - centre;
     if (glm::dot(to, to) >= reach * reach) continue;
-    if (toModel[3][3] == 0.0f) toModel = glm::inverse(d.model);
+    if (!inverted) {
+      toModel = glm::inverse(d.model);
+      inverted = true;
+    }
     const glm::vec3 local = glm::clamp(glm::vec3(toModel * glm::vec4(lamp, 1.0f)), -0.5f, 0.5f);
     const glm::vec3 nearest{d.model * glm::vec4(local, 1.0f)};
     if (glm::distance(nearest, lamp) >= lampPos_[i].w) continue;

@@ -419,6 +419,20 @@ struct Screen {
   std::string scene;
   std::vector<std::string> taps;
   std::function<void(testing_support::GamePlayWorld&)> then = nullptr;
+
+  std::string name() const {
+    std::string n = scene;
+    for (const std::string& t : taps) n += " > " + t;
+    return n;
+  }
+  // Taps its way there from the scene's start; false when a tap found nothing to press.
+  bool reach(testing_support::GamePlayWorld& world) const {
+    for (const std::string& t : taps) {
+      if (!world.tap(t)) return false;
+      world.frames(2);
+    }
+    return true;
+  }
 };
 
 std::vector<Screen> screens() {
@@ -470,8 +484,7 @@ class LayoutCheck : public ::testing::TestWithParam<std::tuple<Aspect, bool>> {
 
 TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
   for (const Screen& s : screens()) {
-    std::string name = s.scene;
-    for (const std::string& t : s.taps) name += " > " + t;
+    std::string name = s.name();
     if (s.then) name += " > end";
     SCOPED_TRACE(name);
     testing_support::GamePlayWorld world;
@@ -485,11 +498,7 @@ TEST_P(LayoutCheck, EveryPanelOfEverySceneFitsItsTextsAndTargets) {
     world.frames(2);
     world.seconds(0.5);  // the banner loads and shows
     expectBanner(world);
-    bool reached = true;
-    for (const std::string& t : s.taps) {
-      if (!(reached = world.tap(t))) break;
-      world.frames(2);
-    }
+    const bool reached = s.reach(world);
     if (!reached) continue;
     if (s.then) {
       s.then(world);
@@ -509,8 +518,7 @@ TEST_P(LayoutCheck, EveryFrontEndScreenKeepsClearOfTheSaveNotice) {
   };
   for (const Screen& s : screens()) {
     if (s.scene != "MainMenu" && s.scene != "LevelSelection") continue;
-    std::string name = s.scene;
-    for (const std::string& t : s.taps) name += " > " + t;
+    const std::string name = s.name();
     SCOPED_TRACE(name);
     support::FaultVfs faults;
     faults.failLocks(SQLITE_BUSY);
@@ -521,11 +529,7 @@ TEST_P(LayoutCheck, EveryFrontEndScreenKeepsClearOfTheSaveNotice) {
     world.frames(2);
     world.seconds(0.5);  // the banner loads and shows
     expectBanner(world);
-    bool reached = true;
-    for (const std::string& t : s.taps) {
-      if (!(reached = world.tap(t))) break;
-      world.frames(2);
-    }
+    const bool reached = s.reach(world);
     ASSERT_TRUE(reached) << name << ": a tap found nothing to press";
     ASSERT_TRUE(shown()) << name << ": the save notice does not show";
     for (const std::string& f : findings(world.engine())) ADD_FAILURE() << name << ": " << f;

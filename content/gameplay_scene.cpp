@@ -242,17 +242,17 @@ void wireControllers(GamePlayScene& s) {
   briefing.txtMission = s.txtMission;
   // Indexed by level number: a level whose file did not load leaves its entries empty, so the
   // levels after it keep their numbers.
-  for (std::size_t i = 0; i < s.levels.size(); ++i) {
+  for (std::size_t i = 0; i < s.files.size(); ++i) {
     const auto n = static_cast<std::size_t>(levelNumber(s.files[i], i));
-    if (lm.Levels.size() < n) {
-      lm.Levels.resize(n);
-      lm.playerSpawns.resize(n);
+    if (lm.loaded.size() < n) {
+      lm.loaded.resize(n);
       briefing.missions.resize(n);
     }
-    lm.Levels[n - 1] = s.levels[i].root;
-    lm.playerSpawns[n - 1] = s.levels[i].spawn;
+    lm.loaded[n - 1] = true;
     briefing.missions[n - 1] = s.files[i].briefing;
   }
+  lm.Levels.resize(lm.loaded.size());
+  lm.playerSpawns.resize(lm.loaded.size());
 }
 
 }  // namespace
@@ -260,56 +260,65 @@ void wireControllers(GamePlayScene& s) {
 namespace {
 
 // The build in three parts, so a background load can spread it over frames: the scene's own
-// parts and what every level's builders need, then the level roots a few at a time, then what
-// binds to the levels.
+// parts, what every level's builders need and the level controller's list of levels; then the
+// root of the one level that will be played; then what binds to it. Only that level's objects
+// are built: a play of another level loads the scene afresh.
 struct GamePlayBuild {
   GamePlayScene scene;
   PlayContext play;
+  LevelTutorialBuilder tutorial;  // set once the tutorial's shared parts exist
 };
 
-void buildShared(GamePlayBuild& b) {
+// Builds the root of level `number` and the tutorial it has, once those parts exist.
+game::LevelManager::BuiltLevel buildLevel(GamePlayBuild& b, int number) {
   GamePlayScene& s = b.scene;
+  for (std::size_t i = 0; i < s.files.size(); ++i) {
+    if (levelNumber(s.files[i], i) != number) continue;
+    GamePlayLevel& level = s.levels.emplace_back(buildLevelRoot(s, b.play, s.files[i], number));
+    if (b.tutorial) b.tutorial(level);
+    return {level.root, level.spawn};
+  }
+  return {};
+}
+
+void buildShared(const std::shared_ptr<GamePlayBuild>& b) {
+  GamePlayScene& s = b->scene;
   // The scene's own parts: the controllers first, so the buttons can bind to them.
   buildControllers(s);
   buildHud(s);
   buildMusic(s);  // before the panels: the settings' music switch shows it
   buildPanels(s);
   buildPlayer(s);
-  // What every builder of a level's things needs; then each level, complete.
-  b.play = buildPlayContext(s);
-  s.levels.reserve(s.files.size());
+  // What every builder of a level's things needs.
+  b->play = buildPlayContext(s);
+  wireControllers(s);
+  // The level controller builds a level through this when the scene starts without it. It is
+  // the only holder of the build past the builder's own steps, and drops it then.
+  s.levelManager->build = [b](int number) { return buildLevel(*b, number); };
 }
 
-void buildLevels(GamePlayBuild& b, std::size_t from, std::size_t to) {
-  GamePlayScene& s = b.scene;
-  for (std::size_t i = from; i < to && i < s.files.size(); ++i)
-    s.levels.push_back(buildLevelRoot(s, b.play, s.files[i], levelNumber(s.files[i], i)));
+// The level the controller will play, as it would choose it now.
+void buildChosenLevel(GamePlayBuild& b) {
+  b.scene.levelManager->buildLevel(b.scene.levelManager->chosenLevel());
 }
 
 void buildFinish(GamePlayBuild& b) {
   GamePlayScene& s = b.scene;
-  // What binds to the levels, and the HUD's last displays over everything before them.
-  wireControllers(s);
-  buildTutorial(s);
+  // What binds to the level, and the HUD's last displays over everything before them.
+  b.tutorial = buildTutorial(s);
   GameObject::create("KeyPressPaused").addComponent<game::KeyPressPaused>();  // time-scale keys
   buildShooter(s);
 }
 
-// Level roots per step of a background load, and how many such steps there are (the last one
-// builds every level left): the 40 shipped levels make 7 steps, fewer frames than the loading
-// screen's shortest load, so the split costs no time.
-constexpr std::size_t kLevelsPerStep = 8;
-constexpr std::size_t kLevelSteps = 5;
-
 }  // namespace
 
 GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
-  GamePlayBuild b;
-  b.scene.files = std::move(files);
+  auto b = std::make_shared<GamePlayBuild>();
+  b->scene.files = std::move(files);
   buildShared(b);
-  buildLevels(b, 0, b.scene.files.size());
-  buildFinish(b);
-  return std::move(b.scene);
+  buildChosenLevel(*b);
+  buildFinish(*b);
+  return b->scene;
 }
 
 void buildGamePlayScene(const std::filesystem::path& levelsDir) {
@@ -322,14 +331,9 @@ engine::SceneSteps gamePlaySceneSteps(const std::filesystem::path& levelsDir) {
   engine::SceneSteps steps;
   steps.push_back([s, levelsDir] {
     s->scene.files = loadShippedLevels(levelsDir);
-    buildShared(*s);
+    buildShared(s);
   });
-  for (std::size_t k = 0; k < kLevelSteps; ++k) {
-    const std::size_t from = k * kLevelsPerStep;
-    const std::size_t to =
-        k + 1 == kLevelSteps ? static_cast<std::size_t>(-1) : from + kLevelsPerStep;
-    steps.push_back([s, from, to] { buildLevels(*s, from, to); });
-  }
+  steps.push_back([s] { buildChosenLevel(*s); });
   steps.push_back([s] { buildFinish(*s); });
   return steps;
 }

@@ -1,10 +1,12 @@
 // The "GamePlay" scene: the in-play interface and its panels, the level controller and level
-// content, the player, and one hidden root per level file. Its steps, in the order
-// buildGamePlay() calls them: the scene's controllers, HUD, panels, music and player; the play
-// context (content/play/play_context.h: what every builder of a level's things needs); each level
-// root, built by one pass over its tiles with one builder per kind of thing (content/play/);
-// then what binds to the levels (controllers, tutorial, scene behaviours) and the shooter's HUD
-// and keys. Builders return what they made; nothing is looked up by name.
+// content, the player, and the hidden root of the one level that will be played. Its steps, in
+// the order buildGamePlay() calls them: the scene's controllers, HUD, panels, music and player;
+// the play context (content/play/play_context.h: what every builder of a level's things needs)
+// and the level controller's list of levels (which files loaded); the root of the level the
+// controller will choose, built by one pass over its tiles with one builder per kind of thing
+// (content/play/); then what binds to the level (tutorial, scene behaviours) and the shooter's
+// HUD and keys. Every other level stays known as playable or not without its objects: playing it
+// loads the scene afresh. Builders return what they made; nothing is looked up by name.
 #pragma once
 
 #include <filesystem>
@@ -81,13 +83,15 @@ struct GamePlayScene {
   game::LevelManager* levelManager = nullptr;
   game::MissionUI* missionUI = nullptr;
 
-  std::vector<GamePlayLevel> levels;  // one per file of `files`, in number order
+  // The level roots built: the one played (and, when the level controller's developer switch
+  // picks another after the build, that one too, built as the scene starts).
+  std::vector<GamePlayLevel> levels;
 };
 
 // The scene from the level files of `levelsDir`, in one go.
 void buildGamePlayScene(const std::filesystem::path& levelsDir);
-// The registered builder: the same scene as steps (the shared pieces, the levels a few at a
-// time, then the wiring), so a background load builds it over several frames.
+// The registered builder: the same scene as steps (the shared pieces, the played level's root,
+// then the wiring), so a background load builds it over several frames.
 engine::SceneSteps gamePlaySceneSteps(const std::filesystem::path& levelsDir);
 // The same scene from the given levels (level i + 1 at index i); tests build it from their own.
 GamePlayScene buildGamePlay(std::vector<LevelFile> files);

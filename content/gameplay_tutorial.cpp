@@ -192,7 +192,7 @@ game::textoffscript& buildBanner(GameObject& hud, GameObject*& banner) {
 
 }  // namespace
 
-void buildTutorial(GamePlayScene& s) {
+LevelTutorialBuilder buildTutorial(GamePlayScene& s) {
   const TutorialTargets targets = buildTargets(s);
   auto& queue = GameObject::create("PromptQueue").addComponent<game::PromptQueue>();
   queue.briefing = s.panelMission;
@@ -201,9 +201,14 @@ void buildTutorial(GamePlayScene& s) {
   queue.banner = banner;
   // The hint first, then the tips: a tip that comes up meanwhile waits for the hint to go.
   queue.layers.emplace_back(&buildHint(*s.pnGamePlay));
-  for (GamePlayLevel& level : s.levels)
-    if (!level.file->tutorial.empty())
-      queue.layers.emplace_back(&buildLevelTutorial(level, *s.pnGamePlay, targets));
+  LevelTutorialBuilder add = [queue = engine::Ref<game::PromptQueue>(&queue),
+                              hud = engine::Ref<GameObject>(s.pnGamePlay),
+                              targets](GamePlayLevel& level) {
+    if (level.file->tutorial.empty() || !queue || !hud) return;
+    queue->layers.emplace_back(&buildLevelTutorial(level, *hud, targets));
+  };
+  for (GamePlayLevel& level : s.levels) add(level);
+  return add;
 }
 
 }  // namespace content

@@ -4,10 +4,17 @@
 // and the queue that brings them up one at a time after the briefing (game::PromptQueue).
 #pragma once
 
+#include <functional>
+
 namespace content {
 
+struct GamePlayLevel;
 struct GamePlayScene;
 
-void buildTutorial(GamePlayScene& scene);
+// Adds a level's tutorial (if its file has one) to the queue, for a level built later.
+using LevelTutorialBuilder = std::function<void(GamePlayLevel& level)>;
+
+// The shared parts, and the tutorial of every level built so far (`scene.levels`).
+LevelTutorialBuilder buildTutorial(GamePlayScene& scene);
 
 }  // namespace content

@@ -19,8 +19,14 @@ engine::GameObject* entryFor(const std::vector<engine::Ref<engine::GameObject>>&
 
 }  // namespace
 
+int LevelManager::levelCount() const {
+  return static_cast<int>(std::max(Levels.size(), loaded.size()));
+}
+
 bool LevelManager::playable(int level) const {
-  return entryFor(Levels, level) != nullptr;
+  if (entryFor(Levels, level)) return true;
+  return level >= 1 && level <= static_cast<int>(loaded.size()) &&
+         loaded[static_cast<std::size_t>(level - 1)];
 }
 
 int LevelManager::nextPlayable(int level) const {
@@ -37,6 +43,28 @@ int LevelManager::nearestPlayable(int level) const {
     if (playable(from + d)) return from + d;
   }
   return 0;
+}
+
+int LevelManager::chosenLevel() const {
+  const int level = testLevel ? testLevelNum : Preferences::Instance().Level();
+  if (playable(level)) return level;
+  const int nearest = nearestPlayable(level);
+  return nearest ? nearest : level;
+}
+
+bool LevelManager::buildLevel(int level) {
+  if (entryFor(Levels, level)) return true;
+  if (!playable(level) || !build) return false;
+  const BuiltLevel built = build(level);
+  if (!built.root) return false;
+  const auto count = static_cast<std::size_t>(levelCount());
+  Levels.resize(count);
+  // A spawn list the scene gave shorter than the levels stays as short: the levels past its end
+  // have no spawn point, as before.
+  if (playerSpawns.size() < count && built.spawn) playerSpawns.resize(count);
+  Levels[static_cast<std::size_t>(level - 1)] = built.root;
+  if (built.spawn) playerSpawns[static_cast<std::size_t>(level - 1)] = built.spawn;
+  return true;
 }
 
 void LevelManager::start() {
@@ -60,6 +88,11 @@ void LevelManager::start() {
     }
   }
 
+  // The chosen level's objects: built here unless the scene's builder made them already. The
+  // builder holds what every level's objects are made from; nothing is built after this.
+  buildLevel(curLevel);
+  build = nullptr;
+
   if (engine::GameObject* player = Player.get(); player && respawnPlayer) {
     if (engine::GameObject* spawn = entryFor(playerSpawns, curLevel)) {
       player->transform().setPosition(spawn->transform().position());
@@ -74,7 +107,7 @@ void LevelManager::start() {
   } else {
     // Not the player's business, but worth a line for whoever reads the log of a broken save.
     engine::Log::warning("LEVEL: stored level " + std::to_string(curLevel) + " is outside 1.." +
-                         std::to_string(Levels.size()) + "; no level content shown");
+                         std::to_string(levelCount()) + "; no level content shown");
   }
 
   engine::Log::info("level " + std::to_string(Preferences::Instance().Level()));

@@ -1,6 +1,7 @@
 // The "GamePlay" builder: the objects the level controller and the objectives name exist under
-// their field names, every handler is bound to a button, and the level content shows exactly the
-// stored level, also when the save holds a level that does not exist.
+// their field names, every handler is bound to a button, and the level content is exactly the
+// stored level's, also when the save holds a level that does not exist: only that level's root
+// is built, while every level stays known as playable.
 #include <climits>
 #include <set>
 #include <string>
@@ -34,6 +35,26 @@ std::vector<GameObject*> allObjects(engine::Engine& e) {
   std::vector<GameObject*> out;
   e.forEachObject([&](GameObject& o) { out.push_back(&o); });
   return out;
+}
+
+// The levels whose roots are in the scene, and those of them shown, by number.
+std::vector<int> builtLevels(const game::LevelManager& lm) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < lm.Levels.size(); ++i)
+    if (lm.Levels[i]) out.push_back(static_cast<int>(i) + 1);
+  return out;
+}
+std::vector<int> shownLevels(const game::LevelManager& lm) {
+  std::vector<int> out;
+  for (int n : builtLevels(lm))
+    if (lm.Levels[static_cast<std::size_t>(n - 1)]->activeSelf()) out.push_back(n);
+  return out;
+}
+// Every objective in the scene, shown or hidden: one per level root built.
+int objectivesBuilt(engine::Engine& e) {
+  int n = 0;
+  e.forEachObject([&](GameObject& o) { n += o.getComponent<game::MissionAI>() != nullptr; });
+  return n;
 }
 
 struct GamePlaySceneTest : ::testing::Test {
@@ -81,17 +102,18 @@ TEST_F(GamePlaySceneTest, EveryFieldNamesAnObjectOfItsOwnName) {
   auto* counter = engine::findObjectOfType<game::EnemyLeft>();
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->finalEnemyShowText->gameObject().name(), "finalEnemyShowText");
-  auto* vehicleMission =
-      lm()->Levels[scenario_levels::Vehicle - 1]->getComponentInChildren<game::MissionAI>(true);
-  ASSERT_NE(vehicleMission, nullptr);
-  ASSERT_TRUE(vehicleMission->carSpecialCollider);
-  EXPECT_EQ(vehicleMission->carSpecialCollider->gameObject().name(), "carSpecialCollider");
 
   auto* briefing = engine::findObjectOfType<game::MissionUI>();
   ASSERT_NE(briefing, nullptr);
   EXPECT_EQ(briefing->panelMission->name(), "panelMission");
   EXPECT_EQ(briefing->txtMission->gameObject().name(), "txtMission");
   EXPECT_EQ(briefing->missions.size(), static_cast<std::size_t>(levels));
+
+  world.play(scenario_levels::Vehicle);
+  auto* vehicleMission = engine::findObjectOfType<game::MissionAI>();
+  ASSERT_NE(vehicleMission, nullptr);
+  ASSERT_TRUE(vehicleMission->carSpecialCollider);
+  EXPECT_EQ(vehicleMission->carSpecialCollider->gameObject().name(), "carSpecialCollider");
 }
 
 TEST_F(GamePlaySceneTest, EveryHandlerIsBoundToAButton) {
@@ -108,15 +130,15 @@ TEST_F(GamePlaySceneTest, EveryHandlerIsBoundToAButton) {
     EXPECT_TRUE(bound.count(std::string(handler))) << handler << " is bound to no button";
 }
 
-TEST_F(GamePlaySceneTest, EachLevelFileIsOneHiddenRootAndOnlyThePlayedOneIsShown) {
+TEST_F(GamePlaySceneTest, OnlyThePlayedLevelIsBuiltAndShownAndEveryLevelStaysPlayable) {
   world.play(scenario_levels::Sniper);
-  ASSERT_EQ(lm()->Levels.size(), static_cast<std::size_t>(levels));
-  for (int i = 0; i < levels; ++i) {
-    GameObject* root = lm()->Levels[static_cast<std::size_t>(i)].get();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->parent(), nullptr);
-    EXPECT_EQ(root->activeSelf(), i + 1 == scenario_levels::Sniper) << root->name();
-  }
+  ASSERT_EQ(lm()->levelCount(), levels);
+  for (int n = 1; n <= levels; ++n) EXPECT_TRUE(lm()->playable(n)) << n;
+  EXPECT_EQ(builtLevels(*lm()), std::vector<int>{scenario_levels::Sniper});
+  EXPECT_EQ(shownLevels(*lm()), std::vector<int>{scenario_levels::Sniper});
+  EXPECT_EQ(lm()->Levels[scenario_levels::Sniper - 1]->parent(), nullptr);
+  EXPECT_EQ(objectivesBuilt(world.engine()), 1);
+  EXPECT_EQ(lm()->nextPlayable(scenario_levels::Sniper), scenario_levels::Sniper + 1);
   // The player stands at the played level's spawn point, facing its way.
   GameObject& spawn = *lm()->playerSpawns[scenario_levels::Sniper - 1];
   GameObject& player = *GameObject::findWithTag(game::kPlayerTag);
@@ -154,9 +176,11 @@ TEST_F(GamePlaySceneTest, TheTestSwitchShowsStoresAndBriefsItsLevel) {
     forced.testLevelNum = scenario_levels::Vehicle;
   });
   world.play(1);
-  for (int i = 0; i < levels; ++i)
-    EXPECT_EQ(lm()->Levels[static_cast<std::size_t>(i)]->activeSelf(),
-              i + 1 == scenario_levels::Vehicle);
+  // Built as the scene starts, since the switch was set after the build.
+  EXPECT_EQ(shownLevels(*lm()), std::vector<int>{scenario_levels::Vehicle});
+  ASSERT_NE(engine::findObjectOfType<game::MissionAI>(), nullptr);
+  EXPECT_EQ(engine::findObjectOfType<game::MissionAI>()->mission,
+            files[scenario_levels::Vehicle - 1].mission);
   EXPECT_EQ(game::Preferences::Instance().Level(), scenario_levels::Vehicle);
   EXPECT_EQ(world.object("txtMission").getComponent<engine::Text>()->text(),
             files[scenario_levels::Vehicle - 1].briefing);
@@ -172,8 +196,8 @@ TEST_F(GamePlaySceneTest, AStoredLevelOutsideTheLevelsPlaysTheNearestLevel) {
     const int played = bad < 1 ? 1 : levels;
     world.log().clear();
     world.play(bad);
-    for (int i = 0; i < levels; ++i)
-      EXPECT_EQ(lm()->Levels[static_cast<std::size_t>(i)]->activeSelf(), i + 1 == played);
+    EXPECT_EQ(builtLevels(*lm()), std::vector<int>{played});
+    EXPECT_EQ(shownLevels(*lm()), std::vector<int>{played});
     EXPECT_EQ(
         world.log().count("LEVEL: stored level " + std::to_string(bad) + " is outside 1.." +
                           std::to_string(levels) + "; playing level " + std::to_string(played)),
@@ -202,8 +226,8 @@ TEST(GamePlayShippedLevels, EveryShippedLevelIsShownWithItsOwnMission) {
     SCOPED_TRACE(level);
     world.play(level);
     lm = engine::findObjectOfType<game::LevelManager>();
-    for (int i = 0; i < count; ++i)
-      EXPECT_EQ(lm->Levels[static_cast<std::size_t>(i)]->activeSelf(), i + 1 == level);
+    EXPECT_EQ(builtLevels(*lm), std::vector<int>{level});
+    EXPECT_EQ(shownLevels(*lm), std::vector<int>{level});
     EXPECT_EQ(GameObject::findWithTag(game::kPlayerTag)->transform().position(),
               lm->playerSpawns[static_cast<std::size_t>(level - 1)]->transform().position());
     // The objective found in the scene is the played level's.

@@ -40,7 +40,7 @@ TEST(GamePlaySteps, ABackgroundLoadBuildsTheSameSceneAsALoadAtOnce) {
     ++frames;
   }
   ASSERT_EQ(world.engine().activeSceneName(), content::kGamePlayScene);
-  EXPECT_GE(frames, 7);  // at least one frame a step
+  EXPECT_GE(frames, 3);  // at least one frame a step: shared parts, the level, the wiring
   EXPECT_EQ(describe(world.engine()), atOnce);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "game/play/level_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/preferences.h"
 #include "tests/window/window_fixture.h"
 
 namespace {
@@ -132,29 +133,35 @@ void lookDownAt(GameObject& eye, glm::vec3 at, glm::vec3 away) {
       {glm::degrees(std::asin(-d.y)), glm::degrees(std::atan2(d.x, d.z)), 0.0f}));
 }
 
+// The play scene builds only the stored level, so each level is a load of its own.
 TEST(SceneLighting, ShadowsFallOnEveryLevelAndNightLevelsHaveLamps) {
   WindowWorld w;
   VM_REQUIRE_WINDOW(w);
+  auto levelManager = [&w] {
+    game::LevelManager* manager = nullptr;
+    w.engine().forEachComponent([&](engine::Component& c) {
+      if (auto* m = dynamic_cast<game::LevelManager*>(&c)) manager = m;
+    });
+    return manager;
+  };
   w.load("GamePlay");
-  w.frames(2);
-  game::LevelManager* manager = nullptr;
-  w.engine().forEachComponent([&](engine::Component& c) {
-    if (auto* m = dynamic_cast<game::LevelManager*>(&c)) manager = m;
-  });
-  ASSERT_NE(manager, nullptr);
-  ASSERT_GE(manager->levelCount(), 1);
-  GameObject& eye = GameObject::create("TestEye");
-  auto& camera = eye.addComponent<engine::Camera>();
-  camera.depth = 100;
+  ASSERT_NE(levelManager(), nullptr);
+  const int levels = levelManager()->levelCount();
+  ASSERT_GE(levels, 1);
 
   int nightLevels = 0;
-  for (int i = 0; i < manager->levelCount(); ++i) {
-    GameObject* root = manager->Levels[static_cast<std::size_t>(i)].get();
+  for (int level = 1; level <= levels; ++level) {
+    game::Preferences::Instance().setLevel(level);
+    w.load("GamePlay");
+    game::LevelManager* manager = levelManager();
+    ASSERT_NE(manager, nullptr);
+    GameObject* root = manager->Levels[static_cast<std::size_t>(level - 1)].get();
     ASSERT_NE(root, nullptr);
     SCOPED_TRACE(root->name());
-    for (const auto& other : manager->Levels)
-      if (other && other.get() != root) other->setActive(false);
-    root->setActive(true);
+    ASSERT_TRUE(root->activeSelf());
+    GameObject& eye = GameObject::create("TestEye");
+    auto& camera = eye.addComponent<engine::Camera>();
+    camera.depth = 100;
     w.frames(1);
     // The view alone: no panel (a mission's end screen, say) in front of it.
     for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())

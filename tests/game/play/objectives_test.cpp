@@ -105,6 +105,48 @@ TEST_F(PlayComponents, ALevelWithoutASpawnEntryIsShownWithoutMovingThePlayer) {
   EXPECT_EQ(s.player->transform().position(), glm::vec3(0.0f));
 }
 
+// Levels built on demand: only the level played is built, once; a level whose file did not load
+// is never built but still counts, and a stored level on it plays the nearest one.
+TEST_F(PlayComponents, OnlyThePlayedLevelIsBuiltOnDemand) {
+  struct Case {
+    int stored;
+    int played;
+  };
+  for (const Case c : {Case{3, 3}, Case{2, 1}, Case{9, 3}}) {
+    SCOPED_TRACE(c.stored);
+    Preferences::Instance().setLevel(c.stored);
+    game::LevelManager* lm = nullptr;
+    GameObject* player = nullptr;
+    std::vector<int> built;
+    world.loadScene("levels", [&] {
+      lm = &GameObject::create("LevelManager").addComponent<game::LevelManager>();
+      player = &GameObject::create("Player");
+      lm->Player = player;
+      lm->loaded = {true, false, true};
+      lm->build = [&built](int level) {
+        built.push_back(level);
+        GameObject& root = GameObject::create("Level" + std::to_string(level));
+        root.setActive(false);
+        GameObject& spawn = GameObject::create("Spawn", &root);
+        spawn.transform().setPosition({10.0f * static_cast<float>(level), 0.0f, 0.0f});
+        return game::LevelManager::BuiltLevel{&root, &spawn};
+      };
+    });
+    world.frame();
+    EXPECT_EQ(built, std::vector<int>{c.played});
+    EXPECT_EQ(lm->levelCount(), 3);
+    EXPECT_EQ(lm->playable(2), false);
+    EXPECT_EQ(lm->nextPlayable(1), 3);
+    ASSERT_TRUE(lm->levelShown());
+    EXPECT_TRUE(lm->Levels[static_cast<std::size_t>(c.played - 1)]->activeSelf());
+    EXPECT_EQ(player->transform().position(),
+              glm::vec3(10.0f * static_cast<float>(c.played), 0.0f, 0.0f));
+    EXPECT_EQ(Preferences::Instance().Level(), c.played);
+    // What the levels are built from is let go once the scene has started.
+    EXPECT_FALSE(lm->build);
+  }
+}
+
 TEST_F(PlayComponents, KillMissionWithoutSoldiersCompletesOnTheFirstReport) {
   game::GameManager* gm = nullptr;
   game::MissionAI* mission = nullptr;

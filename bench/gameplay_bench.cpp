@@ -38,7 +38,8 @@ void BM_BuildGamePlayScene(benchmark::State& state) {
     w.e().loadNow(content::kGamePlayScene);
     w.e().frame();  // the scene's start: the level shown, objectives set up
   }
-  state.SetLabel(std::to_string(content::loadShippedLevels().size()) + " levels");
+  // The scene builds the stored level's objects only (level 1 in this fresh store).
+  state.SetLabel("level 1 of " + std::to_string(content::loadShippedLevels().size()));
 }
 BENCHMARK(BM_BuildGamePlayScene)->Unit(benchmark::kMillisecond);
 

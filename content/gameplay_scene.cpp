@@ -310,19 +310,24 @@ void buildFinish(GamePlayBuild& b) {
   buildShooter(s);
 }
 
-}  // namespace
-
-GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
+std::shared_ptr<GamePlayBuild> buildAtOnce(std::vector<LevelFile> files) {
   auto b = std::make_shared<GamePlayBuild>();
   b->scene.files = std::move(files);
   buildShared(b);
   buildChosenLevel(*b);
   buildFinish(*b);
-  return b->scene;
+  return b;
+}
+
+}  // namespace
+
+GamePlayScene buildGamePlay(std::vector<LevelFile> files) {
+  // A copy: the level controller keeps the build until the scene starts.
+  return buildAtOnce(std::move(files))->scene;
 }
 
 void buildGamePlayScene(const std::filesystem::path& levelsDir) {
-  buildGamePlay(loadShippedLevels(levelsDir));
+  buildAtOnce(loadShippedLevels(levelsDir));
 }
 
 engine::SceneSteps gamePlaySceneSteps(const std::filesystem::path& levelsDir) {

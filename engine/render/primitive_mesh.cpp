@@ -8,13 +8,24 @@
 namespace engine {
 
 namespace {
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 12;     // pole to pole on a sphere
 constexpr float kPi = std::numbers::pi_v<float>;
+// Segments around the Y axis and rings pole to pole, by detail.
+constexpr int kSegmentsAt[PrimitiveMesh::kDetails] = {24, 12, 8};
+constexpr int kRingsAt[PrimitiveMesh::kDetails] = {12, 6, 4};
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::generate(Primitive primitive, float diameterOverHeight) {
+int PrimitiveMesh::detailFor(float radius) {
+  // An n-sided outline of radius r strays from the circle by r * (1 - cos(pi / n)).
+  for (int d = kDetails - 1; d > 0; --d)
+    if (radius * (1.0f - std::cos(kPi / static_cast<float>(kSegmentsAt[d]))) <= 0.5f) return d;
+  return 0;
+}
+
+PrimitiveMesh PrimitiveMesh::generate(Primitive primitive, float diameterOverHeight, int detail) {
   PrimitiveMesh m;
+  detail = std::clamp(detail, 0, kDetails - 1);
+  m.segments_ = kSegmentsAt[detail];
+  m.rings_ = kRingsAt[detail];
   switch (primitive) {
     case Primitive::Box:
       m.addBox();
@@ -95,28 +106,28 @@ void PrimitiveMesh::addCapsule(float q) {
   q = std::clamp(q, 0.05f, 1.0f);
   const float capY = q * 0.5f;         // the ends' half-axis along Y
   const float straight = 0.5f - capY;  // half-length of the straight middle
-  const int half = kRings / 2;
+  const int half = rings_ / 2;
   std::vector<std::uint32_t> previous;
   // Rings from the bottom pole (ring 0) to the top pole; the equator ring is doubled so that the
   // straight middle (zero length for a sphere, dropped as a sliver) gets its own band.
-  for (int ring = 0; ring <= kRings + 1; ++ring) {
+  for (int ring = 0; ring <= rings_ + 1; ++ring) {
     const bool top = ring > half;
     const int r = top ? ring - 1 : ring;
-    const float theta = kPi * static_cast<float>(r) / static_cast<float>(kRings) - kPi * 0.5f;
+    const float theta = kPi * static_cast<float>(r) / static_cast<float>(rings_) - kPi * 0.5f;
     const float across = std::cos(theta) * 0.5f;
     const float along = std::sin(theta) * capY + (top ? straight : -straight);
     std::vector<std::uint32_t> current;
-    for (int s = 0; s <= kSegments; ++s) {
-      const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(kSegments);
+    for (int s = 0; s <= segments_; ++s) {
+      const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments_);
       const glm::vec3 p{across * std::sin(phi), along, across * std::cos(phi)};
       // Gradient of the ellipsoid x^2/a^2 + y^2/b^2 + z^2/a^2 at the end's own centre.
       const glm::vec3 local{p.x, std::sin(theta) * capY, p.z};
       const glm::vec3 n{local.x / 0.25f, local.y / (capY * capY), local.z / 0.25f};
       current.push_back(vertex(p, glm::length(n) > 0 ? n : glm::vec3(0, along, 0),
-                               {static_cast<float>(s) / kSegments, along + 0.5f}));
+                               {static_cast<float>(s) / segments_, along + 0.5f}));
     }
     if (!previous.empty())
-      for (int s = 0; s < kSegments; ++s)
+      for (int s = 0; s < segments_; ++s)
         quad(previous[s], previous[s + 1], current[s + 1], current[s]);
     previous = std::move(current);
   }
@@ -124,24 +135,24 @@ void PrimitiveMesh::addCapsule(float q) {
 
 void PrimitiveMesh::addCylinder() {
   std::vector<std::uint32_t> bottom, top;
-  for (int s = 0; s <= kSegments; ++s) {
-    const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(kSegments);
+  for (int s = 0; s <= segments_; ++s) {
+    const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments_);
     const glm::vec3 n{std::sin(phi), 0, std::cos(phi)};
-    const float u = static_cast<float>(s) / kSegments;
+    const float u = static_cast<float>(s) / segments_;
     bottom.push_back(vertex(n * 0.5f + glm::vec3(0, -0.5f, 0), n, {u, 0}));
     top.push_back(vertex(n * 0.5f + glm::vec3(0, 0.5f, 0), n, {u, 1}));
   }
-  for (int s = 0; s < kSegments; ++s) quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
+  for (int s = 0; s < segments_; ++s) quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
   for (float y : {-0.5f, 0.5f}) {
     const glm::vec3 n{0, y, 0};
     const auto centre = vertex({0, y, 0}, n, {0.5f, 0.5f});
     std::vector<std::uint32_t> rim;
-    for (int s = 0; s <= kSegments; ++s) {
-      const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(kSegments);
+    for (int s = 0; s <= segments_; ++s) {
+      const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments_);
       rim.push_back(vertex({std::sin(phi) * 0.5f, y, std::cos(phi) * 0.5f}, n,
                            {0.5f + std::sin(phi) * 0.5f, 0.5f + std::cos(phi) * 0.5f}));
     }
-    for (int s = 0; s < kSegments; ++s) triangle(centre, rim[s], rim[s + 1]);
+    for (int s = 0; s < segments_; ++s) triangle(centre, rim[s], rim[s + 1]);
   }
 }
 

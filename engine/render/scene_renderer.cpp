@@ -263,7 +263,9 @@ SceneRenderer::~SceneRenderer() {
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
   };
-  for (GpuMesh& m : meshes_) release(m);
+  for (auto& details : meshes_)
+    for (int d = 0; d < PrimitiveMesh::kDetails; ++d)
+      if (d == 0 || details[d].vao != details[0].vao) release(details[d]);
   for (auto& [k, m] : capsules_) release(m);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   for (unsigned t : textures_)
@@ -292,8 +294,8 @@ int SceneRenderer::materialsMade() const {
   return n;
 }
 
-SceneRenderer::GpuMesh SceneRenderer::upload(Primitive p, float ratio) {
-  const PrimitiveMesh mesh = PrimitiveMesh::generate(p, ratio);
+SceneRenderer::GpuMesh SceneRenderer::upload(Primitive p, float ratio, int detail) {
+  const PrimitiveMesh mesh = PrimitiveMesh::generate(p, ratio, detail);
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
@@ -322,8 +324,13 @@ bool SceneRenderer::init(std::string& why) {
   const ShaderProgram& s = skyProgram_;
   sky_ = {s.uniform("u_invViewProj"), s.uniform("u_camera"),  s.uniform("u_top"),
           s.uniform("u_horizon"),     s.uniform("u_toLight"), s.uniform("u_lightColour")};
-  for (Primitive p : {Primitive::Box, Primitive::Plane, Primitive::Sphere, Primitive::Cylinder})
-    meshes_[static_cast<int>(p)] = upload(p, 1.0f);
+  for (Primitive p : {Primitive::Box, Primitive::Plane}) {
+    const GpuMesh one = upload(p, 1.0f, 0);
+    for (GpuMesh& m : meshes_[static_cast<int>(p)]) m = one;  // the same at every detail
+  }
+  for (Primitive p : {Primitive::Sphere, Primitive::Cylinder})
+    for (int d = 0; d < PrimitiveMesh::kDetails; ++d)
+      meshes_[static_cast<int>(p)][d] = upload(p, 1.0f, d);
   glGenVertexArrays(1, &emptyVao_);
   return meshProgram(Variant{}) != nullptr || (why = "mesh shader failed", false);
 }
@@ -419,15 +426,36 @@ glm::vec3 SceneRenderer::materialMean(Material m) {
   return mean;
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const MeshRenderer& r) {
-  if (r.mesh != Primitive::Capsule) return meshes_[static_cast<int>(r.mesh)];
+const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const MeshRenderer& r, int detail) {
+  if (r.mesh != Primitive::Capsule) return meshes_[static_cast<int>(r.mesh)][detail];
   const float height = std::max(r.size.y, 0.001f);
   const float ratio = std::clamp(std::max(r.size.x, r.size.z) / height, 0.05f, 1.0f);
-  const int key = static_cast<int>(std::lround(ratio * 100.0f));
+  const int hundredths = static_cast<int>(std::lround(ratio * 100.0f));
+  const int key = hundredths * PrimitiveMesh::kDetails + detail;
   auto it = capsules_.find(key);
   if (it == capsules_.end())
-    it = capsules_.emplace(key, upload(Primitive::Capsule, static_cast<float>(key) / 100.0f)).first;
+    it = capsules_
+             .emplace(key,
+                      upload(Primitive::Capsule, static_cast<float>(hundredths) / 100.0f, detail))
+             .first;
   return it->second;
+}
+
+int SceneRenderer::detailOf(const MeshRenderer& r, const glm::mat4& model, float pixelsPerMetre,
+                            float distance) {
+  if (r.mesh == Primitive::Box || r.mesh == Primitive::Plane) return 0;
+  const glm::vec3 scaled{glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                         glm::length(glm::vec3(model[2]))};
+  // The radius of its round outline: across the axis for capsules and cylinders (a capsule's
+  // ends are as round as its girth), the largest for a sphere.
+  float round = std::max(scaled.x, scaled.z);
+  if (r.mesh == Primitive::Sphere) round = std::max(round, scaled.y);
+  round *= 0.5f;
+  if (distance < 0.0f) return PrimitiveMesh::detailFor(round * pixelsPerMetre);
+  // Measured at the nearest its bounding sphere comes.
+  const float near = distance - 0.5f * glm::length(scaled);
+  if (near <= 0.01f) return 0;
+  return PrimitiveMesh::detailFor(round * pixelsPerMetre / near);
 }
 
 void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& invViewProj, glm::vec3 eye,
@@ -447,7 +475,7 @@ void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& invViewProj, 
 
 void SceneRenderer::drawMesh(const Draw& d) {
   const MeshRenderer& r = *d.renderer;
-  const GpuMesh& mesh = meshFor(r);
+  const GpuMesh& mesh = meshFor(r, detailOf(r, d.model, pixelsPerMetre_, d.distance));
   Material material = materialOf(r.texture);
   const glm::vec3 scaled{glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
                          glm::length(glm::vec3(d.model[2]))};
@@ -640,7 +668,10 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     for (const Draw* c = first; c != last; ++c) {
       const glm::mat4 mvp = lightViewProj_ * c->model;
       glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-      const GpuMesh& mesh = meshFor(*c->renderer);
+      // The map's texels are as good as pixels for how round a shadow must be.
+      constexpr float kTexelsPerMetre = static_cast<float>(kShadowSize) / kShadowSpan;
+      const GpuMesh& mesh =
+          meshFor(*c->renderer, detailOf(*c->renderer, c->model, kTexelsPerMetre, -1.0f));
       glBindVertexArray(mesh.vao);
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
       ++drawCalls_;
@@ -793,6 +824,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect,
                                           camera->nearClip, camera->farClip);
   viewProj_ = proj * view;
+  pixelsPerMetre_ = proj[1][1] * 0.5f * static_cast<float>(drawable.y);
 
   glm::vec3 toLight = glm::normalize(glm::vec3(-0.4f, 0.8f, -0.3f));
   glm::vec3 lightColour{0.9f};

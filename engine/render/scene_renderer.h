@@ -17,6 +17,7 @@
 
 #include "engine/render/materials.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/shader_program.h"
 
 namespace engine {
@@ -102,8 +103,14 @@ class SceneRenderer {
     glm::vec4 colour;
     glm::vec3 uv;  // quad corner (-1..1) and softness
   };
-  GpuMesh upload(Primitive p, float ratio);
-  const GpuMesh& meshFor(const MeshRenderer& r);
+  GpuMesh upload(Primitive p, float ratio, int detail);
+  // The mesh of a renderer's primitive at a detail (PrimitiveMesh::generate's).
+  const GpuMesh& meshFor(const MeshRenderer& r, int detail);
+  // The detail a round mesh needs when a metre at distance 1 covers `pixelsPerMetre` pixels and
+  // its centre lies `distance` away; a negative distance is an orthographic view (the sun's),
+  // where `pixelsPerMetre` are the map's texels at any distance.
+  static int detailOf(const MeshRenderer& r, const glm::mat4& model, float pixelsPerMetre,
+                      float distance);
   MeshProgram* meshProgram(Variant v);
   // The program for a variant, made current with this frame's uniforms; the plain one when the
   // variant's build failed, or null when that failed too.
@@ -125,8 +132,10 @@ class SceneRenderer {
     int invViewProj, camera, top, horizon, toLight, lightColour;
   } sky_{};
   int shadowMvp_ = -1, particleViewProj_ = -1;
-  GpuMesh meshes_[5];
-  std::map<int, GpuMesh> capsules_;  // by height-to-diameter ratio in hundredths
+  GpuMesh meshes_[5][PrimitiveMesh::kDetails];
+  // By height-to-diameter ratio in hundredths, times kDetails, plus the detail.
+  std::map<int, GpuMesh> capsules_;
+  float pixelsPerMetre_ = 1.0f;  // on screen, at distance 1
   unsigned emptyVao_ = 0;
   std::array<unsigned, static_cast<std::size_t>(Material::Count)> textures_{};
   std::array<glm::vec3, static_cast<std::size_t>(Material::Count)> means_ = [] {

@@ -86,23 +86,27 @@ void openLevel(testing_support::WindowWorld& w, int level, int quality) {
   w.seconds(0.5);
 }
 
-// The heaviest level of all the level files, lamps' cost included. The play scene is built once
-// to count each level's meshes and lamps; the levels with the most meshes, and the ones with the
-// most meshes among those that hang lamps, are then played a few frames at high quality, and the
-// one whose frames cost the most CPU time (the least of three samples) is the heaviest.
+// The heaviest level of all the level files, lamps' cost included. The play scene builds only
+// the level it plays, so it is loaded once per level to count that level's meshes and lamps;
+// the levels with the most meshes, and the ones with the most meshes among those that hang
+// lamps, are then played a few frames at high quality, and the one whose frames cost the most
+// CPU time (the least of three samples) is the heaviest.
 int heaviestLevel(testing_support::WindowWorld& w, int& meshes) {
-  w.load("GamePlay");
   struct Count {
     int level, meshes, lamps;
   };
   std::vector<Count> counts;
   for (int n = 1; n <= 99; ++n) {
+    engine::Prefs::set(game::kLevelUnlock, n);
+    engine::Prefs::set(game::kLevel, n);
+    w.load("GamePlay");
     char name[16];
     std::snprintf(name, sizeof name, "Level%02d", n);
     engine::GameObject* root = nullptr;
     w.engine().forEachObject([&](engine::GameObject& g) {
       if (!g.parent() && g.name() == name) root = &g;
     });
+    // Past the last level the scene plays the nearest one, whose root has another name.
     if (!root) break;
     std::vector<engine::MeshRenderer*> found;
     root->getComponentsInChildren(found, true);

@@ -52,8 +52,8 @@ constexpr float kLeastCaster = 0.12f;
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
 // Varyings are packed in fours: a software renderer pays for each one it interpolates. The mesh
-// shader is built in variants (SHADOWS, LAMPS n, TEXTURED, EDGES): a software renderer runs both
-// sides of a branch, so a texture lookup or a lamp loop behind a uniform test would cost every
+// shader is built in variants (SHADOWS, LAMPS n, TEXTURED, EDGES, FOG): a software renderer runs
+// both sides of a branch, so a texture lookup or a lamp loop behind a uniform test would cost every
 // pixel of every mesh; each mesh is drawn by the variant with only what it needs.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
@@ -160,9 +160,12 @@ void main() {
   vec2 e = min(v_uv.xy, 1.0 - v_uv.xy) / max(fwidth(v_uv.xy), vec2(0.0001));
   c *= mix(0.72, 1.0, smoothstep(0.5, 2.0, min(e.x, e.y)));
 #endif
+#ifdef FOG
   float d = distance(v_world.xyz, u_camera);
   float fog = clamp(d * u_fog.x + u_fog.y, 0.0, 1.0);
-  o_colour = vec4(mix(c, u_fogColour, fog), u_colour.a);
+  c = mix(c, u_fogColour, fog);
+#endif
+  o_colour = vec4(c, u_colour.a);
 }
 )";
 
@@ -343,6 +346,7 @@ SceneRenderer::MeshProgram* SceneRenderer::meshProgram(Variant v) {
   if (v.shadows) defines += "#define SHADOWS\n";
   if (v.textured) defines += "#define TEXTURED\n";
   if (v.edges) defines += "#define EDGES\n";
+  if (v.fog) defines += "#define FOG\n";
   const std::string vs = defines + kMeshVertex, fs = defines + kMeshFragment;
   std::string why;
   if (!m.program.build("mesh", vs, fs, why)) {
@@ -499,6 +503,7 @@ void SceneRenderer::drawMesh(const Draw& d) {
   int mask = 0;
   const glm::vec3 centre{d.model[3]};
   const float radius = 0.5f * glm::length(scaled);
+  v.fog = d.distance + radius > frameLight_.fogStart;
   glm::mat4 toModel{1.0f};
   bool inverted = false;  // toModel is made for the first lamp its sphere lets through
   for (int i = 0; i < lamps_ && !r.emissive; ++i) {
@@ -895,6 +900,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   f.fogColour = glm::vec3(camera->skyHorizon);
   const float fogSpan = std::max(camera->fogEnd - camera->fogStart, 0.001f);
   f.fog = {1.0f / fogSpan, -camera->fogStart / fogSpan};
+  f.fogStart = camera->fogStart;
   f.shadows = shadows;
   if (shadows) {
     // From clip space (-1..1) to the map's texture and depth range (0..1).

@@ -76,13 +76,14 @@ class SceneRenderer {
   // What one build of the mesh shader does per pixel: the sun's shadow, a material's texture, the
   // boxes' edge line, and how many lamps (0 to kMaxLamps).
   struct Variant {
-    bool shadows = false, textured = false, edges = false;
+    // fog: some of the mesh may lie past the fog's start (nearer, its fog is exactly none).
+    bool shadows = false, textured = false, edges = false, fog = false;
     int lamps = 0;
     int index() const {
-      return (shadows ? 1 : 0) + (textured ? 2 : 0) + (edges ? 4 : 0) + 8 * lamps;
+      return (shadows ? 1 : 0) + (textured ? 2 : 0) + (edges ? 4 : 0) + (fog ? 8 : 0) + 16 * lamps;
     }
   };
-  static constexpr int kVariants = 8 * (kMaxLamps + 1);
+  static constexpr int kVariants = 16 * (kMaxLamps + 1);
   struct MeshProgram {
     ShaderProgram program;
     bool built = false;
@@ -95,6 +96,7 @@ class SceneRenderer {
   struct FrameLight {
     glm::vec3 toLight{0.0f}, lightColour{0.0f}, ambient{0.0f}, eye{0.0f}, fogColour{0.0f};
     glm::vec2 fog{0.0f};
+    float fogStart = 0.0f;  // metres from the eye
     glm::mat4 shadowMatrix{1.0f};
     bool shadows = false;
   };

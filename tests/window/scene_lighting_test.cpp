@@ -1,6 +1,7 @@
 // Light in a real window: on every level the sun's shadow pass runs at high quality and the floor
 // behind a wall, seen from above, is darker than with shadows off; night levels hang lamps that
 // light the view. The stored "graphicsQuality" 0 takes the shadow pass and the textures away.
+// Fog reaches every part of a mesh past its start, also when the mesh begins near the eye.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -221,6 +222,48 @@ TEST(SceneLighting, TheStoredLowQualityDrawsNoShadows) {
     else
       EXPECT_EQ(w.renderer().scene().materialsMade(), 0);
   }
+}
+
+// The renderer leaves the fog out of a mesh lying wholly nearer than its start: a strip on the
+// ground from 1 m to 16 m, its middle nearer than the start (10 m), must still fade into the
+// horizon's colour at its far end (past the end, 14 m), and show none of it at its near end.
+TEST(SceneLighting, FogCoversTheFarEndOfAMeshThatBeginsNearTheEye) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  w.load("Splash");
+  for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
+    if (c) c->gameObject().setActive(false);
+  GameObject& eye = GameObject::create("TestEye");
+  auto& camera = eye.addComponent<engine::Camera>();
+  camera.depth = 100;
+  camera.fogStart = 10.0f;
+  camera.fogEnd = 14.0f;
+  camera.skyHorizon = {0.9f, 0.2f, 0.9f, 1.0f};  // a colour nothing else has
+  eye.transform().setPosition({0.0f, 1.6f, 0.0f});
+  eye.transform().setRotation(glm::angleAxis(glm::radians(12.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+  GameObject& strip = GameObject::create("Strip");
+  auto& mesh = strip.addComponent<engine::MeshRenderer>();
+  mesh.size = {2.0f, 0.2f, 15.0f};
+  mesh.color = {0.3f, 0.5f, 0.3f, 1.0f};
+  mesh.emissive = true;  // its own colour, unlit: only the fog changes it
+  strip.transform().setPosition({0.0f, 0.0f, 8.5f});
+  w.frames(1);
+  const Capture c = w.capture();
+  const auto colourAt = [&](glm::vec3 at) {
+    const glm::vec4 clip = w.renderer().scene().viewProjection() * glm::vec4(at, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return c.pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(c.width)),
+                   static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(c.height)));
+  };
+  const glm::vec3 nearEnd = colourAt({0.0f, 0.1f, 3.0f});
+  const glm::vec3 farEnd = colourAt({0.0f, 0.1f, 15.5f});
+  // The ground's material darkens the strip's green, but keeps green first; the horizon's
+  // magenta has red and blue first.
+  EXPECT_GT(nearEnd.g, nearEnd.r + 0.05f) << "fog on the near end";
+  EXPECT_GT(nearEnd.g, nearEnd.b + 0.05f) << "fog on the near end";
+  EXPECT_NEAR(farEnd.r, 0.9f, 0.02f) << "no fog on the far end";
+  EXPECT_NEAR(farEnd.g, 0.2f, 0.02f) << "no fog on the far end";
+  EXPECT_NEAR(farEnd.b, 0.9f, 0.02f) << "no fog on the far end";
 }
 
 }  // namespace

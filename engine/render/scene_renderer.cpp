@@ -48,6 +48,10 @@ constexpr float kShadowStep = 4.0f;
 constexpr float kStillCaster = 1.2f;
 constexpr int kMovingShadowFrames = 3;
 constexpr float kLeastCaster = 0.12f;
+// Boxes at least this big (bounding radius, m) hide what lies behind them, the nearest ones first
+// and at most so many: walls, floors and pillars, not a gun's parts.
+constexpr float kLeastOccluder = 0.5f;
+constexpr int kMaxOccluders = 64;
 // Particles drawn at most per frame, by quality.
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
@@ -923,6 +927,27 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   // Near to far, so the depth test rejects hidden fragments before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+  hidden_ = 0;
+  if (occlusionCulling_) {
+    // The big boxes, nearest first, drawn into the coarse depth picture; then every opaque mesh
+    // wholly behind them is left out.
+    occlusion_.begin(viewProj_, drawable, camera->nearClip);
+    int occluders = 0;
+    for (const Draw& d : opaque_) {
+      if (d.renderer->mesh != Primitive::Box) continue;
+      const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(d.model[0])),
+                                                        glm::length(glm::vec3(d.model[1])),
+                                                        glm::length(glm::vec3(d.model[2]))));
+      if (radius < kLeastOccluder) continue;
+      occlusion_.addBox(d.model);
+      if (++occluders == kMaxOccluders) break;
+    }
+    const auto before = opaque_.size();
+    opaque_.erase(std::remove_if(opaque_.begin(), opaque_.end(),
+                                 [&](const Draw& d) { return occlusion_.hidden(d.model); }),
+                  opaque_.end());
+    hidden_ = static_cast<int>(before - opaque_.size());
+  }
   for (const Draw& d : opaque_) drawMesh(d);
   // The sky after the opaque meshes, at the far plane, so only the pixels they left are shaded.
   glDisable(GL_CULL_FACE);

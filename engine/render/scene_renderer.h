@@ -17,6 +17,7 @@
 
 #include "engine/render/materials.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/occlusion.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/shader_program.h"
 
@@ -50,6 +51,10 @@ class SceneRenderer {
   // The sun's view-projection of the last shadow pass (world to its clip space).
   const glm::mat4& shadowMatrix() const { return lightViewProj_; }
   int drawnLastFrame() const { return drawn_; }
+  // Opaque meshes in view but wholly behind the big boxes nearer the eye, left undrawn in the last
+  // frame (OcclusionBuffer); the switch is for comparing pictures with and without it.
+  int hiddenLastFrame() const { return hidden_; }
+  void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
   // Meshes drawn into the shadow map in the last frame; 0 when it had no shadow pass.
   int shadowCastersLastFrame() const { return shadowCasters_; }
   // Times the shadow map was drawn; frames where neither the sun's square nor a caster moved
@@ -155,7 +160,9 @@ class SceneRenderer {
   glm::mat4 viewProj_{1.0f};
   glm::mat4 lightViewProj_{1.0f};
   int quality_ = 1;
-  int drawn_ = 0, shadowCasters_ = 0, lamps_ = 0, particles_ = 0;
+  int drawn_ = 0, shadowCasters_ = 0, lamps_ = 0, particles_ = 0, hidden_ = 0;
+  bool occlusionCulling_ = true;
+  OcclusionBuffer occlusion_;
   int drawCalls_ = 0, stateChanges_ = 0;
   // This frame's lamps (the nearest the camera): each mesh is drawn with only the lamps whose
   // reach touches it, by the variant with that many, so most pixels run no lamp at all.

@@ -18,15 +18,17 @@ glm::vec4 corner(const glm::mat4& mvp, int i) {
          glm::vec4((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.0f);
 }
 
-// The box's faces by corner (bit 0: +x, bit 1: +y, bit 2: +z), each going round its edge.
+// The box's faces by corner (bit 0: +x, bit 1: +y, bit 2: +z), each going round its edge: -x,
+// +x, -y, +y, -z, +z.
 constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
                               {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
 
 }  // namespace
 
-void OcclusionBuffer::begin(const glm::mat4& viewProj, glm::ivec2 pixels, float nearW,
-                            int cellPixels) {
+void OcclusionBuffer::begin(const glm::mat4& viewProj, glm::vec3 eye, glm::ivec2 pixels,
+                            float nearW, int cellPixels) {
   viewProj_ = viewProj;
+  eye_ = eye;
   pixels_ = glm::vec2(std::max(pixels.x, 1), std::max(pixels.y, 1));
   nearW_ = nearW;
   cell_ = static_cast<float>(std::max(cellPixels, 1));
@@ -39,8 +41,15 @@ void OcclusionBuffer::addBox(const glm::mat4& model) {
   const glm::mat4 mvp = viewProj_ * model;
   glm::vec4 c[8];
   for (int i = 0; i < 8; ++i) c[i] = corner(mvp, i);
+  // The eye in the box's own space: a face faces it when it is beyond the face's plane.
+  const glm::vec3 e{glm::inverse(model) * glm::vec4(eye_, 1.0f)};
   // Each face whole: split in two triangles, the cells along the diagonal would be in neither.
-  for (const auto& f : kFaces) addFace(c[f[0]], c[f[1]], c[f[2]], c[f[3]]);
+  for (int k = 0; k < 6; ++k) {
+    const float side = e[k / 2];
+    if (k % 2 == 0 ? side >= -0.5f : side <= 0.5f) continue;
+    const auto& f = kFaces[k];
+    addFace(c[f[0]], c[f[1]], c[f[2]], c[f[3]]);
+  }
 }
 
 void OcclusionBuffer::addFace(const glm::vec4& a, const glm::vec4& b, const glm::vec4& c,

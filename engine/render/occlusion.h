@@ -18,10 +18,12 @@ namespace engine {
 
 class OcclusionBuffer {
  public:
-  // A new frame: the view's projection, the picture's size in pixels, and the near plane's w.
-  // Cells are `cellPixels` square.
-  void begin(const glm::mat4& viewProj, glm::ivec2 pixels, float nearW, int cellPixels = 8);
-  // Draws the faces of the unit box (-0.5..0.5 on each axis) under `model` as an occluder.
+  // A new frame: the view's projection, the eye's position, the picture's size in pixels and
+  // the near plane's w. Cells are `cellPixels` square.
+  void begin(const glm::mat4& viewProj, glm::vec3 eye, glm::ivec2 pixels, float nearW,
+             int cellPixels = 8);
+  // Draws the faces of the unit box (-0.5..0.5 on each axis) under `model` that face the eye as
+  // an occluder (as the renderer culls the others: from inside a box, it hides nothing).
   void addBox(const glm::mat4& model);
   // True when the unit box under `model` lies wholly behind what was added.
   bool hidden(const glm::mat4& model) const;
@@ -38,6 +40,7 @@ class OcclusionBuffer {
   void fill(const Corner* polygon, int count);
 
   glm::mat4 viewProj_{1.0f};
+  glm::vec3 eye_{0.0f};
   glm::vec2 pixels_{1.0f};
   float nearW_ = 0.1f;
   float cell_ = 8.0f;

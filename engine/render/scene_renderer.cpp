@@ -931,7 +931,7 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   if (occlusionCulling_) {
     // The big boxes, nearest first, drawn into the coarse depth picture; then every opaque mesh
     // wholly behind them is left out.
-    occlusion_.begin(viewProj_, drawable, camera->nearClip);
+    occlusion_.begin(viewProj_, eye, drawable, camera->nearClip);
     int occluders = 0;
     for (const Draw& d : opaque_) {
       if (d.renderer->mesh != Primitive::Box) continue;

@@ -24,7 +24,7 @@ TEST(OcclusionBuffer, HidesOnlyWhatAWallCoversWhollyAndStandsBehind) {
   // The eye at the origin looking down -z (the GL view), a 90-degree view of 640x360.
   const glm::mat4 viewProj = glm::perspective(glm::radians(90.0f), 16.0f / 9.0f, 0.1f, 300.0f);
   OcclusionBuffer buffer;
-  buffer.begin(viewProj, {640, 360}, 0.1f);
+  buffer.begin(viewProj, glm::vec3(0.0f), {640, 360}, 0.1f);
   // A wall 6 m ahead, 8 m wide and 4 m high, centred on the view.
   const glm::mat4 wall = boxAt({0.0f, 0.0f, -6.0f}, {8.0f, 4.0f, 0.2f});
   buffer.addBox(wall);
@@ -49,12 +49,16 @@ TEST(OcclusionBuffer, AWallPassingBesideTheEyeStillHidesWhatIsBehindIt) {
   // part in view still covers a crate behind it.
   const glm::mat4 viewProj = glm::perspective(glm::radians(90.0f), 16.0f / 9.0f, 0.1f, 300.0f);
   OcclusionBuffer buffer;
-  buffer.begin(viewProj, {640, 360}, 0.1f);
+  buffer.begin(viewProj, glm::vec3(0.0f), {640, 360}, 0.1f);
   buffer.addBox(boxAt({-2.0f, 0.0f, -20.0f}, {0.3f, 30.0f, 60.0f}));
   EXPECT_TRUE(buffer.hidden(boxAt({-6.0f, 0.0f, -10.0f}, {1.0f, 1.0f, 1.0f})));
   EXPECT_FALSE(buffer.hidden(boxAt({2.0f, 0.0f, -10.0f}, {1.0f, 1.0f, 1.0f}))) << "on the right";
+  // From inside a box its faces all face away, as the renderer culls them: it hides nothing.
+  buffer.begin(viewProj, glm::vec3(0.0f), {640, 360}, 0.1f);
+  buffer.addBox(boxAt({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}));
+  EXPECT_FALSE(buffer.hidden(boxAt({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f, 1.0f}))) << "from inside";
   // With nothing added, nothing is hidden.
-  buffer.begin(viewProj, {640, 360}, 0.1f);
+  buffer.begin(viewProj, glm::vec3(0.0f), {640, 360}, 0.1f);
   EXPECT_FALSE(buffer.hidden(boxAt({-6.0f, 0.0f, -10.0f}, {1.0f, 1.0f, 1.0f})));
 }
 

@@ -52,6 +52,8 @@ constexpr float kLeastCaster = 0.12f;
 // and at most so many: walls, floors and pillars, not a gun's parts.
 constexpr float kLeastOccluder = 0.5f;
 constexpr int kMaxOccluders = 64;
+constexpr int kLeastOcclusionCell = 8;  // pixels
+constexpr int kOcclusionRows = 90;
 // Particles drawn at most per frame, by quality.
 constexpr int kParticleBudget[2] = {384, engine::Particles::kCapacity};
 
@@ -931,7 +933,9 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
   if (occlusionCulling_) {
     // The big boxes, nearest first, drawn into the coarse depth picture; then every opaque mesh
     // wholly behind them is left out.
-    occlusion_.begin(viewProj_, eye, drawable, camera->nearClip);
+    // About 90 rows of cells at any size, so a phone's large drawable costs no more CPU time.
+    occlusion_.begin(viewProj_, eye, drawable, camera->nearClip,
+                     std::max(kLeastOcclusionCell, drawable.y / kOcclusionRows));
     int occluders = 0;
     for (const Draw& d : opaque_) {
       if (d.renderer->mesh != Primitive::Box) continue;

@@ -281,6 +281,8 @@ SceneRenderer::~SceneRenderer() {
     if (t) glDeleteTextures(1, &t);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (stillTexture_) glDeleteTextures(1, &stillTexture_);
+  if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
@@ -562,6 +564,20 @@ void SceneRenderer::drawMesh(const Draw& d) {
   ++stateChanges_;
 }
 
+bool SceneRenderer::readShadowMap(std::vector<std::uint32_t>& depths) const {
+#if defined(VELMORA_GLES)
+  (void)depths;
+  return false;
+#else
+  if (!shadowTexture_) return false;
+  depths.assign(static_cast<std::size_t>(kShadowSize) * kShadowSize, 0u);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depths.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+#endif
+}
+
 bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLight) {
   if (!shadowProgram_.id()) {
     std::string why;
@@ -581,13 +597,26 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The still casters' own map, copied into the shadow map before the moving ones are drawn.
+    glGenTextures(1, &stillTexture_);
+    glBindTexture(GL_TEXTURE_2D, stillTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    bool complete = true;
+    const auto depthOnly = [&complete](unsigned& fbo, unsigned texture) {
+      glGenFramebuffers(1, &fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+      complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    depthOnly(shadowFbo_, shadowTexture_);
+    depthOnly(stillFbo_, stillTexture_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
       Log::error("RENDER: the shadow map cannot be drawn into; shadows are off");
@@ -690,9 +719,20 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     }
     glDisable(GL_SCISSOR_TEST);
   };
+  // The still casters have a map of their own, drawn again only when one of them or the square
+  // moves; the moving ones are drawn over a copy of it. The depths are those of drawing them
+  // all at once (the nearest wins either way), and a fight redraws only the bodies.
+  if (stillChanged) {
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw(begin, begin + still);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  draw(begin, begin + casters_.size());
+  draw(begin + still, begin + casters_.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);

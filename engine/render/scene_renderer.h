@@ -60,6 +60,9 @@ class SceneRenderer {
   // Times the shadow map was drawn; frames where neither the sun's square nor a caster moved
   // (or only small casters moved, since the last few frames) reuse the last one.
   std::uint64_t shadowPasses() const { return shadowPasses_; }
+  // The shadow map's depths as the last pass left them, row by row (for tests comparing two
+  // ways of drawing it); false where the graphics API cannot read a depth texture back.
+  bool readShadowMap(std::vector<std::uint32_t>& depths) const;
   int lampsLastFrame() const { return lamps_; }
   // Draw calls of the last frame's 3D pass (the shadow map's included when it was redrawn), and
   // its state changes: program, texture and vertex-array binds.
@@ -151,6 +154,7 @@ class SceneRenderer {
     return a;
   }();
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  unsigned stillFbo_ = 0, stillTexture_ = 0;  // the still casters' own map
   unsigned particleVao_ = 0, particleVbo_ = 0;
   std::vector<ParticleVertex> particleVertices_;
   std::vector<Draw> opaque_, blended_, casters_;

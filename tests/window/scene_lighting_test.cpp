@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/canvas.h"
 #include "game/play/level_manager.h"
@@ -264,6 +265,42 @@ TEST(SceneLighting, FogCoversTheFarEndOfAMeshThatBeginsNearTheEye) {
   EXPECT_NEAR(farEnd.r, 0.9f, 0.02f) << "no fog on the far end";
   EXPECT_NEAR(farEnd.g, 0.2f, 0.02f) << "no fog on the far end";
   EXPECT_NEAR(farEnd.b, 0.9f, 0.02f) << "no fog on the far end";
+}
+
+// When only bodies move, the shadow map is their shadows drawn over a copy of the still casters'
+// own map: it must hold the very depths of a map drawn whole.
+TEST(SceneLighting, ABodyMovingAloneRedrawsTheSameShadowMapAsAWholeRedraw) {
+  WindowWorld w;
+  VM_REQUIRE_WINDOW(w);
+  w.load("GamePlay");
+  w.seconds(0.3);
+  engine::SceneRenderer& scene = w.renderer().scene();
+  // A body's part: small enough to be a moving caster.
+  engine::MeshRenderer* part = nullptr;
+  w.engine().forEachComponent([&](engine::Component& c) {
+    auto* r = dynamic_cast<engine::MeshRenderer*>(&c);
+    if (!part && r && r->castShadows && !r->emissive && r->isActiveAndEnabled() &&
+        r->gameObject().name() == "Torso")
+      part = r;
+  });
+  ASSERT_NE(part, nullptr) << "no soldier in the level";
+  w.capture();
+  w.capture();
+  const std::uint64_t passes = scene.shadowPasses();
+  part->transform().setPosition(part->transform().position() + glm::vec3(0.6f, 0.0f, 0.4f));
+  for (int frame = 0; frame < 4 && scene.shadowPasses() == passes; ++frame) w.capture();
+  ASSERT_EQ(scene.shadowPasses(), passes + 1) << "the moved body redrew no map";
+  std::vector<std::uint32_t> moved, whole;
+  if (!scene.readShadowMap(moved)) GTEST_SKIP() << "no depth read-back here";
+  // Quality off and on forgets both maps: the next pass draws every caster at once.
+  scene.setQuality(0);
+  scene.setQuality(1);
+  w.capture();
+  ASSERT_EQ(scene.shadowPasses(), passes + 2);
+  ASSERT_TRUE(scene.readShadowMap(whole));
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < moved.size(); ++i) differing += moved[i] != whole[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

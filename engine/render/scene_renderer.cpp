@@ -250,6 +250,11 @@ void main() {
 }
 )";
 
+// The lengths of a model matrix's axes: the size in the world of the unit box it scales.
+glm::vec3 axisLengths(const glm::mat4& m) {
+  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
 // Whether a sphere lies outside one of the six planes of the view volume.
 bool outside(const glm::mat4& m, glm::vec3 centre, float radius) {
   const glm::vec4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
@@ -273,8 +278,7 @@ SceneRenderer::~SceneRenderer() {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
   };
   for (auto& details : meshes_)
-    for (int d = 0; d < PrimitiveMesh::kDetails; ++d)
-      if (d == 0 || details[d].vao != details[0].vao) release(details[d]);
+    for (GpuMesh& m : details) release(m);
   for (auto& [k, m] : capsules_) release(m);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   for (unsigned t : textures_)
@@ -335,10 +339,9 @@ bool SceneRenderer::init(std::string& why) {
   const ShaderProgram& s = skyProgram_;
   sky_ = {s.uniform("u_invViewProj"), s.uniform("u_camera"),  s.uniform("u_top"),
           s.uniform("u_horizon"),     s.uniform("u_toLight"), s.uniform("u_lightColour")};
-  for (Primitive p : {Primitive::Box, Primitive::Plane}) {
-    const GpuMesh one = upload(p, 1.0f, 0);
-    for (GpuMesh& m : meshes_[static_cast<int>(p)]) m = one;  // the same at every detail
-  }
+  // Boxes and planes have one detail (detailOf gives them 0); the round ones all three.
+  for (Primitive p : {Primitive::Box, Primitive::Plane})
+    meshes_[static_cast<int>(p)][0] = upload(p, 1.0f, 0);
   for (Primitive p : {Primitive::Sphere, Primitive::Cylinder})
     for (int d = 0; d < PrimitiveMesh::kDetails; ++d)
       meshes_[static_cast<int>(p)][d] = upload(p, 1.0f, d);
@@ -453,11 +456,9 @@ const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const MeshRenderer& r, int 
   return it->second;
 }
 
-int SceneRenderer::detailOf(const MeshRenderer& r, const glm::mat4& model, float pixelsPerMetre,
+int SceneRenderer::detailOf(const MeshRenderer& r, glm::vec3 scaled, float pixelsPerMetre,
                             float distance) {
   if (r.mesh == Primitive::Box || r.mesh == Primitive::Plane) return 0;
-  const glm::vec3 scaled{glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                         glm::length(glm::vec3(model[2]))};
   // The radius of its round outline: across the axis for capsules and cylinders (a capsule's
   // ends are as round as its girth), the largest for a sphere.
   float round = std::max(scaled.x, scaled.z);
@@ -487,12 +488,10 @@ void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& invViewProj, 
 
 void SceneRenderer::drawMesh(const Draw& d) {
   const MeshRenderer& r = *d.renderer;
-  const GpuMesh& mesh = meshFor(r, detailOf(r, d.model, pixelsPerMetre_, d.distance));
+  const GpuMesh& mesh = meshFor(r, detailOf(r, d.scaled, pixelsPerMetre_, d.distance));
   Material material = materialOf(r.texture);
-  const glm::vec3 scaled{glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
-                         glm::length(glm::vec3(d.model[2]))};
   if (material == Material::None && r.texture.empty() && r.mesh == Primitive::Box &&
-      scaled.x * scaled.z >= kGridArea)
+      d.scaled.x * d.scaled.z >= kGridArea)
     material = Material::Concrete;
   glm::vec4 colour = r.color;
   if (material != Material::None && quality_ == 0) {
@@ -510,7 +509,7 @@ void SceneRenderer::drawMesh(const Draw& d) {
   // the lamps near it, not all those within its sphere. An emissive mesh is lit by none.
   int mask = 0;
   const glm::vec3 centre{d.model[3]};
-  const float radius = 0.5f * glm::length(scaled);
+  const float radius = 0.5f * glm::length(d.scaled);
   v.fog = d.distance + radius > frameLight_.fogStart;
   glm::mat4 toModel{1.0f};
   bool inverted = false;  // toModel is made for the first lamp its sphere lets through
@@ -541,7 +540,7 @@ void SceneRenderer::drawMesh(const Draw& d) {
     ++stateChanges_;
     const bool flat = r.mesh == Primitive::Box || r.mesh == Primitive::Plane;
     const float tile = materialTile(material);
-    const float around = std::max(scaled.x, scaled.y);
+    const float around = std::max(d.scaled.x, d.scaled.y);
     glUniform2f(p.tile, flat ? 1.0f / tile : 0.0f, std::max(1.0f, std::round(around / tile)));
   }
   glUniform1i(p.flags, r.emissive ? kEmissive : 0);
@@ -646,12 +645,11 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
     const float top =
         model[3].y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y));
     if (top <= 0.05f) return;
-    const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])),
-                                                      glm::length(glm::vec3(model[1])),
-                                                      glm::length(glm::vec3(model[2]))));
+    const glm::vec3 scaled = axisLengths(model);
+    const float radius = 0.5f * glm::length(scaled);
     // Slivers (a gun's barrel) cast too little to be worth a draw.
     if (radius < kLeastCaster || outside(lightViewProj_, glm::vec3(model[3]), radius)) return;
-    casters_.push_back({&r, model, radius});
+    casters_.push_back({&r, model, scaled, radius});
     if (radius >= kStillCaster) std::swap(casters_[still++], casters_.back());
   });
   shadowCasters_ = static_cast<int>(casters_.size());
@@ -710,7 +708,7 @@ bool SceneRenderer::shadowPass(glm::vec3 eye, glm::vec3 forward, glm::vec3 toLig
       // The map's texels are as good as pixels for how round a shadow must be.
       constexpr float kTexelsPerMetre = static_cast<float>(kShadowSize) / kShadowSpan;
       const GpuMesh& mesh =
-          meshFor(*c->renderer, detailOf(*c->renderer, c->model, kTexelsPerMetre, -1.0f));
+          meshFor(*c->renderer, detailOf(*c->renderer, c->scaled, kTexelsPerMetre, -1.0f));
       glBindVertexArray(mesh.vao);
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
       ++drawCalls_;
@@ -927,11 +925,11 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
     const glm::mat4 model =
         glm::scale(glm::translate(r.transform().localToWorldMatrix(), r.offset), r.size);
     const glm::vec3 centre{model[3]};
-    const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])),
-                                                      glm::length(glm::vec3(model[1])),
-                                                      glm::length(glm::vec3(model[2]))));
+    const glm::vec3 scaled = axisLengths(model);
+    const float radius = 0.5f * glm::length(scaled);
     if (outside(viewProj_, centre, radius)) return;
-    (r.color.a < 1.0f ? blended_ : opaque_).push_back({&r, model, glm::distance(centre, eye)});
+    (r.color.a < 1.0f ? blended_ : opaque_)
+        .push_back({&r, model, scaled, glm::distance(centre, eye)});
   });
 
   // What every mesh program used this frame is given when it is first made current.
@@ -977,11 +975,8 @@ void SceneRenderer::render(Engine&, glm::ivec2 drawable, glm::vec4 emptyColour) 
                      std::max(kLeastOcclusionCell, drawable.y / kOcclusionRows));
     int occluders = 0;
     for (const Draw& d : opaque_) {
-      if (d.renderer->mesh != Primitive::Box) continue;
-      const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(d.model[0])),
-                                                        glm::length(glm::vec3(d.model[1])),
-                                                        glm::length(glm::vec3(d.model[2]))));
-      if (radius < kLeastOccluder) continue;
+      if (d.renderer->mesh != Primitive::Box || 0.5f * glm::length(d.scaled) < kLeastOccluder)
+        continue;
       occlusion_.addBox(d.model);
       if (++occluders == kMaxOccluders) break;
     }

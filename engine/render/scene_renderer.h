@@ -79,7 +79,8 @@ class SceneRenderer {
   struct Draw {
     const MeshRenderer* renderer;
     glm::mat4 model;
-    float distance;  // from the camera, for back-to-front blending
+    glm::vec3 scaled;  // the lengths of the model's axes: the size of its unit box in the world
+    float distance;    // from the camera, for back-to-front blending
   };
   // What one build of the mesh shader does per pixel: the sun's shadow, a material's texture, the
   // boxes' edge line, and how many lamps (0 to kMaxLamps).
@@ -119,7 +120,7 @@ class SceneRenderer {
   // The detail a round mesh needs when a metre at distance 1 covers `pixelsPerMetre` pixels and
   // its centre lies `distance` away; a negative distance is an orthographic view (the sun's),
   // where `pixelsPerMetre` are the map's texels at any distance.
-  static int detailOf(const MeshRenderer& r, const glm::mat4& model, float pixelsPerMetre,
+  static int detailOf(const MeshRenderer& r, glm::vec3 scaled, float pixelsPerMetre,
                       float distance);
   MeshProgram* meshProgram(Variant v);
   // The program for a variant, made current with this frame's uniforms; the plain one when the

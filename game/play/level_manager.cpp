@@ -68,24 +68,18 @@ bool LevelManager::buildLevel(int level) {
 }
 
 void LevelManager::start() {
-  if (testLevel) {
-    curLevel = testLevelNum;
-    Preferences::Instance().setLevel(testLevelNum);
-  } else {
-    curLevel = Preferences::Instance().Level();
-  }
-  if (!playable(curLevel)) {
-    if (const int nearest = nearestPlayable(curLevel)) {
-      // A damaged or edited save, or a level file that failed to load: play the nearest level
-      // rather than an empty world, and store it so the rest of the scene agrees.
-      const bool beyond = curLevel < 1 || curLevel > levelCount();
-      engine::Log::warning("LEVEL: stored level " + std::to_string(curLevel) +
-                           (beyond ? " is outside 1.." + std::to_string(levelCount())
-                                   : std::string(" did not load")) +
-                           "; playing level " + std::to_string(nearest));
-      curLevel = nearest;
-      Preferences::Instance().setLevel(nearest);
-    }
+  const int requested = testLevel ? testLevelNum : Preferences::Instance().Level();
+  if (testLevel) Preferences::Instance().setLevel(testLevelNum);
+  curLevel = chosenLevel();
+  if (curLevel != requested) {
+    // A damaged or edited save, or a level file that failed to load: play the nearest level
+    // rather than an empty world, and store it so the rest of the scene agrees.
+    const bool beyond = requested < 1 || requested > levelCount();
+    engine::Log::warning(
+        "LEVEL: stored level " + std::to_string(requested) +
+        (beyond ? " is outside 1.." + std::to_string(levelCount()) : std::string(" did not load")) +
+        "; playing level " + std::to_string(curLevel));
+    Preferences::Instance().setLevel(curLevel);
   }
 
   // The chosen level's objects: built here unless the scene's builder made them already. The
